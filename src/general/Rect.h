@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+
+#include "general/IntPoint.h"
+
+// An integer rectangle: left and top inclusive, right and bottom exclusive.
+class Rect {
+public:
+    struct Rectangle {
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        double height = 0;
+    };
+
+    explicit Rect(double l = 0, double t = 0, double r = 0, double b = 0);
+    static Rect Bounds(double x, double y, double cx, double cy);
+
+    void assign(const Rect& rect);
+    Rect clone() const { return *this; }
+    void setRect(double l, double t, double r, double b);
+    void setBounds(double l, double t, double cx, double cy);
+    int32_t getWidth() const { return right - left; }
+    int32_t getHeight() const { return bottom - top; }
+    void setWidth(double n);
+    void setHeight(double n);
+    void offset(double x, double y);
+    bool intersect(Rect& result, const Rect& rect) const;
+    bool intersects(const Rect& rect);
+    void union_(const Rect& rect);          // "union" is a keyword in C++
+    bool isEmpty() const { return getWidth() <= 0 || getHeight() <= 0; }
+    bool isEqual(const Rect& rect) const;
+    Rectangle getRectangle() const;
+    bool ptIn(const IntPoint& point) const;
+
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+
+private:
+    bool overlaps(const Rect& rect) const;
+    Rect overlap(const Rect& rect) const;
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+// Where tests find their committed fixtures and where they may write scratch files.
+namespace testpaths {
+std::filesystem::path sourceData(const std::string& name);   // tests/data/<name>
+std::filesystem::path scratchDir(const std::string& name);    // a fresh, empty folder in the build tree
+}
