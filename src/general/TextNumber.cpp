@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+
+#include "rt/xml/TextNumber.h"
 
 namespace {
 
@@ -22,21 +25,6 @@ bool hasHexPrefix(std::string_view s) {
     return s.size() >= 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
 }
 
-// Reads hexadecimal digits into a double so that long texts do not overflow; returns the count read.
-size_t readHex(std::string_view s, double& out) {
-    size_t i = 0;
-    out = 0;
-    for (; i < s.size(); ++i) {
-        char c = s[i];
-        int d = (c >= '0' && c <= '9') ? c - '0'
-              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-              : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-        if (d < 0) break;
-        out = out * 16 + d;
-    }
-    return i;
-}
-
 double applySign(bool negative, double v) { return negative ? -v : v; }
 
 }
@@ -51,10 +39,11 @@ double TextNumber::wholeText(std::string_view text) {
         body.remove_prefix(1);
     }
     if (hasHexPrefix(body)) {
-        double v;
         std::string_view digits = body.substr(2);
-        if (digits.empty() || readHex(digits, v) != digits.size()) return NaN;
-        return applySign(negative, v);
+        uint64_t v = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, 16);
+        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return NaN;
+        return applySign(negative, static_cast<double>(v));
     }
     if (body.empty() || body.front() == '+' || body.front() == '-') return NaN;
     double v;
@@ -65,23 +54,8 @@ double TextNumber::wholeText(std::string_view text) {
 }
 
 double TextNumber::leadingInteger(std::string_view text) {
-    std::string_view s = text;
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    double v = 0;
-    if (hasHexPrefix(s)) {
-        if (readHex(s.substr(2), v) > 0) return applySign(negative, v);
-        // "0x" with no hex digit after it is the integer 0 followed by other text.
-        return applySign(negative, 0);
-    }
-    size_t i = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
-    if (i == 0) return NaN;
-    return applySign(negative, v);
+    std::optional<int64_t> v = rt::xml::TextNumber::leadingInteger(text);
+    return v ? static_cast<double>(*v) : NaN;
 }
 
 int32_t TextNumber::toInt32(double value) {

@@ -109,6 +109,8 @@ TEST(TextNumber, Conversions) {
     EXPECT_TRUE(std::isnan(TextNumber::wholeText("--1")));
     EXPECT_DOUBLE_EQ(TextNumber::leadingInteger("  -42abc"), -42);
     EXPECT_DOUBLE_EQ(TextNumber::leadingInteger("0x1Fz"), 31);
+    EXPECT_DOUBLE_EQ(TextNumber::wholeText("0x10"), 16);
+    EXPECT_TRUE(std::isnan(TextNumber::wholeText("0x")));
     EXPECT_TRUE(std::isnan(TextNumber::leadingInteger("abc")));
     EXPECT_EQ(TextNumber::toInt32(4294967295.0), -1);
     EXPECT_EQ(TextNumber::toInt32(2147483648.0), INT32_MIN);
