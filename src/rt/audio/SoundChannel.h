@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "rt/app/ListenerList.h"
+#include "rt/audio/OutputQueue.h"
+#include "rt/audio/SampleSource.h"
+
+namespace rt::audio {
+
+class Mixer;
+
+// One playback of a sound. The mixer keeps it alive while it plays, so nobody has to hold it;
+// holding it lets the owner stop it, follow its position and change its volume while it plays.
+class SoundChannel {
+public:
+    SoundChannel(Mixer& mixer, std::unique_ptr<SampleSource> source, double volume);
+    SoundChannel(const SoundChannel&) = delete;
+    SoundChannel& operator=(const SoundChannel&) = delete;
+
+    double position() const;            // ms into the sound
+    double volume() const { return _volume; }
+    void setVolume(double volume);       // 0 to 1, heard at once
+    void stop();                         // no completion follows; stopping twice is harmless
+    bool playing() const { return _state == State::Playing; }
+
+    // Called on the main thread, from Mixer::pump, once the last frame has been heard; not after stop().
+    app::Subscription onSoundComplete(std::function<void()> fn);
+
+private:
+    friend class Mixer;
+    enum class State { Playing, Stopped, Complete };
+
+    void fill();                         // tops the queue up from the source
+    bool drained() const;                // the source is done and every frame was heard
+    void complete();
+    void close(State state);
+
+    Mixer& _mixer;
+    std::unique_ptr<SampleSource> _source;
+    OutputQueue::VoiceId _voice;
+    double _volume;
+    State _state = State::Playing;
+    bool _sourceDone = false;
+    int64_t _played = 0;                 // kept when the voice closes
+    std::vector<float> _block;
+    app::ListenerList<> _complete;
+};
+
+}
