@@ -1,0 +1,17 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace rt::net {
+
+// Limits and identity of an HttpClient.
+struct HttpClientOptions {
+    static constexpr const char* DEFAULT_USER_AGENT = "Spider/" SPIDER_APP_VERSION " (com.quorvane.spider; Linux)";
+
+    size_t maxRunning = 6;                   // requests on the wire at once; the rest wait their turn
+    long maxRedirects = 5;
+    size_t maxBodyBytes = 64 * 1024 * 1024;  // a longer reply is a network fault
+    std::string userAgent = DEFAULT_USER_AGENT;
+};
+
+}
