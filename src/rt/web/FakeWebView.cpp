@@ -1,0 +1,41 @@
+#include "rt/web/FakeWebView.h"
+
+#include <stdexcept>
+
+namespace rt::web {
+
+void FakeWebView::setViewport(const Viewport& viewport)
+{
+    _viewport = viewport;
+    _viewports.push_back(viewport);
+}
+
+void FakeWebView::loadUrl(const std::string& url)
+{
+    if (url.empty())
+        throw std::runtime_error("empty web address");
+    _loads.push_back(url);
+}
+
+void FakeWebView::close()
+{
+    _closed = true;
+    dropListeners();
+}
+
+bool FakeWebView::navigate(const std::string& url)
+{
+    if (_closed || !announceLocationChanging(url) || _closed)
+        return false;
+    _location = url;
+    announceLocationChange(url);
+    announceComplete();
+    return true;
+}
+
+void FakeWebView::fail(const std::string& message)
+{
+    announceError(message);
+}
+
+}

@@ -1,0 +1,22 @@
+// WebViewHost::attach lives apart from the rest of the host so that programs that pump the host
+// themselves (the web views' own tests) need not link the application.
+#include "rt/web/WebViewHost.h"
+
+#include "rt/app/Application.h"
+
+#include <memory>
+
+namespace rt::web {
+
+rt::app::Subscription WebViewHost::attach(rt::app::Application& application)
+{
+    setParentWindow(application.window());
+    auto frames = std::make_shared<rt::app::Subscription>(application.onEnterFrame([this](int) { pump(); }));
+    // Letting go of the window as well: views must not ask a destroyed window where it is.
+    return rt::app::Subscription([this, frames] {
+        frames->cancel();
+        setParentWindow(nullptr);
+    });
+}
+
+}

@@ -1,0 +1,251 @@
+#include "rt/web/GtkWebView.h"
+
+#include "rt/fs/FileUrl.h"
+#include "rt/web/WebViewHost.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using rt::web::GtkWebView;
+using rt::web::WebViewHost;
+
+// Pumps the host until the condition holds or the time is up.
+bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        WebViewHost::instance().pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void pumpFor(std::chrono::milliseconds time)
+{
+    pumpUntil([] { return false; }, time);
+}
+
+std::string pageUrl(const std::string& name)
+{
+    return rt::fs::FileUrl::fromPath(testpaths::sourceData("web/" + name));
+}
+
+std::vector<GtkWindow*> shownViewWindows()
+{
+    std::vector<GtkWindow*> shown;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        if (gtk_widget_get_visible(GTK_WIDGET(item->data)))
+            shown.push_back(GTK_WINDOW(item->data));
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+std::pair<int, int> positionOf(GtkWindow* window)
+{
+    std::pair<int, int> position;
+    gtk_window_get_position(window, &position.first, &position.second);
+    return position;
+}
+
+// Presses and releases the mouse at the top-left of every shown view, as the user would: pages may
+// open new windows only on a user's gesture.
+void tapTopLeftOfShownViews()
+{
+    for (GtkWindow* window : shownViewWindows()) {
+        GtkWidget* page = gtk_bin_get_child(GTK_BIN(window));
+        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+            GdkEvent* event = gdk_event_new(type);
+            event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(page)));
+            event->button.x = 10;
+            event->button.y = 10;
+            event->button.button = 1;
+            event->button.time = GDK_CURRENT_TIME;
+            gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+            gtk_widget_event(page, event);
+            gdk_event_free(event);
+        }
+    }
+}
+
+bool isWeb(const std::string& url)
+{
+    return url.rfind("http", 0) == 0;
+}
+
+class GtkWebViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+        if (!WebViewHost::instance().available())
+            GTEST_SKIP() << WebViewHost::instance().failure();
+        view = std::make_shared<GtkWebView>();
+        view->setViewport({0, 0, 320, 200});
+        view->onError([this](const std::string& message) { errors.push_back(message); });
+        // Web addresses leave the view, as the game's owners do with them.
+        view->onLocationChanging([this](const std::string& url, bool& cancel) {
+            announced.push_back(url);
+            cancel = isWeb(url);
+        });
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        WebViewHost::instance().pump();   // the released window goes
+    }
+
+    bool announcedWeb() const
+    {
+        return std::any_of(announced.begin(), announced.end(), isWeb);
+    }
+
+    std::shared_ptr<GtkWebView> view;
+    std::vector<std::string> announced;
+    std::vector<std::string> errors;
+};
+
+TEST_F(GtkWebViewTest, LinkFromLocalPageIsAnnouncedAndCancelled)
+{
+    int completed = 0;
+    view->onComplete([&] { ++completed; });
+    view->loadFile(testpaths::sourceData("web/link.html"));
+
+    ASSERT_TRUE(pumpUntil([&] { return announcedWeb(); })) << "the link was never announced";
+    pumpFor(std::chrono::milliseconds(300));
+
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced[0], pageUrl("link.html"));   // the first load is announced too
+    EXPECT_EQ(announced[1], "https://example.invalid/elsewhere");
+    EXPECT_EQ(view->location(), pageUrl("link.html"));
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(GtkWebViewTest, LocalPageCannotReadOtherLocalFiles)
+{
+    view->loadFile(testpaths::sourceData("web/xhr.html"));
+
+    ASSERT_TRUE(pumpUntil([&] { return announcedWeb(); })) << "the page never reported";
+    EXPECT_EQ(announced.back(), "https://report.invalid/xhr?result=blocked");
+}
+
+TEST_F(GtkWebViewTest, FrameLoadsOfAPageAreNotAnnounced)
+{
+    int completed = 0;
+    view->onComplete([&] { ++completed; });
+    view->loadFile(testpaths::sourceData("web/frame.html"));
+
+    ASSERT_TRUE(pumpUntil([&] { return completed > 0; }));
+    pumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(announced, std::vector<std::string>{pageUrl("frame.html")});
+}
+
+TEST_F(GtkWebViewTest, NewWindowOpensInTheSameViewAnnouncedOnce)
+{
+    int completed = 0;
+    view->onComplete([&] { ++completed; });
+    view->loadFile(testpaths::sourceData("web/blank.html"));
+    ASSERT_TRUE(pumpUntil([&] { return completed > 0; }));
+    pumpFor(std::chrono::milliseconds(200));
+    tapTopLeftOfShownViews();
+
+    ASSERT_TRUE(pumpUntil([&] { return view->location() == pageUrl("second.html"); }));
+    pumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(announced, (std::vector<std::string>{pageUrl("blank.html"), pageUrl("second.html")}));
+}
+
+TEST_F(GtkWebViewTest, ViewFollowsTheGameWindow)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* game = SDL_CreateWindow("game", 100, 50, 360, 640, 0);
+    ASSERT_NE(game, nullptr) << SDL_GetError();
+    WebViewHost& host = WebViewHost::instance();
+    host.setParentWindow(game);
+    view->setViewport({10, 20, 320, 50});
+
+    ASSERT_EQ(shownViewWindows().size(), 1u);
+    GtkWindow* window = shownViewWindows().front();
+    EXPECT_TRUE(pumpUntil([&] { return positionOf(window) == std::pair{110, 70}; }, std::chrono::seconds(2)));
+
+    SDL_SetWindowPosition(game, 200, 80);
+    EXPECT_TRUE(pumpUntil([&] { return positionOf(window) == std::pair{210, 100}; }, std::chrono::seconds(2)));
+
+    SDL_HideWindow(game);
+    host.pump();
+    EXPECT_TRUE(shownViewWindows().empty()) << "a hidden game hides its views";
+    SDL_ShowWindow(game);
+    host.pump();
+    EXPECT_EQ(shownViewWindows().size(), 1u);
+
+    host.setParentWindow(nullptr);
+    SDL_DestroyWindow(game);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(GtkWebViewTest, HandlerMayReleaseTheViewItIsCalledFrom)
+{
+    bool released = false;
+    // Without cancelling: the view has to see by itself that it is gone.
+    view->onLocationChanging([&](const std::string& url, bool&) {
+        if (!isWeb(url))
+            return;
+        view->close();
+        view.reset();
+        released = true;
+    });
+    view->loadFile(testpaths::sourceData("web/link.html"));
+
+    ASSERT_TRUE(pumpUntil([&] { return released; }));
+    pumpFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GtkWebViewTest, ClosedViewIgnoresLoadsAndReportsNothing)
+{
+    view->close();
+    view->loadFile(testpaths::sourceData("web/link.html"));
+    pumpFor(std::chrono::milliseconds(300));
+
+    EXPECT_TRUE(view->closed());
+    EXPECT_TRUE(announced.empty());
+    EXPECT_EQ(view->location(), "");
+}
+
+// Run in a fresh process so that GTK has not been started yet when the display goes away.
+TEST(GtkWebViewWithoutDisplay, ReportsAnErrorInsteadOfShowing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            bool failed = false;
+            GtkWebView view;
+            view.onError([&](const std::string&) { failed = true; });
+            view.setViewport({0, 0, 320, 50});
+            view.loadUrl("https://example.invalid/");
+            WebViewHost::instance().pump();
+            std::exit(failed && !WebViewHost::instance().available() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}
