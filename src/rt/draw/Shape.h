@@ -1,0 +1,22 @@
+#pragma once
+#include "rt/draw/DisplayObject.h"
+#include "rt/draw/Graphics.h"
+
+namespace rt::draw {
+
+// A display object that is one vector drawing.
+class Shape : public DisplayObject {
+public:
+    Shape() = default;
+    Graphics& graphics() { return _graphics; }
+    const Graphics& graphics() const { return _graphics; }
+    Rectangle getBounds() const override { return _graphics.bounds(); }
+
+protected:
+    void paint(cairo_t* cr) const override { _graphics.render(cr); }
+
+private:
+    Graphics _graphics;
+};
+
+}
