@@ -1,0 +1,113 @@
+// Frame cost of a full Spider table on a 720 x 1280 headless stage with the software renderer:
+// 104 card images from one atlas in ten columns, 20 quads and 10 text fields, a few cards
+// moved every frame.
+#include <benchmark/benchmark.h>
+#include <string>
+#include "rt/gpu/Image.h"
+#include "rt/gpu/Quad.h"
+#include "rt/gpu/Scene.h"
+#include "rt/gpu/Sprite.h"
+#include "rt/gpu/TextField.h"
+#include "rt/gpu/Texture.h"
+#include "rt/gpu/TextureAtlas.h"
+#include "support/Harness.h"
+
+using namespace rt::gpu;
+
+namespace {
+
+constexpr int CARD_W = 68, CARD_H = 96, ATLAS_COLUMNS = 14, ATLAS_ROWS = 4;
+
+// 56 card faces, each a coloured face with a dark border, packed in one 1024 x 512 atlas.
+std::shared_ptr<TextureAtlas> makeCardAtlas() {
+    rt::draw::BitmapData bitmap(1024, 512);
+    std::string xml = "<TextureAtlas>";
+    for (int row = 0; row < ATLAS_ROWS; ++row)
+        for (int col = 0; col < ATLAS_COLUMNS; ++col) {
+            int left = col * (CARD_W + 2), top = row * (CARD_H + 2);
+            uint32_t face = 0xFF000000 | ((col * 18) << 16) | ((row * 60) << 8) | 0xC0;
+            for (int y = 0; y < CARD_H; ++y)
+                for (int x = 0; x < CARD_W; ++x) {
+                    bool border = x < 2 || y < 2 || x >= CARD_W - 2 || y >= CARD_H - 2;
+                    bitmap.setPixel32(left + x, top + y, border ? 0xFF202020 : face);
+                }
+            xml += "<SubTexture name='card" + std::to_string(row * ATLAS_COLUMNS + col) + "' x='" + std::to_string(left) +
+                   "' y='" + std::to_string(top) + "' width='" + std::to_string(CARD_W) + "' height='" + std::to_string(CARD_H) + "'/>";
+        }
+    xml += "</TextureAtlas>";
+    return std::make_shared<TextureAtlas>(Texture::fromBitmapData(std::move(bitmap)), xml);
+}
+
+struct Table {
+    testsupport::Harness harness{720, 1280};
+    Scene scene{harness.app()};
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+    std::shared_ptr<TextureAtlas> atlas = makeCardAtlas();
+    std::vector<std::shared_ptr<Image>> moving;
+    int frame = 0;
+
+    Table() {
+        auto backdrop = std::make_shared<Sprite>();
+        for (int i = 0; i < 20; ++i) {
+            auto quad = std::make_shared<Quad>(i == 0 ? 720 : 110, i == 0 ? 1280 : 60, i == 0 ? 0x106020 : 0x303030 + i);
+            quad->setX(i == 0 ? 0 : (i - 1) % 6 * 120);
+            quad->setY(i == 0 ? 0 : 1100 + (i - 1) / 6 * 60);
+            backdrop->addChild(quad);
+        }
+        auto cards = std::make_shared<Sprite>();
+        for (int i = 0; i < 104; ++i) {
+            int column = i % 10, depth = i / 10;
+            auto card = std::make_shared<Image>(atlas->getTexture("card" + std::to_string(i % (ATLAS_COLUMNS * ATLAS_ROWS))));
+            card->setX(4 + column * 71.6);
+            card->setY(120 + depth * 34);
+            cards->addChild(card);
+            if (i >= 100) moving.push_back(card);
+        }
+        auto labels = std::make_shared<Sprite>();
+        for (int i = 0; i < 10; ++i) {
+            auto text = std::make_shared<TextField>(140, 36, "Score " + std::to_string(i * 100), "Verdana", 20, 0xFFFFFF);
+            text->setX(i % 5 * 144);
+            text->setY(i < 5 ? 20 : 60);
+            labels->addChild(text);
+        }
+        root->addChild(backdrop);
+        root->addChild(cards);
+        root->addChild(labels);
+        scene.start(root);
+        harness.step();
+    }
+
+    void update() {
+        ++frame;
+        for (size_t i = 0; i < moving.size(); ++i) {
+            moving[i]->setX(100 + (frame * 3 + i * 40) % 500);
+            moving[i]->setY(700 + (frame * 2) % 300);
+        }
+    }
+};
+
+// One whole frame as the application runs it: events, enter-frame, render and present.
+void BM_FrameScene(benchmark::State& state) {
+    Table table;
+    for (auto _ : state) {
+        table.update();
+        table.harness.step();
+    }
+    state.counters["draw_calls"] = table.scene.drawCount();
+}
+BENCHMARK(BM_FrameScene)->Unit(benchmark::kMillisecond)->Repetitions(7);
+
+// The scene graph's own share: walking the tree and the SDL geometry calls.
+void BM_RenderScene(benchmark::State& state) {
+    Table table;
+    for (auto _ : state) {
+        table.update();
+        table.scene.render();
+    }
+    state.counters["draw_calls"] = table.scene.drawCount();
+}
+BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond)->Repetitions(7);
+
+}
+
+BENCHMARK_MAIN();

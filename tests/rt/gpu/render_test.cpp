@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include "SoftwareCanvas.h"
+#include "rt/gpu/Image.h"
+#include "rt/gpu/Quad.h"
+#include "rt/gpu/Sprite.h"
+#include "rt/gpu/Texture.h"
+#include "rt/gpu/TextureAtlas.h"
+
+using namespace rt::gpu;
+
+namespace {
+
+// A 16 x 8 atlas: left half opaque red, right half opaque blue.
+std::shared_ptr<TextureAtlas> twoColourAtlas() {
+    rt::draw::BitmapData bitmap(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) bitmap.setPixel32(x, y, x < 8 ? 0xFFFF0000 : 0xFF0000FF);
+    return std::make_shared<TextureAtlas>(Texture::fromBitmapData(std::move(bitmap)),
+                                          "<TextureAtlas><SubTexture name='red' width='8' height='8'/>"
+                                          "<SubTexture name='blue' x='8' width='8' height='8'/></TextureAtlas>");
+}
+
+std::shared_ptr<Quad> quadAt(double x, double y, double w, double h, uint32_t color) {
+    auto q = std::make_shared<Quad>(w, h, color);
+    q->setX(x);
+    q->setY(y);
+    return q;
+}
+
+std::shared_ptr<Image> imageAt(std::shared_ptr<Texture> texture, double x, double y) {
+    auto image = std::make_shared<Image>(std::move(texture));
+    image->setX(x);
+    image->setY(y);
+    return image;
+}
+
+bool near(uint32_t actual, uint32_t expected) {
+    for (int shift : {0, 8, 16}) {
+        int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
+        if (std::abs(a - e) > 3) return false;
+    }
+    return true;
+}
+
+}
+
+TEST(Render, QuadsAndImagesLandWhereTheyShouldWithAlphaDownTheTree) {
+    SoftwareCanvas canvas(64, 32);
+    auto stage = std::make_shared<Stage>(64, 32, 0x000000);
+    auto atlas = twoColourAtlas();
+    stage->addChild(quadAt(0, 0, 20, 20, 0xFF0000));
+    auto faded = std::make_shared<Sprite>();
+    faded->setAlpha(0.5);
+    faded->addChild(quadAt(20, 0, 20, 20, 0x00FF00));
+    stage->addChild(faded);
+    auto blue = imageAt(atlas->getTexture("blue"), 44, 4);
+    blue->setWidth(16);                                  // scaled up from 8 x 8
+    blue->setHeight(16);
+    stage->addChild(blue);
+    canvas.draw(*stage);
+
+    EXPECT_EQ(canvas.rgb(10, 10), 0xFF0000u);
+    EXPECT_TRUE(near(canvas.rgb(30, 10), 0x008000)) << std::hex << canvas.rgb(30, 10);
+    EXPECT_EQ(canvas.rgb(52, 12), 0x0000FFu);
+    EXPECT_EQ(canvas.rgb(58, 18), 0x0000FFu);
+    EXPECT_EQ(canvas.rgb(52, 24), 0x000000u);            // below the image
+    EXPECT_EQ(canvas.rgb(30, 25), 0x000000u);
+}
+
+TEST(Render, DrawsFromOneTextureAreBatchedIntoOneCall) {
+    SoftwareCanvas canvas(128, 128);
+    auto stage = std::make_shared<Stage>(128, 128);
+    auto atlas = twoColourAtlas();
+    for (int i = 0; i < 40; ++i) stage->addChild(imageAt(atlas->getTexture(i % 2 ? "red" : "blue"), i * 3, i * 2));
+    EXPECT_EQ(canvas.draw(*stage), 1);
+
+    stage->addChild(quadAt(0, 0, 4, 4, 0xFFFFFF));        // a plain colour needs its own call
+    stage->addChild(imageAt(atlas->getTexture("red"), 0, 0));
+    EXPECT_EQ(canvas.draw(*stage), 3);
+
+    stage->getChildAt(1)->setBlendMode(BlendMode::Add);   // another blend mode splits the run
+    EXPECT_EQ(canvas.draw(*stage), 5);
+}
+
+TEST(Render, ClipRectanglesCutChildrenAndNest) {
+    SoftwareCanvas canvas(40, 40);
+    auto stage = std::make_shared<Stage>(40, 40);
+    auto outer = std::make_shared<Sprite>();
+    outer->setX(5);
+    outer->setClipRect(Rectangle{0, 0, 20, 20});
+    auto inner = std::make_shared<Sprite>();
+    inner->setClipRect(Rectangle{10, 10, 30, 30});
+    inner->addChild(quadAt(0, 0, 40, 40, 0xFFFFFF));
+    outer->addChild(inner);
+    stage->addChild(outer);
+    stage->addChild(quadAt(30, 30, 5, 5, 0x00FF00));      // drawn after the clip is lifted
+    canvas.draw(*stage);
+
+    EXPECT_EQ(canvas.rgb(20, 15), 0xFFFFFFu);              // inside both clips
+    EXPECT_EQ(canvas.rgb(12, 15), 0x000000u);              // outside the inner clip
+    EXPECT_EQ(canvas.rgb(26, 15), 0x000000u);              // outside the outer clip
+    EXPECT_EQ(canvas.rgb(32, 32), 0x00FF00u);
+
+    inner->setClipRect(Rectangle{30, 30, 5, 5});           // no overlap: nothing of it drawn
+    canvas.draw(*stage);
+    EXPECT_EQ(canvas.rgb(20, 15), 0x000000u);
+}
+
+TEST(Render, DisposedTexturesDrawNothingWhileTheirParentStaysUsable) {
+    SoftwareCanvas canvas(32, 16);
+    auto stage = std::make_shared<Stage>(32, 16);
+    auto atlas = twoColourAtlas();
+    auto red = imageAt(atlas->getTexture("red"), 0, 0);
+    stage->addChild(red);
+    stage->addChild(imageAt(atlas->getTexture("blue"), 16, 0));
+    red->texture()->dispose();
+    canvas.draw(*stage);
+    EXPECT_EQ(canvas.rgb(4, 4), 0x000000u);
+    EXPECT_EQ(canvas.rgb(20, 4), 0x0000FFu);
+
+    red->setTexture(atlas->getTexture("red"));             // a fresh region of the same atlas
+    canvas.draw(*stage);
+    EXPECT_EQ(canvas.rgb(4, 4), 0xFF0000u);
+}
+
+TEST(Render, ParticleBlendFactorsMapToTheNearestMode) {
+    struct Case {
+        int source, destination;
+        BlendMode expected;
+    };
+    const Case cases[] = {
+        {Painter::FACTOR_SRC_ALPHA, Painter::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::Normal},
+        {Painter::FACTOR_ONE, Painter::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::Normal},
+        {Painter::FACTOR_SRC_ALPHA, Painter::FACTOR_ONE, BlendMode::Add},
+        {Painter::FACTOR_ONE, Painter::FACTOR_ONE, BlendMode::Add},
+        {Painter::FACTOR_DST_COLOR, Painter::FACTOR_ZERO, BlendMode::Modulate},
+        {Painter::FACTOR_DST_COLOR, Painter::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::Multiply},
+        {Painter::FACTOR_ONE, Painter::FACTOR_ZERO, BlendMode::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Painter::blendModeForFactors(c.source, c.destination), c.expected) << c.source << "/" << c.destination;
+}
