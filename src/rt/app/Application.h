@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,10 +65,20 @@ struct Options {
     int width = 0;          // 0: a phone-shaped portrait window as tall as fits the display
     int height = 0;
     bool headless = false;  // offscreen video and the software renderer (tests, benchmarks)
+    double dpi = 0;         // 0: the display's (160 when unknown, and always when headless)
+    std::string language;   // "": from the user's preferred locale; else "ja" or "en" as given
 };
 
 // The device: one window that is the phone screen, its frame loop, input, lifecycle and timers.
-// Exactly one exists at a time; everything runs on the thread that created it.
+// Exactly one exists at a time (making a second throws); everything runs on the thread that
+// created it.
+//
+// Input (SDL events and the inject* calls alike) is queued and handled at the start of the next
+// step, in arrival order. The first step also raises activate, as a launch brings the application
+// to the foreground. Closing the window, SIGTERM, SIGINT and a Back key that no listener
+// prevented send the application to the background: deactivate listeners run, the application
+// exits (unless one of them already called exit), exiting listeners run, and no further frame
+// runs. Exceptions escaping a listener or timer go to the uncaught-error handler; the frame goes on.
 class Application {
 public:
     explicit Application(const Options& options = {});   // throws std::runtime_error with one line when no display
@@ -101,23 +112,27 @@ public:
     Subscription onDeactivate(std::function<void()> fn);
     Subscription onExiting(std::function<void()> fn);
 
-    // --- timers, fired inside the frame on the main thread ---
+    // --- timers, fired inside the frame on the main thread, in due order (ties: the order set) ---
+    // An interval that fell behind fires once and skips the ticks it missed.
     Subscription setTimeout(int delayMs, std::function<void()> fn);
     Subscription setInterval(int periodMs, std::function<void()> fn);
 
     // --- lifecycle ---
     void setKeepAwake(bool on);
     bool keepAwake() const;
-    void setUncaughtErrorHandler(std::function<void(const std::exception&)> fn);
+    void setUncaughtErrorHandler(std::function<void(const std::exception&)> fn);   // nullptr: trace the message
     int run();                               // frame loop until exit(); returns the exit code
-    void exit(int code = 0);
+    void exit(int code = 0);                 // the frame stops after the phase that called it, no frame follows,
+                                             // and exiting listeners run once; the first code given is kept
     bool exiting() const;
+    int exitCode() const;
 
     // --- stepping and injection (the headless harness, tests) ---
-    void step(int elapsedMs);                // one frame: events, timers, enter-frame, render, present
+    void step(int elapsedMs);                // one frame: events, timers, enter-frame, render, present;
+                                             // with a ManualClock it first advances the clock by elapsedMs
     void injectTouch(const TouchPoint& point);
     void injectKey(int keyCode);
-    void injectResize(int width, int height);
+    void injectResize(int width, int height);   // resizes the window; onResize follows in the next step
     void injectActivate();
     void injectDeactivate();
 
@@ -126,7 +141,8 @@ private:
     std::unique_ptr<Impl> _impl;
 };
 
-// Plain diagnostic output with no levels.
+// Plain diagnostic output with no levels: one line on stderr, or to the sink when one is set.
 void trace(const std::string& text);
+void setTraceSink(std::function<void(const std::string&)> sink);   // nullptr: back to stderr
 
 }

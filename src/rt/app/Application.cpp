@@ -1,0 +1,460 @@
+#include "rt/app/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+#include <variant>
+
+#include "rt/app/Clock.h"
+#include "rt/app/DeviceLanguage.h"
+#include "rt/app/ListenerList.h"
+#include "rt/app/SignalBridge.h"
+#include "rt/app/TimerQueue.h"
+#include "rt/app/TouchTracker.h"
+
+namespace rt::app {
+
+namespace {
+
+constexpr const char* APPLICATION_ID = "com.quorvane.spider";
+constexpr double FALLBACK_DPI = 160;
+constexpr double MIN_SANE_DPI = 50;
+constexpr double MAX_SANE_DPI = 2000;
+constexpr int DECORATION_ALLOWANCE = 64;   // title bar and panels, which the usable bounds may still include
+constexpr int MIN_WINDOW_HEIGHT = 320;
+constexpr int FRAME_BUDGET_MS = 16;        // a frame that ended sooner did not wait for vsync, whatever the renderer says
+
+Application* s_current = nullptr;
+
+std::string oneLine(std::string text) {
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
+// SDL's video and event subsystems for the application's lifetime. The hints go before SDL_Init:
+// signals are ours, touches are not doubled as mouse events, and the screen may sleep until the
+// game asks to keep it awake.
+struct SdlVideo {
+    explicit SdlVideo(bool headless) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        if (headless) {
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+            SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+        }
+        const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const std::string requested = hint ? hint : "";
+        // An offscreen window presented through software GL costs more than the whole frame's
+        // drawing; the plain framebuffer path is enough when nobody looks at it.
+        if (requested == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail(SDL_GetError());
+        // With no X11 or Wayland display SDL quietly falls back to a driver that shows nothing.
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        if ((driver == "offscreen" || driver == "dummy") && requested.find(driver) == std::string::npos)
+            fail("no X11 or Wayland display is available");
+    }
+    ~SdlVideo() { SDL_Quit(); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+private:
+    [[noreturn]] static void fail(const std::string& why) {
+        SDL_Quit();
+        throw std::runtime_error(oneLine("no display: " + why));
+    }
+};
+
+// Portrait 9:16, as tall as the usable display allows.
+SDL_Point phoneSize() {
+    SDL_Rect usable{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int height = std::max(MIN_WINDOW_HEIGHT, usable.h - DECORATION_ALLOWANCE);
+    int width = height * 9 / 16;
+    if (width > usable.w && usable.w > 0) {
+        width = usable.w;
+        height = width * 16 / 9;
+    }
+    return {width, height};
+}
+
+SDL_Window* openWindow(const Options& options) {
+    const SDL_Point size = options.width > 0 && options.height > 0 ? SDL_Point{options.width, options.height} : phoneSize();
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) throw std::runtime_error(oneLine(std::string("no display: cannot open a window: ") + SDL_GetError()));
+    return window;
+}
+
+bool softwareRendering(bool headless) {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return headless || (driver && SDL_strcasecmp(driver, "software") == 0);
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window, bool software) {
+    SDL_Renderer* renderer =
+        software ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) throw std::runtime_error(oneLine(std::string("cannot create a renderer: ") + SDL_GetError()));
+    return renderer;
+}
+
+double displayDpi(SDL_Window* window) {
+    float dpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) return FALLBACK_DPI;
+    return std::isfinite(dpi) && dpi >= MIN_SANE_DPI && dpi <= MAX_SANE_DPI ? dpi : FALLBACK_DPI;
+}
+
+int keyCodeOf(const SDL_Keysym& key) {
+    const bool back = key.sym == SDLK_ESCAPE || key.scancode == SDL_SCANCODE_AC_BACK;
+    return back ? KeyEvent::KEY_BACK : static_cast<int>(key.sym);
+}
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// Input waiting for the next frame, from SDL or injected.
+struct KeyInput {
+    int code;
+};
+struct ResizeInput {};
+struct ActivateInput {};
+struct DeactivateInput {};
+using Input = std::variant<TouchPoint, KeyInput, ResizeInput, ActivateInput, DeactivateInput>;
+
+}
+
+struct Application::Impl {
+    SdlVideo sdl;
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window;
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer;
+    int stageWidth = 0;
+    int stageHeight = 0;
+    double dpi = FALLBACK_DPI;
+    std::string language;
+
+    std::shared_ptr<Clock> clock = std::make_shared<SteadyClock>();
+    SignalBridge signals;
+    TouchTracker touches;
+    bool mouseDown = false;
+    std::vector<Input> pending;
+
+    ListenerList<int> enterFrame;
+    ListenerList<> render;
+    ListenerList<const TouchPoint&> touch;
+    ListenerList<KeyEvent&> keyDown;
+    ListenerList<int, int> resize;
+    ListenerList<> activate;
+    ListenerList<> deactivate;
+    ListenerList<> exitingListeners;
+    TimerQueue timers;
+
+    std::function<void(const std::exception&)> errorHandler;
+    bool keepAwake = false;
+    bool launched = false;
+    bool exiting = false;
+    bool exitFinished = false;
+    int exitCode = 0;
+
+    explicit Impl(const Options& o)
+        : sdl(o.headless),
+          window(openWindow(o), &SDL_DestroyWindow),
+          renderer(createRenderer(window.get(), softwareRendering(o.headless)), &SDL_DestroyRenderer) {
+        SDL_GetRendererOutputSize(renderer.get(), &stageWidth, &stageHeight);
+        dpi = o.dpi > 0 ? o.dpi : o.headless ? FALLBACK_DPI : displayDpi(window.get());
+        language = o.language.empty() ? DeviceLanguage::detect() : DeviceLanguage::fromLocale(o.language);
+    }
+
+    // --- the error policy ---
+    void reportError(const std::exception& error) {
+        if (!errorHandler) {
+            trace(error.what());
+            return;
+        }
+        try {
+            errorHandler(error);
+        } catch (const std::exception& inner) {
+            trace(inner.what());
+        } catch (...) {
+            trace("unknown error in the uncaught-error handler");
+        }
+    }
+
+    template <typename F>
+    void guarded(F&& f) {
+        try {
+            f();
+        } catch (const std::exception& error) {
+            reportError(error);
+        } catch (...) {
+            reportError(std::runtime_error("unknown error"));
+        }
+    }
+
+    template <typename List, typename... A>
+    void notify(List& list, A&&... args) {
+        list.dispatch([&](const auto& fn) {
+            guarded([&] { fn(args...); });
+            return true;
+        });
+    }
+
+    // --- input ---
+    SDL_FPoint toStage(int x, int y) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.get(), &w, &h);
+        const float sx = w > 0 ? static_cast<float>(stageWidth) / w : 1.0f;
+        const float sy = h > 0 ? static_cast<float>(stageHeight) / h : 1.0f;
+        return {x * sx, y * sy};
+    }
+
+    void queueTouch(int id, TouchPhase phase, SDL_FPoint at) {
+        pending.push_back(TouchPoint{id, phase, at.x, at.y});
+    }
+
+    void translateMouse(const SDL_Event& e) {
+        if (e.type == SDL_MOUSEMOTION) {
+            if (mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+                queueTouch(0, TouchPhase::Moved, toStage(e.motion.x, e.motion.y));
+            return;
+        }
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down == mouseDown) return;
+        mouseDown = down;
+        queueTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, toStage(e.button.x, e.button.y));
+    }
+
+    void translateFinger(const SDL_TouchFingerEvent& f) {
+        const SDL_FPoint at{f.x * stageWidth, f.y * stageHeight};
+        if (f.type == SDL_FINGERDOWN) {
+            queueTouch(touches.acquire(f.touchId, f.fingerId), TouchPhase::Began, at);
+            return;
+        }
+        const int id = touches.find(f.touchId, f.fingerId);
+        if (id < 0) return;
+        if (f.type == SDL_FINGERUP) touches.release(f.touchId, f.fingerId);
+        queueTouch(id, f.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, at);
+    }
+
+    void translate(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            pending.push_back(DeactivateInput{});
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) pending.push_back(ResizeInput{});
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) pending.push_back(KeyInput{keyCodeOf(e.key.keysym)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            translateMouse(e);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            translateFinger(e.tfinger);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void pumpEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) translate(e);
+        if (signals.take()) pending.push_back(DeactivateInput{});
+    }
+
+    void dispatchKey(int code) {
+        KeyEvent event(code);
+        keyDown.dispatch([&](const auto& fn) {
+            guarded([&] { fn(event); });
+            return !event.isStopped();
+        });
+        // Back that no screen took leaves the application, as the device's default does.
+        if (code == KeyEvent::KEY_BACK && !event.isDefaultPrevented()) sendToBackground();
+    }
+
+    void applyResize() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+        if (w == stageWidth && h == stageHeight) return;
+        stageWidth = w;
+        stageHeight = h;
+        notify(resize, w, h);
+    }
+
+    void handle(const Input& input) {
+        std::visit(Overloaded{
+                       [&](const TouchPoint& p) {
+                           touches.note(p);
+                           notify(touch, p);
+                       },
+                       [&](const KeyInput& k) { dispatchKey(k.code); },
+                       [&](const ResizeInput&) { applyResize(); },
+                       [&](const ActivateInput&) { notify(activate); },
+                       [&](const DeactivateInput&) { sendToBackground(); },
+                   },
+                   input);
+    }
+
+    void handleInputs() {
+        const auto inputs = std::exchange(pending, {});
+        for (const auto& input : inputs) {
+            if (exiting) return;
+            handle(input);
+        }
+        for (const auto& still : touches.endFrame()) notify(touch, still);
+    }
+
+    // --- lifecycle ---
+    void sendToBackground() {
+        notify(deactivate);
+        requestExit(0);
+    }
+
+    void requestExit(int code) {
+        if (exiting) return;
+        exiting = true;
+        exitCode = code;
+    }
+
+    void finishExit() {
+        if (exitFinished) return;
+        exitFinished = true;
+        notify(exitingListeners);
+    }
+
+    void runFrame(int elapsedMs) {
+        if (!launched) {
+            launched = true;
+            notify(activate);
+        }
+        pumpEvents();
+        handleInputs();
+        if (exiting) return;
+        timers.fireDue(clock->nowMs(), [this](const TimerQueue::Callback& fn) { guarded(fn); });
+        if (exiting) return;
+        notify(enterFrame, elapsedMs);
+        if (exiting) return;
+        notify(render);
+        SDL_RenderPresent(renderer.get());
+    }
+
+    static void pace(uint64_t frameStart) {
+        const uint64_t spent = SDL_GetTicks64() - frameStart;
+        if (spent < FRAME_BUDGET_MS) SDL_Delay(static_cast<Uint32>(FRAME_BUDGET_MS - spent));
+    }
+};
+
+Application::Application(const Options& options) {
+    if (s_current) throw std::runtime_error("an application is already running");
+    _impl = std::make_unique<Impl>(options);
+    s_current = this;
+}
+
+Application::~Application() {
+    s_current = nullptr;
+}
+
+Application* Application::current() {
+    return s_current;
+}
+
+int Application::stageWidth() const { return _impl->stageWidth; }
+int Application::stageHeight() const { return _impl->stageHeight; }
+double Application::dpi() const { return _impl->dpi; }
+std::string Application::language() const { return _impl->language; }
+std::string Application::applicationId() const { return APPLICATION_ID; }
+std::string Application::version() const { return SPIDER_APP_VERSION; }
+SDL_Window* Application::window() const { return _impl->window.get(); }
+SDL_Renderer* Application::renderer() const { return _impl->renderer.get(); }
+
+Clock& Application::clock() {
+    return *_impl->clock;
+}
+
+void Application::setClock(std::shared_ptr<Clock> clock) {
+    _impl->clock = clock ? std::move(clock) : std::make_shared<SteadyClock>();
+}
+
+Subscription Application::onEnterFrame(std::function<void(int)> fn) { return _impl->enterFrame.add(std::move(fn)); }
+Subscription Application::onRender(std::function<void()> fn) { return _impl->render.add(std::move(fn)); }
+Subscription Application::onTouch(std::function<void(const TouchPoint&)> fn) { return _impl->touch.add(std::move(fn)); }
+Subscription Application::onKeyDown(std::function<void(KeyEvent&)> fn) { return _impl->keyDown.add(std::move(fn)); }
+Subscription Application::onResize(std::function<void(int, int)> fn) { return _impl->resize.add(std::move(fn)); }
+Subscription Application::onActivate(std::function<void()> fn) { return _impl->activate.add(std::move(fn)); }
+Subscription Application::onDeactivate(std::function<void()> fn) { return _impl->deactivate.add(std::move(fn)); }
+Subscription Application::onExiting(std::function<void()> fn) { return _impl->exitingListeners.add(std::move(fn)); }
+
+Subscription Application::setTimeout(int delayMs, std::function<void()> fn) {
+    return _impl->timers.add(_impl->clock->nowMs() + std::max(0, delayMs), -1, std::move(fn));
+}
+
+Subscription Application::setInterval(int periodMs, std::function<void()> fn) {
+    const int period = std::max(0, periodMs);
+    return _impl->timers.add(_impl->clock->nowMs() + period, period, std::move(fn));
+}
+
+void Application::setKeepAwake(bool on) {
+    on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    _impl->keepAwake = on;
+}
+
+bool Application::keepAwake() const { return _impl->keepAwake; }
+
+void Application::setUncaughtErrorHandler(std::function<void(const std::exception&)> fn) {
+    _impl->errorHandler = std::move(fn);
+}
+
+int Application::run() {
+    auto& d = *_impl;
+    int64_t previous = d.clock->nowMs();
+    while (!d.exiting) {
+        const uint64_t frameStart = SDL_GetTicks64();
+        const int64_t now = d.clock->nowMs();
+        step(static_cast<int>(now - previous));
+        previous = now;
+        d.pace(frameStart);
+    }
+    d.finishExit();
+    return d.exitCode;
+}
+
+void Application::exit(int code) { _impl->requestExit(code); }
+bool Application::exiting() const { return _impl->exiting; }
+int Application::exitCode() const { return _impl->exitCode; }
+
+void Application::step(int elapsedMs) {
+    auto& d = *_impl;
+    if (!d.exiting) {
+        if (auto* manual = dynamic_cast<ManualClock*>(d.clock.get())) manual->advance(elapsedMs);
+        d.runFrame(elapsedMs);
+    }
+    if (d.exiting) d.finishExit();
+}
+
+void Application::injectTouch(const TouchPoint& point) { _impl->pending.push_back(point); }
+void Application::injectKey(int keyCode) { _impl->pending.push_back(KeyInput{keyCode}); }
+void Application::injectActivate() { _impl->pending.push_back(ActivateInput{}); }
+void Application::injectDeactivate() { _impl->pending.push_back(DeactivateInput{}); }
+
+void Application::injectResize(int width, int height) {
+    SDL_SetWindowSize(_impl->window.get(), width, height);
+    _impl->pending.push_back(ResizeInput{});
+}
+
+}
