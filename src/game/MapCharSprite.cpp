@@ -1,0 +1,193 @@
+#include "game/MapCharSprite.h"
+
+#include <stdexcept>
+
+#include "game/TextureRegionList.h"
+#include "general/CGUtil.h"
+#include "rt/gpu/Image.h"
+#include "rt/gpu/Texture.h"
+#include "rt/gpu/TextureAtlas.h"
+
+namespace {
+
+size_t sequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;   // a stray byte stands for itself
+}
+
+rt::draw::BitmapData cutCell(const rt::draw::BitmapData& source, const MapCharSprite::Cell& cell, int width, int height) {
+    rt::draw::BitmapData bitmap(width, height, true);
+    const rt::draw::Rectangle area{double(cell.column * width), double(cell.row * height), double(width), double(height)};
+    bitmap.copyPixels(source, area, 0, 0);
+    return bitmap;
+}
+
+void checkCellSize(int width, int height) {
+    if (width < 1 || height < 1) throw std::runtime_error("glyph cells need a size of at least one pixel");
+}
+
+std::shared_ptr<MapCharSprite> placed(std::shared_ptr<MapCharSprite> sprite, double x, double y, const std::string& character) {
+    sprite->setChar(character);
+    sprite->setX(x);
+    sprite->setY(y);
+    return sprite;
+}
+
+}
+
+std::vector<std::string> MapCharSprite::splitChars(std::string_view text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        out.emplace_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::vector<std::string> MapCharSprite::splitRows(const std::string& map) {
+    std::vector<std::string> rows;
+    size_t start = 0;
+    for (size_t end; (end = map.find('\n', start)) != std::string::npos; start = end + 1) rows.push_back(map.substr(start, end - start));
+    rows.push_back(map.substr(start));
+    return rows;
+}
+
+MapCharSprite::CharIndex MapCharSprite::indexChars(const std::vector<std::string>& rows) {
+    CharIndex index;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto columns = splitChars(rows[r]);
+        for (size_t c = 0; c < columns.size(); ++c) index.try_emplace(columns[c], Cell{int(r), int(c)});   // first wins
+    }
+    return index;
+}
+
+std::string MapCharSprite::glyphName(const std::string& prefix, const Cell& cell) {
+    return prefix + std::to_string(cell.row) + "_" + std::to_string(cell.column);
+}
+
+void MapCharSprite::prepareTexture(const rt::draw::BitmapData& source, TextureRegionList& regions,
+                                   const std::string& prefix, const std::string& map, int cellWidth, int cellHeight) {
+    checkCellSize(cellWidth, cellHeight);
+    const auto rows = splitRows(map);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const size_t columns = splitChars(rows[r]).size();
+        for (size_t c = 0; c < columns; ++c) {
+            const Cell cell{int(r), int(c)};
+            regions.addBitmapData(std::make_shared<rt::draw::BitmapData>(cutCell(source, cell, cellWidth, cellHeight)),
+                                  glyphName(prefix, cell));
+        }
+    }
+}
+
+std::shared_ptr<MapCharSprite> MapCharSprite::createDirect(double x, double y, const std::string& character,
+                                                           const rt::draw::BitmapData& bitmap, const std::string& map,
+                                                           int cellWidth, int cellHeight) {
+    auto sprite = std::make_shared<MapCharSprite>();
+    sprite->initialize(bitmap, map, cellWidth, cellHeight);
+    return placed(std::move(sprite), x, y, character);
+}
+
+std::shared_ptr<MapCharSprite> MapCharSprite::createDirectTextureAtlas(double x, double y, const std::string& character,
+                                                                       const std::shared_ptr<rt::gpu::TextureAtlas>& atlas,
+                                                                       const std::string& prefix, const std::string& map,
+                                                                       int cellWidth, int cellHeight) {
+    auto sprite = std::make_shared<MapCharSprite>();
+    sprite->initializeAtlas(atlas, prefix, map, cellWidth, cellHeight);
+    return placed(std::move(sprite), x, y, character);
+}
+
+void MapCharSprite::setChars(const std::string& map) {
+    chars = splitRows(map);
+    _index = indexChars(chars);
+}
+
+void MapCharSprite::setCells(const std::string& map, int cellWidth, int cellHeight,
+                             const std::function<std::shared_ptr<rt::gpu::Texture>(const Cell&)>& texture) {
+    setChars(map);
+    charWidth = cellWidth;
+    charHeight = cellHeight;
+    freeOwnedTextures();
+    for (size_t r = 0; r < chars.size(); ++r) {
+        const size_t columns = splitChars(chars[r]).size();
+        auto& row = bitmapChars.emplace_back();
+        for (size_t c = 0; c < columns; ++c) row.push_back(texture(Cell{int(r), int(c)}));
+    }
+}
+
+void MapCharSprite::initialize(const rt::draw::BitmapData& bitmap, const std::string& map, int cellWidth, int cellHeight) {
+    checkCellSize(cellWidth, cellHeight);
+    setCells(map, cellWidth, cellHeight, [&](const Cell& cell) {
+        return rt::gpu::Texture::fromBitmapData(cutCell(bitmap, cell, cellWidth, cellHeight));
+    });
+    _ownsTextures = true;
+    if (numChildren() == 0) {
+        _blankTexture = rt::gpu::Texture::fromBitmapData(rt::draw::BitmapData(cellWidth, cellHeight, true));
+        addChild(std::make_shared<rt::gpu::Image>(_blankTexture));
+    }
+    reapplyChar();
+}
+
+void MapCharSprite::initializeAtlas(const std::shared_ptr<rt::gpu::TextureAtlas>& atlas, const std::string& prefix,
+                                    const std::string& map, int cellWidth, int cellHeight) {
+    _textureAtlas = atlas;
+    _textureName = prefix;
+    setCells(map, cellWidth, cellHeight, [&](const Cell& cell) {
+        return atlas ? atlas->getTexture(glyphName(prefix, cell)) : nullptr;
+    });
+    reapplyChar();
+}
+
+void MapCharSprite::reapplyChar() {
+    std::string current = _char;
+    _char.clear();
+    setChar(current);
+}
+
+void MapCharSprite::setChar(const std::string& s) {
+    const auto all = splitChars(s);
+    std::string first = all.empty() ? std::string() : all.front();
+    if (first == _char) return;
+    _char = std::move(first);
+    applyChar(_char);
+}
+
+void MapCharSprite::applyChar(const std::string& character) {
+    removeImages();
+    if (character.empty()) return;
+    auto found = _index.find(character);
+    if (found == _index.end()) return;
+    const auto& [row, column] = found->second;
+    const auto& texture = bitmapChars[size_t(row)][size_t(column)];
+    if (texture) addChild(std::make_shared<rt::gpu::Image>(texture));   // a region the atlas lacks shows nothing
+}
+
+// The glyph textures stay with their owner; only the blank cell goes with its image.
+void MapCharSprite::removeImages() {
+    while (numChildren() > 0) {
+        auto child = getChildAt(numChildren() - 1);
+        auto image = std::dynamic_pointer_cast<rt::gpu::Image>(child);
+        const bool blank = image && _blankTexture && image->texture() == _blankTexture;
+        CGUtil::deleteGpuObject(child, blank);
+        if (blank) _blankTexture.reset();
+    }
+}
+
+void MapCharSprite::freeOwnedTextures() {
+    if (_ownsTextures)
+        for (auto& row : bitmapChars)
+            for (auto& texture : row) texture->dispose();
+    bitmapChars.clear();
+    _ownsTextures = false;
+}
+
+void MapCharSprite::finalize() {
+    removeImages();
+    freeOwnedTextures();
+    _textureAtlas.reset();
+    removeFromParent();
+    dispose();
+}

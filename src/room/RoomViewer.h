@@ -1,0 +1,134 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "general/KeyArray.h"
+#include "rt/gpu/EventDispatcher.h"
+#include "rt/gpu/Point.h"
+#include "rt/gpu/Quad.h"
+#include "rt/gpu/Rectangle.h"
+#include "rt/gpu/Sprite.h"
+#include "rt/net/HttpFault.h"
+#include "rt/net/HttpResponse.h"
+#include "rt/net/RequestHandle.h"
+
+// The room layer: the container of the game's layers, the room's size and background, the
+// start-up gate that reports "loaded", and the holder of the portal's placed items.
+//
+// Listeners of the scene graph's touch type go to the sprite itself; every other type goes to a
+// private dispatcher, which is where the layer sends its own events. Register through RoomViewer
+// (not through a base-class pointer) so the routing applies.
+class RoomViewer : public rt::gpu::Sprite {
+public:
+    using ListenerPtr = rt::gpu::EventDispatcher::ListenerPtr;
+    using Listener = rt::gpu::EventDispatcher::Listener;
+
+    static constexpr int32_t VER_MIN = 20100912;
+    static constexpr int32_t VER_MAX = 20120326;
+    static constexpr int MAX_REQUESTS = 5;                  // item records fetched at once
+    static constexpr std::size_t MAX_RECORD_BYTES = 4 << 20; // a longer item record is refused
+    static inline int32_t BOTTOM_SPACE = 150;
+
+    // An item placed by the [Item] section. Until the item graphics exist it is an empty sprite
+    // holding the placement fields, so it shows nothing, as an item without data does.
+    struct PlacedItem {
+        std::shared_ptr<rt::gpu::Sprite> sprite;
+        double id = 0;
+        int32_t posId = 0;
+        int32_t childIndex = 0;
+        int32_t curWhen = 0;       // 0 front, 2 back
+        bool hFlip = false;
+        int32_t color = 0;
+    };
+
+    // Decoded item data registered under the item id's decimal text; a failed decode stays
+    // registered with its reason, so the same id is not fetched again.
+    struct ItemEntry {
+        std::string name;
+        std::string lastError;
+    };
+
+    RoomViewer() = default;
+    ~RoomViewer() override;
+
+    ListenerPtr addEventListener(const std::string& type, ListenerPtr listener);
+    ListenerPtr addEventListener(const std::string& type, Listener fn);
+    void removeEventListener(const std::string& type, const ListenerPtr& listener);
+
+    int32_t roomWidth() const { return _roomWidth; }
+    void setRoomWidth(int32_t value);
+    int32_t roomHeight() const { return _roomHeight; }
+    void setRoomHeight(int32_t value);
+
+    void setBGColor(double cx, double cy, uint32_t col, double al);
+    double overlayLevel() const { return alpha(); }
+    void setOverlayLevel(double value) { setAlpha(value); }
+    bool showItemTip() const { return _showItemTip; }
+    void setShowItemTip(bool value) { _showItemTip = value; }
+
+    // The room never scrolls; commands and the shell call these all the same.
+    void scrSizeChanged() {}
+    void scrollToCenter() {}
+    std::optional<rt::gpu::Rectangle> getScrollCenterRect() const { return std::nullopt; }
+    double scrollCenterX() const { return 0; }
+    double scrollCenterY() const { return 0; }
+    std::optional<rt::gpu::Rectangle> getScrollRectFrom(const rt::gpu::Point&) const { return std::nullopt; }
+    std::optional<rt::gpu::Point> getScrollCenterFrom(const rt::gpu::Point&) const { return std::nullopt; }
+
+    // The start-up gate. False when the section's ver lies outside VER_MIN..VER_MAX (nothing is
+    // sent); "loaded" within the call when nothing is to be fetched; throws
+    // std::runtime_error("cannot load item") when an item address is listed.
+    bool loadFrom(const KeyArray& keys);
+    // Fetches the listed item records, MAX_REQUESTS at a time, through the shared HTTP client
+    // (which the shell polls each frame); "loaded" follows the last reply or failure.
+    void loadItems();
+    // Decodes one item record; "" on success, else the reason. Never throws.
+    std::string loadItemFromString(const std::string& text);
+
+    // Puts every placed item back to its first state: its recorded child index, visible, opaque.
+    void resetItems();
+
+    int length() const { return static_cast<int>(itemAnimes.size()); }
+    const PlacedItem& getItem(int n) const { return itemAnimes.at(static_cast<std::size_t>(n)); }
+    const ItemEntry* findItem(const std::string& name) const;
+    int requestsInFlight() const { return static_cast<int>(https.size()); }
+
+    std::vector<ItemEntry> itemBmps;
+    KeyArray itemUrls;
+    bool showFromStart = true;
+    bool scrollEnabled = true;
+    std::shared_ptr<rt::gpu::Quad> bgShape;
+
+private:
+    void doDispatchEvent(const std::string& type);
+    void clearItems();
+    void placeItem(const std::string& value);
+    bool getBmpFromWeb();
+    void onHTTPResult(uint64_t token, const rt::net::HttpResponse& response);
+    void onHTTPFault(uint64_t token, const rt::net::HttpFault& fault);
+    void releaseRequest(uint64_t token);
+    // The record's item section checked and decoded into a new registry entry; the id it names
+    // (NaN when it names none) and the reason it failed ("" on success).
+    struct RecordResult {
+        double id;
+        std::string error;
+        bool registered;
+    };
+    RecordResult readRecord(const std::string& text);
+    bool decodeItem(ItemEntry& entry, const KeyArray& keys);
+    void hideItems(double id);
+
+    std::vector<PlacedItem> itemAnimes;
+    int32_t _roomWidth = 0;
+    int32_t _roomHeight = 0;
+    bool _showItemTip = true;
+    std::map<uint64_t, std::pair<std::string, rt::net::RequestHandle>> _httpDict;   // token: address and request
+    std::vector<uint64_t> https;
+    uint64_t _nextToken = 1;
+    rt::gpu::EventDispatcher _dispatcher;
+};

@@ -1,0 +1,83 @@
+#include "game/MapStringSprite.h"
+
+#include <gtest/gtest.h>
+
+#include "MapCharSpriteTesting.h"
+
+using glyphs::colour;
+
+namespace {
+
+// Colour and x of each child glyph sprite, in order.
+std::vector<std::pair<uint32_t, double>> layout(const MapStringSprite& text) {
+    std::vector<std::pair<uint32_t, double>> out;
+    for (const auto& child : text.children()) {
+        auto glyph = std::dynamic_pointer_cast<MapCharSprite>(child);
+        out.emplace_back(glyph ? glyphs::shownColour(*glyph) : 1u, child->x());
+    }
+    return out;
+}
+
+using Layout = std::vector<std::pair<uint32_t, double>>;
+
+}
+
+TEST(MapStringSprite, LaysGlyphsAtTheCellAdvanceAndSkipsCharactersOutsideTheMap) {
+    auto text = std::make_shared<MapStringSprite>();
+    text->initializeAtlas(glyphs::atlas(), "numchar", glyphs::MAP, 10, 12);
+    EXPECT_EQ(text->charSize().x, 10);
+    text->setText("1:2");
+    EXPECT_EQ(layout(*text), (Layout{{colour(1), 0}, {colour(10), 10}, {colour(2), 20}}));
+    for (const auto& child : text->children()) EXPECT_FALSE(child->touchable());
+
+    text->setText("12x4");   // the third keeps its advance and shows nothing
+    EXPECT_EQ(layout(*text), (Layout{{colour(1), 0}, {colour(2), 10}, {0, 20}, {colour(4), 30}}));
+    text->setText("x24");    // a first character leaving the map keeps its sprite, showing nothing
+    EXPECT_EQ(layout(*text), (Layout{{0, 0}, {colour(2), 10}, {colour(4), 20}}));
+
+    auto fresh = std::make_shared<MapStringSprite>();
+    fresh->initializeAtlas(glyphs::atlas(), "numchar", glyphs::MAP, 10, 12);
+    fresh->setText("12x");
+    EXPECT_EQ(fresh->numChildren(), 2);
+    fresh->setText("123");   // now the third position gets its glyph
+    EXPECT_EQ(layout(*fresh), (Layout{{colour(1), 0}, {colour(2), 10}, {colour(3), 20}}));
+}
+
+TEST(MapStringSprite, ReusesGlyphSpritesAndFreesOnlyThoseBeyondTheNewLength) {
+    auto text = std::make_shared<MapStringSprite>();
+    text->initializeAtlas(glyphs::atlas(), "numchar", glyphs::MAP, 10, 12);
+    text->setText("1:02:03");
+    ASSERT_EQ(text->numChildren(), 7);
+    auto first = text->getChildAt(0);
+    auto last = std::dynamic_pointer_cast<MapCharSprite>(text->getChildAt(6));
+    text->setText("5");
+    EXPECT_EQ(text->numChildren(), 1);
+    EXPECT_EQ(text->getChildAt(0), first);
+    EXPECT_EQ(glyphs::shownColour(*last), 0u);   // finalized
+    EXPECT_EQ(last->parent(), nullptr);
+    EXPECT_EQ(layout(*text), (Layout{{colour(5), 0}}));
+}
+
+TEST(MapStringSprite, ReinitialisingClearsTheTextAndItsGlyphs) {
+    auto text = std::make_shared<MapStringSprite>();
+    text->initializeAtlas(glyphs::atlas(), "numchar", glyphs::MAP, 10, 12);
+    text->setText("42");
+    text->initializeAtlas(glyphs::atlas(), "numchar", glyphs::MAP, 20, 12);
+    EXPECT_EQ(text->text(), "");
+    EXPECT_EQ(text->numChildren(), 0);
+    text->setText("42");
+    EXPECT_EQ(layout(*text), (Layout{{colour(4), 0}, {colour(2), 20}}));
+}
+
+TEST(MapStringSprite, BitmapModeCutsGlyphsFromTheBitmapSetWhenTheyAreMade) {
+    auto text = std::make_shared<MapStringSprite>();
+    text->initialize(glyphs::picture(), glyphs::MAP, 10, 12);
+    text->setText("7");
+    auto inverted = std::make_shared<rt::draw::BitmapData>(10 * glyphs::COUNT, 12, true, 0xFF00FF00);
+    text->setBitmap(inverted);
+    EXPECT_EQ(text->bitmap(), inverted);
+    text->setText("78");
+    EXPECT_EQ(layout(*text), (Layout{{colour(7), 0}, {0xFF00FF00, 10}}));
+    text->finalize();
+    EXPECT_EQ(text->numChildren(), 0);
+}
