@@ -1,0 +1,201 @@
+#include "HelpPictures.h"
+
+#include <numbers>
+#include <vector>
+
+#include "CardPainter.h"
+#include "TextStamp.h"
+#include "rt/draw/Shape.h"
+
+namespace helppages {
+
+namespace {
+
+using rt::draw::BitmapData;
+using rt::draw::Graphics;
+using rt::draw::Matrix;
+using rt::draw::Sprite;
+using Anchor = TextStamp::Anchor;
+
+constexpr double WIDTH = 640;
+constexpr double TABLE_HEIGHT = 372;
+constexpr double TOOLBAR_HEIGHT = 96;
+constexpr double CARD_W = 40, CARD_H = 56;
+constexpr double COLUMN_STEP = 50, COLUMN_X = 14, COLUMN_Y = 40;
+constexpr double DOWN_STEP = 7, UP_STEP = 17;
+constexpr double STOCK_X = COLUMN_X + COLUMN_STEP * 10 + 18, WASTE_Y = COLUMN_Y + 150;
+constexpr uint32_t GOLD = 0xF2C14E;
+
+BitmapData rendered(const rt::draw::DisplayObject& picture, int width, int height) {
+    BitmapData out(width, height, true, 0);
+    out.draw(picture, Matrix{}, true);
+    return out;
+}
+
+struct Column {
+    int faceDown;
+    std::vector<std::pair<int, int>> faceUp;   // number, mark; from the deepest card to the top
+};
+
+// A game part-way through, with a finished run in the third column.
+std::vector<Column> exampleColumns() {
+    std::vector<std::pair<int, int>> run;
+    for (int n = 12; n >= 0; --n) run.push_back({n, 2});
+    return {
+        {3, {{8, 2}, {7, 2}}}, {2, {{12, 0}, {11, 2}}}, {1, run},     {4, {{4, 0}}},
+        {0, {}},               {3, {{9, 2}, {8, 0}}},   {2, {{6, 3}}}, {4, {{10, 1}, {9, 3}, {8, 1}}},
+        {3, {{3, 2}, {2, 2}, {1, 2}}}, {5, {{5, 1}}},
+    };
+}
+
+void place(Sprite& parent, std::shared_ptr<Sprite> card, double x, double y) {
+    card->setX(x);
+    card->setY(y);
+    parent.addChild(std::move(card));
+}
+
+void drawFelt(Sprite& picture) {
+    Graphics::Gradient felt;
+    felt.type = Graphics::GradientType::Radial;
+    felt.colors = {0x2E8B4A, 0x145C2C};
+    felt.alphas = {1, 1};
+    felt.ratios = {0, 255};
+    felt.matrix = Matrix::createGradientBox(WIDTH * 1.2, TABLE_HEIGHT * 1.6, 0, -WIDTH * 0.1, -TABLE_HEIGHT * 0.3);
+    auto& g = picture.graphics();
+    g.beginGradientFill(felt);
+    g.drawRoundRect(0, 0, WIDTH, TABLE_HEIGHT + 16, 24);
+    g.endFill();
+}
+
+double drawColumn(Sprite& picture, const Column& column, double x) {
+    double y = COLUMN_Y;
+    if (column.faceDown == 0 && column.faceUp.empty()) {
+        auto slot = std::make_shared<rt::draw::Shape>();
+        slot->graphics().lineStyle(1.5, 0xFFFFFF, 0.55);
+        slot->graphics().drawRoundRect(x + 0.5, y + 0.5, CARD_W - 1, CARD_H - 1, 8);
+        picture.addChild(slot);
+        return y;
+    }
+    for (int i = 0; i < column.faceDown; ++i, y += DOWN_STEP) place(picture, CardPainter::back(CARD_W, CARD_H), x, y);
+    for (auto [number, mark] : column.faceUp) {
+        place(picture, CardPainter::face(number, mark, CARD_W, CARD_H), x, y);
+        y += UP_STEP;
+    }
+    return y - UP_STEP;
+}
+
+void drawArrow(Sprite& picture, double fromX, double fromY, double toX, double toY) {
+    auto arrow = std::make_shared<rt::draw::Shape>();
+    auto& g = arrow->graphics();
+    g.lineStyle(3, GOLD);
+    g.moveTo(fromX, fromY);
+    g.curveTo(toX, fromY, toX, toY + 8);
+    g.lineStyle(NAN);
+    g.beginFill(GOLD);
+    g.moveTo(toX - 7, toY + 10);
+    g.lineTo(toX, toY);
+    g.lineTo(toX + 7, toY + 10);
+    g.lineTo(toX - 7, toY + 10);
+    g.endFill();
+    picture.addChild(arrow);
+}
+
+// A gold frame round the finished run, its note, and the run's way to the waste.
+void drawRunNote(Sprite& picture, const HelpTexts& texts, double x, double top, double bottom) {
+    auto frame = std::make_shared<rt::draw::Shape>();
+    auto& g = frame->graphics();
+    g.lineStyle(3, GOLD);
+    g.drawRoundRect(x - 5, top - 5, CARD_W + 10, bottom + CARD_H - top + 10, 12);
+    picture.addChild(frame);
+    auto note = TextStamp::make(texts.run, texts.font, 15, GOLD, true);
+    note->setX(x - 8);
+    note->setY(bottom + CARD_H + 10);
+    double noteEnd = note->x() + note->width(), noteMiddle = note->y() + note->height() / 2;
+    picture.addChild(note);
+    drawArrow(picture, noteEnd + 8, noteMiddle, STOCK_X + CARD_W / 2 + 3, WASTE_Y + CARD_H + 30);
+}
+
+void drawStockAndWaste(Sprite& picture, const HelpTexts& texts) {
+    for (int i = 0; i < 4; ++i) place(picture, CardPainter::back(CARD_W, CARD_H), STOCK_X + i * 2, COLUMN_Y + i * 2);
+    TextStamp::put(picture, texts.stock, STOCK_X + CARD_W / 2 + 3, COLUMN_Y + CARD_H + 10, Anchor::Top, texts.font, 14,
+                   0xFFFFFF, true);
+    place(picture, CardPainter::face(12, 2, CARD_W, CARD_H), STOCK_X + 3, WASTE_Y);
+    TextStamp::put(picture, texts.waste, STOCK_X + CARD_W / 2 + 3, WASTE_Y + CARD_H + 8, Anchor::Top, texts.font, 14,
+                   0xFFFFFF, true);
+}
+
+void drawToolbar(Sprite& picture, const HelpTexts& texts) {
+    static const char* icons[] = {"\u2605", "\u21B6", "?", "+", "\u2630", "\u2699"};
+    double top = TABLE_HEIGHT + 16;
+    auto& g = picture.graphics();
+    g.beginFill(0x202124);
+    g.drawRoundRect(0, top, WIDTH, TOOLBAR_HEIGHT, 24);
+    g.endFill();
+    g.beginFill(0x202124);
+    g.drawRect(0, top, WIDTH, 24);
+    g.endFill();
+    double pitch = WIDTH / 6;
+    for (int i = 0; i < 6; ++i) {
+        double cx = pitch * (i + 0.5), cy = top + 34;
+        auto button = std::make_shared<rt::draw::Shape>();
+        Graphics::Gradient shine;
+        shine.colors = {0x5F6B7A, 0x39424E};
+        shine.alphas = {1, 1};
+        shine.ratios = {0, 255};
+        shine.matrix = Matrix::createGradientBox(52, 44, std::numbers::pi / 2, cx - 26, cy - 22);
+        button->graphics().lineStyle(1.5, 0x9AA5B1);
+        button->graphics().beginGradientFill(shine);
+        button->graphics().drawRoundRect(cx - 26, cy - 22, 52, 44, 14);
+        button->graphics().endFill();
+        picture.addChild(button);
+        TextStamp::put(picture, icons[i], cx, cy, Anchor::Centre, "Verdana", 26, i == 0 ? GOLD : 0xFFFFFF, true);
+        TextStamp::put(picture, texts.buttons[i], cx, cy + 27, Anchor::Top, texts.font, 14, 0xE8EAED);
+    }
+}
+
+}
+
+BitmapData HelpPictures::close() {
+    Sprite picture;
+    auto& g = picture.graphics();
+    g.lineStyle(3, 0xFFFFFF);
+    g.beginFill(0x3C4043);
+    g.drawCircle(24, 24, 21);
+    g.endFill();
+    g.lineStyle(5, 0xFFFFFF, 1, false, Graphics::ScaleMode::Normal, Graphics::Caps::Round);
+    g.moveTo(16, 16);
+    g.lineTo(32, 32);
+    g.moveTo(32, 16);
+    g.lineTo(16, 32);
+    return rendered(picture, 48, 48);
+}
+
+BitmapData HelpPictures::suit(int mark) {
+    Sprite picture;
+    TextStamp::put(picture, CardPainter::suitSymbol(mark), 24, 24, Anchor::Centre, "Verdana", 52, CardPainter::suitColour(mark));
+    return rendered(picture, 48, 48);
+}
+
+BitmapData HelpPictures::joker() {
+    Sprite picture;
+    place(picture, CardPainter::joker(92, 128), 2, 1);
+    return rendered(picture, 96, 132);
+}
+
+BitmapData HelpPictures::overview(const HelpTexts& texts) {
+    Sprite picture;
+    drawFelt(picture);
+    TextStamp::put(picture, texts.tableau, COLUMN_X, 10, Anchor::TopLeft, texts.font, 15, 0xFFFFFF, true);
+    auto columns = exampleColumns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        double x = COLUMN_X + COLUMN_STEP * double(i);
+        double topCard = drawColumn(picture, columns[i], x);
+        if (columns[i].faceUp.size() == 13)
+            drawRunNote(picture, texts, x, COLUMN_Y + DOWN_STEP * columns[i].faceDown, topCard);
+    }
+    drawStockAndWaste(picture, texts);
+    drawToolbar(picture, texts);
+    return rendered(picture, int(WIDTH), int(TABLE_HEIGHT + 16 + TOOLBAR_HEIGHT));
+}
+
+}
