@@ -49,9 +49,12 @@ struct SdlVideo {
         }
         const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
         const std::string requested = hint ? hint : "";
-        // An offscreen window presented through software GL costs more than the whole frame's
-        // drawing; the plain framebuffer path is enough when nobody looks at it.
-        if (requested == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // With the software renderer, presenting through a GL window surface only adds a GL
+        // driver's start-up time and memory (tens of MB for a software GL); the plain
+        // framebuffer path shows the same pixels.
+        const char* renderHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (requested == "offscreen" || (renderHint && SDL_strcasecmp(renderHint, "software") == 0))
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail(SDL_GetError());
         // With no X11 or Wayland display SDL quietly falls back to a driver that shows nothing.
         const std::string driver = SDL_GetCurrentVideoDriver();

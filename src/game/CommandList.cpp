@@ -1,0 +1,346 @@
+#include "game/CommandList.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+#include "game/Command.h"
+#include "game/GameScreen.h"
+#include "game/GameSetting.h"
+#include "game/GameSound.h"
+#include "game/GameSoundFactory.h"
+#include "game/QuorvaneEvent.h"
+#include "game/ScrBase.h"
+#include "game/solitaire/ComSpiderSolitaire.h"
+#include "general/KeyArray.h"
+#include "general/TextNumber.h"
+#include "room/RoomViewer.h"
+#include "rt/app/Application.h"
+#include "rt/tween/Juggler.h"
+#include "rt/tween/Tween.h"
+#include "rt/xml/Element.h"
+
+namespace {
+
+std::string shortestText(double value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}
+
+CommandList::CommandList() : gameSetting(std::make_unique<GameSetting>()) {}
+
+// Commands go first: their finalize may still read the list's shared values.
+CommandList::~CommandList() {
+    _blackTween.cancel();
+    _musicTween.cancel();
+    _callAfterFinishings.clear();
+    items.clear();
+    GameSoundFactory::remove(soundClick);
+    GameSoundFactory::remove(soundMiss);
+}
+
+// --- the list ---
+
+std::shared_ptr<Command> CommandList::getItem(int n) const {
+    return n >= 0 && n < length() ? items[static_cast<size_t>(n)] : nullptr;
+}
+
+std::shared_ptr<Command> CommandList::createCommand(int ctype) {
+    switch (ctype) {
+    case COMMANDTYPE_SPIDERSOLITAIRE:
+        return std::make_shared<ComSpiderSolitaire>(this);
+    default:
+        // The game-clear command (type 4) and the scene-script steps have no class yet.
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Command> CommandList::add(int ctype) {
+    auto com = createCommand(ctype);
+    if (com) items.push_back(com);
+    return com;
+}
+
+void CommandList::addCommand(std::shared_ptr<Command> com) {
+    if (com) items.push_back(std::move(com));
+}
+
+std::shared_ptr<Command> CommandList::insert(int n, int ctype) {
+    auto com = createCommand(ctype);
+    if (com) items.insert(items.begin() + std::clamp(n, 0, length()), com);
+    return com;
+}
+
+void CommandList::clear() {
+    items.clear();
+    _callAfterFinishings.clear();
+}
+
+std::shared_ptr<Command> CommandList::copyCommand(const Command& p) {
+    auto com = createCommand(p.commandType());
+    if (com) com->assign(p);
+    return com;
+}
+
+int CommandList::indexOf(const Command* p) const {
+    auto it = std::find_if(items.begin(), items.end(), [p](const auto& c) { return c.get() == p; });
+    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+void CommandList::move(int curIndex, int newIndex) {
+    if (curIndex == newIndex || curIndex < 0 || curIndex >= length()) return;
+    auto com = items[static_cast<size_t>(curIndex)];
+    items.erase(items.begin() + curIndex);
+    items.insert(items.begin() + std::clamp(newIndex, 0, length()), com);
+}
+
+void CommandList::removeObject(const Command* p) { remove(indexOf(p)); }
+
+void CommandList::remove(int idx) {
+    if (idx >= 0 && idx < length()) items.erase(items.begin() + idx);
+}
+
+// --- driving ---
+
+void CommandList::loadFromXml(const rt::xml::Element& xml) {
+    clear();
+    const int ver = TextNumber::toInt32(TextNumber::leadingInteger(xml.child("Version").text()));
+    if (ver < 100 || ver > 102) throw std::runtime_error("対応していないバージョンのデータです");
+    for (const auto& element : xml.children("Command")) {
+        const auto type = element.attribute("Type");
+        if (!type) throw std::runtime_error("無効なゲームコマンド(114)");
+        const int ctype = TextNumber::toInt32(TextNumber::leadingInteger(*type));
+        if (ctype < COMMANDTYPE_MIN || ctype > COMMANDTYPE_MAX) throw std::runtime_error("無効なゲームコマンド(117)");
+        auto com = add(ctype);
+        // Most scene-script kinds have no command class in this application.
+        if (!com) throw std::runtime_error("無効なゲームコマンド(118)");
+        com->loadFromXml(element, ver);
+    }
+}
+
+void CommandList::listupItemUrls(KeyArray& urls) {
+    gameSetting->listupItemUrls(urls);
+    for (auto& com : items) com->listupItemUrls(urls);
+}
+
+void CommandList::prepare() {
+    // The registry counts references: give back what an earlier prepare took.
+    GameSoundFactory::remove(soundClick);
+    GameSoundFactory::remove(soundMiss);
+    soundMiss.reset();
+    soundClick = GameSoundFactory::add(GameSound::CLICK_NAME);
+    if (gameSetting->jingleMiss != GameSetting::JINGLE_NONE) {
+        soundMiss = GameSoundFactory::add("sound/jingle" + std::to_string(gameSetting->jingleMiss) + ".mp3");
+    }
+    for (auto& com : items) com->prepare();
+}
+
+void CommandList::rewind() {
+    for (auto& com : items) {
+        com->finalize();
+        com->initialize();
+    }
+    comIndex = 0;
+    commandUpdated = false;
+    step = STEP_PREPARE;
+    _blackTween.cancel();
+    _musicTween.cancel();
+    if (GameScreen::scrBase) GameScreen::scrBase->setBlackLevel(1);
+    GameScreen::playBGM(0);
+    GameScreen::setBGMFadeVolume(1);
+    score = 0;
+    lastResult = GAMERESULT_NONE;
+    _callAfterFinishings.clear();
+    if (!items.empty() && items.front()->callAfterFinishing()) _callAfterFinishings.push_back(items.front());
+}
+
+void CommandList::update(int curtime) {
+    curTime = curtime;
+    switch (step) {
+    case STEP_PREPARE: stepPrepare(); break;
+    case STEP_INIT: stepInit(); break;
+    case STEP_WAITSTART2: stepWaitStart2(); break;
+    case STEP_START: stepStart(); break;
+    case STEP_MAIN: stepMain(); break;
+    case STEP_GAMEOVER: stepGameOver(); break;
+    case STEP_GAMEOVER2:
+        playSound(soundMiss, false);
+        step = STEP_NONE;
+        break;
+    case STEP_REPLAY: stepReplayOrMenu(STEP_START); break;
+    case STEP_MENU: stepReplayOrMenu(STEP_PREPARE); break;
+    default: break;
+    }
+    if (commandInTitle && titleBegan) commandInTitle->updateTitle();
+}
+
+void CommandList::stepPrepare() {
+    bool found = false;
+    if (!_prepared) {
+        for (auto& com : items) {
+            if (com->prepared) continue;
+            found = true;
+            com->update();
+        }
+    }
+    if (found) return;
+    _prepared = true;
+    step = STEP_INIT;
+}
+
+void CommandList::stepInit() {
+    if (gameSetting->randSeed.size() >= 4 || !gameSetting->title.empty()) {
+        step = STEP_WAITSTART2;
+    } else {
+        step = STEP_START;
+    }
+}
+
+void CommandList::stepWaitStart2() {
+    if (GameScreen::scrBase) GameScreen::scrBase->setBgColor(-1);
+    if (GameScreen::roomViewer) GameScreen::roomViewer->scrollToCenter();
+    startMusic();
+    step = STEP_START;
+}
+
+void CommandList::startMusic() {
+    if (notStartBGM) {
+        time = 0;
+        return;
+    }
+    GameScreen::playBGM(gameSetting->BGM);
+    time = 1500;
+}
+
+void CommandList::stepStart() {
+    time -= curTime;
+    if (time <= 0) step = STEP_MAIN;
+}
+
+void CommandList::stepMain() {
+    if (!insideList()) return;
+    try {
+        updateCommands();
+    } catch (const std::exception& e) {
+        stopForGood(e.what());
+    } catch (...) {
+        stopForGood("unknown error");
+    }
+}
+
+void CommandList::updateCommands() {
+    const int index = comIndex;
+    auto current = getItem(index);
+    if (!current) throw std::runtime_error("no command at " + std::to_string(index));
+    // A copy: a command's update may add to the list it is called from.
+    auto followers = _callAfterFinishings;
+    for (auto& com : followers) {
+        if (com != current) com->update();
+    }
+    current->update();
+    commandUpdated = comIndex == index;
+    if (!commandUpdated && insideList()) {
+        auto next = getItem(comIndex);
+        if (next->callAfterFinishing()) _callAfterFinishings.push_back(next);
+    }
+    if (lastResult == GAMERESULT_FAIL) {
+        step = STEP_GAMEOVER;
+    } else if (lastResult == GAMERESULT_TERMINATED) {
+        step = STEP_MENU;
+    }
+}
+
+// The list stops for good, as the player cannot go on with a broken command; the stored game
+// stays as it was (see savePlayStatus), so only this session is lost.
+void CommandList::stopForGood(const std::string& message) {
+    comIndex = -1;
+    _stoppedByError = true;
+    _lastError = message;
+    rt::app::trace("command stopped: " + message);
+}
+
+void CommandList::stepGameOver() {
+    auto fade = std::make_shared<rt::tween::Tween>(0.3);
+    fade->animate([] { return GameScreen::BGMFadeVolume(); }, [](double v) { GameScreen::setBGMFadeVolume(v); }, 0);
+    _musicTween = rt::tween::Juggler::main().add(fade);
+    changeBlackLevel(0.7, 0.3, STEP_GAMEOVER2);
+}
+
+void CommandList::stepReplayOrMenu(int target) {
+    rewind();
+    if (soundMiss) soundMiss->stopEx();
+    if (GameScreen::roomViewer) GameScreen::roomViewer->scrollToCenter();
+    startMusic();
+    step = target;
+}
+
+// The list's own fade, by the same rule as a command's.
+void CommandList::changeBlackLevel(double n, double tm, int nxstep) {
+    auto fade = Command::fadeBlackLevel(n, tm, [this] {
+        _blackTween.cancel();
+        step = nextStep;
+    });
+    if (!fade.active()) {
+        step = nxstep;
+        return;
+    }
+    nextStep = nxstep;
+    step = STEP_NONE;
+    _blackTween = std::move(fade);
+}
+
+void CommandList::scrSizeChanged() {
+    Command* told = nullptr;
+    if (insideList() && commandUpdated) {
+        told = getItem(comIndex).get();
+        told->scrSizeChanged();
+    }
+    if (commandInScrSize && commandInScrSize != told) commandInScrSize->scrSizeChanged();
+}
+
+void CommandList::savePlayStatus() {
+    const std::string index = std::to_string(comIndex);
+    if (step == STEP_MAIN && insideList()) {
+        playStatus = getItem(comIndex)->playStatus();
+        rt::app::trace("save play status " + index + " " + playStatus);
+        return;
+    }
+    // "none" leaves the stored record alone: a broken session, or a stored game that no
+    // command has taken up yet, must not cost the player that game.
+    const bool keepStored = _stoppedByError || !playStatus.empty();
+    playStatus = keepStored ? "none" : defaultPlayStatus;
+    rt::app::trace("skip to save play status " + index);
+}
+
+void CommandList::playSound(const std::shared_ptr<GameSound>& snd, bool se) {
+    if (!snd || !(se ? GameScreen::SE_ON : GameScreen::BGM_ON)) return;
+    snd->setVolume(GameScreen::volume());
+    snd->playEx();
+}
+
+void CommandList::appActive() { dispatch(QuorvaneEvent::APPACTIVE); }
+void CommandList::appDeactive() { dispatch(QuorvaneEvent::APPDEACTIVE); }
+void CommandList::resetWindowPosition() { dispatch(QuorvaneEvent::RESETWINPOS); }
+
+void CommandList::dispatch(const std::string& type) {
+    QuorvaneEvent event(this, type);
+    _eventDispatcher.dispatchEvent(event);
+}
+
+std::string CommandList::getSeedStr() const {
+    if (randSeed.size() < 4) return "";
+    std::string out = std::to_string(level);
+    for (size_t i = 0; i < 4; ++i) out += "@" + shortestText(randSeed[i]);
+    return out;
+}
+
+void CommandList::terminateGame() {
+    if (insideList()) getItem(comIndex)->terminate();
+}
+
+void CommandList::resetScreenScale() {
+    if (insideList()) getItem(comIndex)->resetScreenScale();
+}

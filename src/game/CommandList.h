@@ -1,0 +1,160 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rt/gpu/EventDispatcher.h"
+#include "rt/tween/Handle.h"
+
+class Command;
+class GameSetting;
+class GameSound;
+class KeyArray;
+namespace rt::xml {
+class Element;
+}
+
+// The game-flow engine: holds the game's commands, makes them by type number, prepares them and
+// steps its own machine once per frame, driving the current command in the main step. It also
+// holds the values the shell and the commands share and relays application activation.
+class CommandList {
+public:
+    static constexpr int COMMANDTYPE_MIN = 0;
+    static constexpr int COMMANDTYPE_GAMECLEAR = 4;
+    static constexpr int COMMANDTYPE_SPIDERSOLITAIRE = 81;
+    static constexpr int COMMANDTYPE_MAX = 84;
+
+    static constexpr int GAMERESULT_NONE = 0;
+    static constexpr int GAMERESULT_SUCCESS = 1;
+    static constexpr int GAMERESULT_FAIL = 2;
+    static constexpr int GAMERESULT_TERMINATED = 3;
+    static constexpr int UNTIL_REPLAY_TIME = 0;
+
+    CommandList();
+    ~CommandList();
+    CommandList(const CommandList&) = delete;
+    CommandList& operator=(const CommandList&) = delete;
+
+    // --- the list ---
+    int length() const { return static_cast<int>(items.size()); }
+    std::shared_ptr<Command> getItem(int n) const;           // null outside the list
+    std::shared_ptr<Command> createCommand(int ctype);       // null for a type without a class
+    std::shared_ptr<Command> add(int ctype);
+    void addCommand(std::shared_ptr<Command> com);
+    std::shared_ptr<Command> insert(int n, int ctype);
+    void clear();
+    std::shared_ptr<Command> copyCommand(const Command& p);
+    int indexOf(const Command* p) const;
+    void move(int curIndex, int newIndex);
+    void removeObject(const Command* p);
+    void remove(int idx);
+
+    // --- driving ---
+    void loadFromXml(const rt::xml::Element& xml);
+    void listupItemUrls(KeyArray& urls);
+    void prepare();
+    void rewind();
+    void update(int curtime);
+    void scrSizeChanged();
+    void savePlayStatus();
+    void playSound(const std::shared_ptr<GameSound>& snd, bool se);
+    void appActive();
+    void appDeactive();
+    void resetWindowPosition();
+    std::string getSeedStr() const;
+    void terminateGame();
+    void resetScreenScale();
+    void refreshRankingFrame() {}
+
+    rt::gpu::EventDispatcher& eventDispatcher() { return _eventDispatcher; }
+
+    // True once an error from a command's update has stopped the list for good; the message is
+    // in lastError. savePlayStatus then gives "none", so the shell leaves the stored game alone.
+    bool stoppedByError() const { return _stoppedByError; }
+    const std::string& lastError() const { return _lastError; }
+
+    // The list's own step, for the shell's diagnostics and tests.
+    int currentStep() const { return step; }
+
+    // --- shared values ---
+    std::vector<std::shared_ptr<Command>> items;
+    int comIndex = 0;
+    int curTime = 0;
+    int lastResult = GAMERESULT_NONE;
+    std::unique_ptr<GameSetting> gameSetting;
+    int score = 0;
+    std::string sesId;
+    double gameId = 0;
+    bool notStartBGM = false;
+    int level = 0;
+    bool startWithKey = false;
+    std::string playStatus;
+    std::string gameStatus;
+    std::string defaultPlayStatus;
+    bool scrSizeChangeable = true;
+    bool titleBegan = false;
+    double titleBtnY = 100;
+    double titleBtnRange = 50;
+    double titleBtnScale = 1;
+    std::vector<double> randSeed;
+    std::shared_ptr<GameSound> soundClick;
+
+    // --- role references (not owned: they name commands of the list) ---
+    Command* commandInTitle = nullptr;
+    Command* commandInOption = nullptr;
+    Command* commandInStatus = nullptr;
+    Command* commandInHelp = nullptr;
+    Command* commandInMore = nullptr;
+    Command* commandInConfig = nullptr;
+    Command* commandInScrSize = nullptr;
+    Command* commandInTitleButtonPos = nullptr;
+    Command* commandInShop = nullptr;
+    Command* commandInHiscore = nullptr;
+
+    static constexpr int STEP_NONE = -1;
+    static constexpr int STEP_PREPARE = 0;
+    static constexpr int STEP_INIT = 50;
+    static constexpr int STEP_SHOWSTARTBTN = 100;
+    static constexpr int STEP_WAITLOADTITLE = 200;
+    static constexpr int STEP_CUSTOMTITLE = 250;
+    static constexpr int STEP_FADEIN = 300;
+    static constexpr int STEP_CHANGELANG = 350;
+    static constexpr int STEP_CHANGELANG2 = 360;
+    static constexpr int STEP_WAITSTART = 400;
+    static constexpr int STEP_WAITSTART2 = 500;
+    static constexpr int STEP_START = 10000;
+    static constexpr int STEP_MAIN = 10100;
+    static constexpr int STEP_GAMEOVER = 10000000;
+    static constexpr int STEP_GAMEOVER2 = 10000100;
+    static constexpr int STEP_GAMEOVER3 = 10000200;
+    static constexpr int STEP_REPLAY = 200000;
+    static constexpr int STEP_MENU = 300000;
+
+private:
+    void stepPrepare();
+    void stepInit();
+    void stepWaitStart2();
+    void stepStart();
+    void stepMain();
+    void updateCommands();
+    void stepGameOver();
+    void stepReplayOrMenu(int target);
+    void startMusic();
+    void changeBlackLevel(double n, double tm, int nxstep);
+    void stopForGood(const std::string& message);
+    void dispatch(const std::string& type);
+    bool insideList() const { return comIndex >= 0 && comIndex < length(); }
+
+    int step = STEP_PREPARE;
+    int nextStep = STEP_NONE;
+    int time = 0;
+    bool commandUpdated = false;
+    bool _prepared = false;
+    bool _stoppedByError = false;
+    std::string _lastError;
+    std::vector<std::shared_ptr<Command>> _callAfterFinishings;
+    std::shared_ptr<GameSound> soundMiss;
+    rt::gpu::EventDispatcher _eventDispatcher;
+    rt::tween::Handle _blackTween;
+    rt::tween::Handle _musicTween;
+};
