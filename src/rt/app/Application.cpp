@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -34,6 +35,21 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// A machine without a GPU render node would run GL through a software rasteriser, which costs
+// more start-up time and memory than SDL's own software renderer and draws this game no faster.
+bool gpuAvailable() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+bool softwareRendering(bool headless) {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return headless || (driver && SDL_strcasecmp(driver, "software") == 0) || !gpuAvailable();
+}
+
 // SDL's video and event subsystems for the application's lifetime. The hints go before SDL_Init:
 // signals are ours, touches are not doubled as mouse events, and the screen may sleep until the
 // game asks to keep it awake.
@@ -52,8 +68,7 @@ struct SdlVideo {
         // With the software renderer, presenting through a GL window surface only adds a GL
         // driver's start-up time and memory (tens of MB for a software GL); the plain
         // framebuffer path shows the same pixels.
-        const char* renderHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        if (requested == "offscreen" || (renderHint && SDL_strcasecmp(renderHint, "software") == 0))
+        if (requested == "offscreen" || softwareRendering(headless))
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail(SDL_GetError());
         // With no X11 or Wayland display SDL quietly falls back to a driver that shows nothing.
@@ -93,10 +108,6 @@ SDL_Window* openWindow(const Options& options) {
     return window;
 }
 
-bool softwareRendering(bool headless) {
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    return headless || (driver && SDL_strcasecmp(driver, "software") == 0);
-}
 
 SDL_Renderer* createRenderer(SDL_Window* window, bool software) {
     SDL_Renderer* renderer =
