@@ -68,7 +68,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index, 
     return child;
 }
 
-void DisplayObjectContainer::detach(const std::shared_ptr<DisplayObject>& child, bool dispose) {
+void DisplayObjectContainer::detach(std::shared_ptr<DisplayObject> child, bool dispose) {
     child->dispatchEventWith(Event::REMOVED, true);
     if (stage()) {
         Event offStage(Event::REMOVED_FROM_STAGE);
@@ -159,11 +159,13 @@ void DisplayObjectContainer::render(Painter& painter) {
 }
 
 void DisplayObjectContainer::dispose() {
-    for (const auto& child : _children) {
-        child->dispose();
-        child->setParent(nullptr);
-    }
+    // Children may take themselves off this list while they are disposed, so walk a copy.
+    std::vector<std::shared_ptr<DisplayObject>> children = std::move(_children);
     _children.clear();
+    for (const auto& child : children) {
+        child->setParent(nullptr);
+        child->dispose();
+    }
     DisplayObject::dispose();
 }
 

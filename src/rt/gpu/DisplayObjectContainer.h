@@ -43,7 +43,7 @@ public:
 
 private:
     void checkIndex(int index, int size) const;
-    void detach(const std::shared_ptr<DisplayObject>& child, bool dispose);
+    void detach(std::shared_ptr<DisplayObject> child, bool dispose);   // by value: the list may hold the last reference
     std::vector<std::shared_ptr<DisplayObject>> _children;
     std::optional<Rectangle> _clipRect;
 };

@@ -161,3 +161,29 @@ TEST(DisplayTree, DisposingAContainerDisposesChildrenAndDropsListeners) {
     EXPECT_FALSE(child->hasEventListener("ping"));
     EXPECT_FALSE(parent->hasEventListener("ping"));
 }
+
+namespace {
+
+// A control that takes itself off its parent when it is disposed, as the widgets do.
+class SelfDetaching : public Quad {
+public:
+    SelfDetaching() : Quad(4, 4, 0xffffff) {}
+    void dispose() override {
+        removeFromParent();
+        Quad::dispose();
+    }
+};
+
+}
+
+TEST(DisplayTree, RemovingAndDisposingChildrenThatHoldTheirLastReference) {
+    auto parent = std::make_shared<Sprite>();
+    for (int i = 0; i < 3; ++i) parent->addChild(std::make_shared<Quad>(2, 2, 0));
+    parent->removeChildren(true);
+    EXPECT_EQ(parent->numChildren(), 0);
+
+    auto holder = std::make_shared<Sprite>();
+    for (int i = 0; i < 3; ++i) holder->addChild(std::make_shared<SelfDetaching>());
+    holder->dispose();
+    EXPECT_EQ(holder->numChildren(), 0);
+}
