@@ -47,14 +47,18 @@ struct HandleDeleter {
 };
 using Handle = std::unique_ptr<mpg123_handle, HandleDeleter>;
 
-Handle newHandle() {
+Handle newHandle(Mp3Decoder::Trimming trimming) {
     static const int initialised = mpg123_init();   // a no-op on current versions, required on old ones
     check(initialised, "cannot initialise");
     int error = MPG123_OK;
     Handle handle(mpg123_new(nullptr, &error));
     if (!handle) throw std::runtime_error("MP3 decoder: cannot start");
-    // Gapless trimming off: the sounds cut the encoder's delay and padding by their own counts.
-    check(mpg123_param(handle.get(), MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0), "flags");
+    // Without trimming every decoded frame is kept, for sounds that cut the encoder's delay and
+    // padding by their own counts; with it, the encoder's tag says what to cut.
+    if (trimming == Mp3Decoder::Trimming::Encoder)
+        check(mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_GAPLESS, 0), "flags");
+    else
+        check(mpg123_param(handle.get(), MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0), "flags");
     check(mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0), "flags");
     check(mpg123_format_none(handle.get()), "format");
     check(mpg123_format(handle.get(), Mp3Decoder::SAMPLE_RATE, MPG123_STEREO, MPG123_ENC_FLOAT_32), "format");
@@ -66,6 +70,7 @@ Handle newHandle() {
 
 struct Mp3Decoder::Source {
     std::vector<uint8_t> bytes;
+    Trimming trimming = Trimming::None;
     int64_t length = 0;
     int64_t mpegFrames = 0;
     int samplesPerFrame = 0;
@@ -75,15 +80,15 @@ struct Mp3Decoder::Source {
 
 // One open decoding pass over a source, with the frame that mpg123 decoded last.
 struct Mp3Decoder::Stream {
-    Handle handle = newHandle();
+    Handle handle;
     Reader reader;
     const float* chunk = nullptr;   // mpg123's buffer, valid until the next decoding call
     size_t chunkFrames = 0;
     size_t chunkOffset = 0;
     int64_t position = 0;           // output frame that the next read returns
 
-    explicit Stream(const std::vector<uint8_t>& bytes) {
-        reader.bytes = &bytes;
+    explicit Stream(const Source& source) : handle(newHandle(source.trimming)) {
+        reader.bytes = &source.bytes;
         open();
     }
 
@@ -143,10 +148,11 @@ struct Mp3Decoder::Stream {
     }
 };
 
-Mp3Decoder::Mp3Decoder(std::vector<uint8_t> bytes) {
+Mp3Decoder::Mp3Decoder(std::vector<uint8_t> bytes, Trimming trimming) {
     auto source = std::make_shared<Source>();
     source->bytes = std::move(bytes);
-    Stream scan(source->bytes);
+    source->trimming = trimming;
+    Stream scan(*source);
     while (scan.decodeNext()) {
         ++source->mpegFrames;
         source->length += static_cast<int64_t>(scan.chunkFrames);
@@ -158,16 +164,16 @@ Mp3Decoder::Mp3Decoder(std::vector<uint8_t> bytes) {
     source->sampleRate = static_cast<int>(info.rate);
     source->channels = info.mode == MPG123_M_MONO ? 1 : 2;
     _source = std::move(source);
-    _stream = std::make_unique<Stream>(_source->bytes);
+    _stream = std::make_unique<Stream>(*_source);
 }
 
 Mp3Decoder::Mp3Decoder(std::shared_ptr<const Source> source)
-    : _source(std::move(source)), _stream(std::make_unique<Stream>(_source->bytes)) {}
+    : _source(std::move(source)), _stream(std::make_unique<Stream>(*_source)) {}
 
-Mp3Decoder Mp3Decoder::fromFile(const std::filesystem::path& path) {
+Mp3Decoder Mp3Decoder::fromFile(const std::filesystem::path& path, Trimming trimming) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
-    return Mp3Decoder(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    return Mp3Decoder(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), trimming);
 }
 
 Mp3Decoder::~Mp3Decoder() = default;

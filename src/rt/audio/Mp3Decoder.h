@@ -7,8 +7,9 @@
 
 namespace rt::audio {
 
-// Decodes MP3 data to 44,100 Hz stereo float frames (left, right), every decoded MPEG frame
-// included: the encoder's delay and padding are kept, because the sounds trim those themselves.
+// Decodes MP3 data to 44,100 Hz stereo float frames (left, right). By default every decoded MPEG
+// frame is included: the encoder's delay and padding are kept, for sounds that trim those
+// themselves; plain playback asks for the encoder's own trimming, so a loop joins without a gap.
 // Counts are exact; they come from one full decoding pass when the decoder is made. A decoder
 // reads sequentially from a cursor; reading elsewhere restarts or skips, so the samples at a
 // position are always exactly those of a full decode.
@@ -17,8 +18,13 @@ public:
     static constexpr int SAMPLE_RATE = 44100;
     static constexpr int CHANNELS = 2;
 
-    explicit Mp3Decoder(std::vector<uint8_t> bytes);            // throws std::runtime_error("not MP3 data")
-    static Mp3Decoder fromFile(const std::filesystem::path& path);
+    enum class Trimming {
+        None,       // every decoded frame
+        Encoder,    // the delay and padding that the encoder's tag names are cut off
+    };
+
+    explicit Mp3Decoder(std::vector<uint8_t> bytes, Trimming trimming = Trimming::None);   // throws std::runtime_error("not MP3 data")
+    static Mp3Decoder fromFile(const std::filesystem::path& path, Trimming trimming = Trimming::None);
     ~Mp3Decoder();
     Mp3Decoder(Mp3Decoder&&) noexcept;
     Mp3Decoder& operator=(Mp3Decoder&&) noexcept;

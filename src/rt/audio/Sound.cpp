@@ -8,9 +8,10 @@
 
 namespace rt::audio {
 
-Sound::Sound(std::vector<uint8_t> mp3) : _decoder(std::move(mp3)) {}
+// Plain playback honours the encoder's tag, so looped music runs on without a gap.
+Sound::Sound(std::vector<uint8_t> mp3) : _decoder(std::move(mp3), Mp3Decoder::Trimming::Encoder) {}
 
-Sound::Sound(const std::filesystem::path& file) : _decoder(Mp3Decoder::fromFile(file)) {}
+Sound::Sound(const std::filesystem::path& file) : _decoder(Mp3Decoder::fromFile(file, Mp3Decoder::Trimming::Encoder)) {}
 
 std::shared_ptr<SoundChannel> Sound::play(double startTimeMs, int loops, double volume) {
     auto startFrame = static_cast<int64_t>(std::llround(std::max(startTimeMs, 0.0) * Mp3Decoder::SAMPLE_RATE / 1000));

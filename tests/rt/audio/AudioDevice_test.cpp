@@ -1,3 +1,4 @@
+#include <cmath>
 #include "rt/audio/Mixer.h"
 #include "rt/audio/Mp3Decoder.h"
 #include "rt/audio/Sound.h"
@@ -28,7 +29,7 @@ int playThroughTheFileDriver(const std::filesystem::path& file) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     auto path = testpaths::sourceData("audio/tone_stereo.mp3");
-    Mp3Decoder decoder = Mp3Decoder::fromFile(path);
+    Mp3Decoder decoder = Mp3Decoder::fromFile(path, Mp3Decoder::Trimming::Encoder);
     std::vector<float> want;
     decoder.extract(want, size_t(decoder.length()), 0);
 
@@ -67,7 +68,7 @@ int playWithoutAnyDriver() {
     if (!Mixer::instance().silent()) return fail("a device opened");
     bool complete = false;
     auto subscription = channel->onSoundComplete([&complete] { complete = true; });
-    Mixer::instance().pump(int(sound.length()));
+    Mixer::instance().pump(int(std::ceil(sound.length())) - 1);
     if (complete) return fail("completed early");
     Mixer::instance().pump(1);
     return complete ? 0 : fail("never completed");

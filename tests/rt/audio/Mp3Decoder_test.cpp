@@ -143,3 +143,14 @@ TEST(Mp3Decoder, DataThatIsNotMp3IsRefused) {
     }
     EXPECT_THROW(Mp3Decoder::fromFile(testpaths::sourceData("audio/missing.mp3")), std::runtime_error);
 }
+
+// The fixtures hold exactly half a second of tone; the encoder's tag says what it added.
+TEST(Mp3Decoder, EncoderTrimmingGivesBackExactlyWhatWasEncoded) {
+    for (const char* name : {"tone_stereo.mp3", "tone_mono.mp3"}) {
+        Mp3Decoder trimmed = Mp3Decoder::fromFile(testpaths::sourceData(std::string("audio/") + name),
+                                                  Mp3Decoder::Trimming::Encoder);
+        EXPECT_EQ(trimmed.length(), 22050) << name;
+        std::vector<float> all;
+        EXPECT_EQ(trimmed.extract(all, 30000, 0), 22050u) << name;
+    }
+}

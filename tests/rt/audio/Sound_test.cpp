@@ -24,7 +24,8 @@ protected:
     void TearDown() override { Mixer::instance().stopAll(); }
 
     static std::filesystem::path tone() { return testpaths::sourceData("audio/tone_stereo.mp3"); }
-    static int64_t toneFrames() { return Mp3Decoder::fromFile(tone()).length(); }
+    // Plain playback cuts what the encoder tagged as delay and padding.
+    static int64_t toneFrames() { return Mp3Decoder::fromFile(tone(), Mp3Decoder::Trimming::Encoder).length(); }
 
     // Pumps 10 ms steps until `done` holds; the number of steps taken, or -1 after `limit`.
     template <typename Done>
