@@ -16,15 +16,6 @@
 
 namespace {
 
-// A scratch folder of this test's own, as tests run side by side.
-std::filesystem::path ownScratch(const std::string& base) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = base + "_" + info->test_suite_name() + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return testpaths::scratchDir(name);
-}
-
 const std::string DECLARATION = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
 std::string record(const std::string& content) { return DECLARATION + "<data>" + content + "</data>"; }
@@ -48,7 +39,7 @@ public:
 // One run of the application over a store in a scratch home, as many times as a test asks.
 class MainRecordsTest : public ::testing::Test {
 protected:
-    MainRecordsTest() : home(ownScratch("records")) {
+    MainRecordsTest() : home(testpaths::scratchDir("records")) {
         rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, home));
         rt::app::setTraceSink([](const std::string&) {});
     }

@@ -26,15 +26,6 @@
 
 namespace {
 
-// A scratch folder of this test's own, as tests run side by side.
-std::filesystem::path ownScratch(const std::string& base) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = base + "_" + info->test_suite_name() + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    return testpaths::scratchDir(name);
-}
-
 // A command that records what the frame loop shows it: the curTime of the hub during its update
 // and the frame time the list was given.
 class ProbeCommand : public Command {
@@ -52,7 +43,7 @@ class MainTest : public ::testing::Test {
 protected:
     explicit MainTest(int width = 360, int height = 640, std::string language = "en")
         : harness(width, height, std::move(language)) {
-        rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, ownScratch("main_home")));
+        rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, testpaths::scratchDir("main_home")));
         rt::app::setTraceSink([this](const std::string& line) { traces.push_back(line); });
         main = std::make_unique<Main>(harness.app());
     }
@@ -140,8 +131,8 @@ TEST_F(MainTest, StartUpShowsPleaseWaitOverBothLayersThenLoadsOnTheNextFrame) {
 TEST(MainStartTest, GameTextThatCannotBeReadLeavesPleaseWaitAndNoLoop) {
     const char* assets = std::getenv("SPIDER_ASSET_DIR");
     const std::string kept = assets ? assets : "";
-    setenv("SPIDER_ASSET_DIR", ownScratch("no_assets").c_str(), 1);
-    rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, ownScratch("main_home")));
+    setenv("SPIDER_ASSET_DIR", testpaths::scratchDir("no_assets").c_str(), 1);
+    rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, testpaths::scratchDir("main_home")));
     std::vector<std::string> traces;
     rt::app::setTraceSink([&](const std::string& line) { traces.push_back(line); });
     {
@@ -160,7 +151,7 @@ TEST(MainStartTest, GameTextThatCannotBeReadLeavesPleaseWaitAndNoLoop) {
 
 TEST_F(MainTest, PleaseWaitScreenshot) {
     harness.step();
-    const auto path = ownScratch("main") / "please_wait.png";
+    const auto path = testpaths::scratchDir("main") / "please_wait.png";
     harness.saveScreenshot(path);
     const auto shot = harness.screenshot();
     // White text in the middle of a black screen.
@@ -326,7 +317,7 @@ class MainLanguageTest : public ::testing::TestWithParam<std::pair<std::string, 
 TEST_P(MainLanguageTest, DeviceLanguageSetsLanguageAndFont) {
     const auto& [device, font] = GetParam();
     testsupport::Harness harness(360, 640, device);
-    rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, ownScratch("main_home")));
+    rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, testpaths::scratchDir("main_home")));
     Main main(harness.app());
     EXPECT_EQ(GameScreen::lang, device == "ja" ? "" : "en");
     EXPECT_EQ(GameScreen::fontFace, font);

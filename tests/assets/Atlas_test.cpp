@@ -1,7 +1,6 @@
 // The generated texture atlases, read back from the asset folder as the game reads them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +13,7 @@
 #include "rt/draw/BitmapData.h"
 #include "rt/draw/ImageCodec.h"
 #include "rt/xml/Document.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -46,11 +46,6 @@ const AtlasSizes LARGE{"texture_m", {64, 86}, {23, 27}, {18, 24}, 5, 6, 6, 38, 6
 
 constexpr const char* ALNUM_MAPCHAR = "0123456789-+.,/:<>!?ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr const char* COUNTER_MAP = "0123456789:/-";
-
-std::filesystem::path assetDir() {
-    const char* dir = std::getenv("SPIDER_ASSET_DIR");
-    return dir ? dir : "assets";
-}
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -97,7 +92,7 @@ struct Atlas {
 };
 
 Atlas load(const AtlasSizes& sizes) {
-    auto base = assetDir() / sizes.name;
+    auto base = testpaths::assetDir() / sizes.name;
     Atlas atlas;
     atlas.sheet = rt::draw::ImageCodec::loadImage(base.string() + ".png");
     std::ifstream file(base.string() + ".xml", std::ios::binary);

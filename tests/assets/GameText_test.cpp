@@ -11,11 +11,12 @@
 #include "rt/codec/Base64.h"
 #include "rt/codec/Zlib.h"
 #include "room/RoomViewer.h"
+#include "support/TestPaths.h"
 
 namespace {
 
 std::string readAsset(const std::string& name) {
-    std::ifstream in(std::string(TEST_SOURCE_DIR) + "/../assets/game/" + name, std::ios::binary);
+    std::ifstream in(testpaths::assetDir() / "game" / name, std::ios::binary);
     if (!in) throw std::runtime_error("missing asset " + name);
     std::ostringstream text;
     text << in.rdbuf();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -8,12 +7,12 @@
 #include <pugixml.hpp>
 
 #include "rt/draw/ImageCodec.h"
+#include "support/TestPaths.h"
 
 namespace {
 
 std::filesystem::path helpDir() {
-    const char* dir = std::getenv("SPIDER_ASSET_DIR");
-    return std::filesystem::path(dir ? dir : SPIDER_ASSET_DIR) / "help";
+    return testpaths::assetDir() / "help";
 }
 
 // The file names under which the game writes the pictures beside the page.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "rt/gpu/ParticleConfig.h"
 #include "rt/gpu/ParticleEmitter.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ using rt::gpu::ParticleConfig;
 using rt::gpu::ParticleEmitter;
 
 std::filesystem::path particleFile(const std::string& name) {
-    const char* dir = std::getenv("SPIDER_ASSET_DIR");
-    return std::filesystem::path(dir ? dir : SPIDER_ASSET_DIR) / "particles" / (name + ".xml");
+    return testpaths::assetDir() / "particles" / (name + ".xml");
 }
 
 struct Effect {

@@ -2,20 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "rt/audio/Mp3Decoder.h"
+#include "support/TestPaths.h"
 
 namespace {
 
 using rt::audio::Mp3Decoder;
 
 std::filesystem::path soundFile(const std::string& name) {
-    const char* dir = std::getenv("SPIDER_ASSET_DIR");
-    return std::filesystem::path(dir ? dir : SPIDER_ASSET_DIR) / "sound" / (name + ".mp3");
+    return testpaths::assetDir() / "sound" / (name + ".mp3");
 }
 
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rt/draw/ImageCodec.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -18,15 +19,10 @@ using rt::draw::ImageCodec;
 
 constexpr int WALLPAPERS = 63;
 
-std::filesystem::path assetDir() {
-    const char* dir = std::getenv("SPIDER_ASSET_DIR");
-    return dir ? dir : SPIDER_ASSET_DIR;
-}
-
 std::filesystem::path wallpaper(int n, const char* extension) {
     char name[16];
     std::snprintf(name, sizeof name, "bg%02d.%s", n, extension);
-    return assetDir() / "spidersolitaire" / name;
+    return testpaths::assetDir() / "spidersolitaire" / name;
 }
 
 int channelDistance(uint32_t a, uint32_t b) {
@@ -119,7 +115,7 @@ TEST(Wallpaper, EveryThumbnailLooksMostLikeItsOwnTile) {
 }
 
 TEST(Wallpaper, ContactSheetShowsTheWholeSet) {
-    BitmapData sheet = ImageCodec::loadImage(assetDir() / "contact_wallpapers.png");
+    BitmapData sheet = ImageCodec::loadImage(testpaths::assetDir() / "contact_wallpapers.png");
     BitmapData thumbnail = ImageCodec::loadImage(wallpaper(0, "jpg"));
     EXPECT_GE(double(sheet.width()) * sheet.height(), double(WALLPAPERS) * thumbnail.width() * thumbnail.height());
 }

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace testpaths {
 
 std::filesystem::path sourceData(const std::string& name) {
@@ -15,6 +17,13 @@ std::filesystem::path scratchDir(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// ctest names the build's asset folder in SPIDER_ASSET_DIR, which a test may point elsewhere; as
+// in the game, an empty value counts as none.
+std::filesystem::path assetDir() {
+    if (const char* dir = std::getenv("SPIDER_ASSET_DIR"); dir && *dir) return dir;
+    return SPIDER_ASSET_DIR;
 }
 
 }

@@ -43,44 +43,16 @@ std::shared_ptr<rt::gpu::Texture> rasterise(const rt::draw::Shape& shape) {
 
 std::shared_ptr<GpuButton> GpuButton::create(int style) { return std::shared_ptr<GpuButton>(new GpuButton(style)); }
 
-GpuButton::GpuButton(int style) : _style(style) { setTouchable(true); }
+GpuButton::GpuButton(int style) : GpuPaintedControl(80, 24, 12), _style(style) { setTouchable(true); }
 
 GpuButton::~GpuButton() = default;
-
-template <typename T>
-void GpuButton::change(T& field, const T& value) {
-    if (field == value) return;
-    field = value;
-    scheduleBuild();
-}
 
 void GpuButton::setText(const std::string& value) {
     _text = value;
     scheduleBuild();
 }
 
-void GpuButton::setWidth(double value) { change(_width, value); }
-void GpuButton::setHeight(double value) { change(_height, value); }
-void GpuButton::setFontSize(double value) { change(_fontSize, value); }
-void GpuButton::setFontColor(uint32_t value) { change(_fontColor, value); }
-void GpuButton::setBorderColor(uint32_t value) { change(_borderColor, value); }
-
-void GpuButton::setBgColors(std::vector<uint32_t> value) {
-    _bgColors = std::move(value);
-    scheduleBuild();
-}
-
-void GpuButton::setSelectedBgColors(std::vector<uint32_t> value) {
-    _selectedBgColors = std::move(value);
-    scheduleBuild();
-}
-
-void GpuButton::scheduleBuild() {
-    if (_buildListener) return;
-    _buildListener = addEventListener(Event::ENTER_FRAME, [this](Event&) { build(); });
-}
-
-void GpuButton::freePictures() {
+void GpuButton::releaseParts() {
     CGUtil::deleteGpuObject(_button, false);
     _button.reset();
     _press.reset();
@@ -91,9 +63,8 @@ void GpuButton::freePictures() {
 }
 
 void GpuButton::build() {
-    if (_buildListener) removeEventListener(Event::ENTER_FRAME, _buildListener);
-    _buildListener.reset();
-    freePictures();
+    cancelBuild();
+    releaseParts();
 
     const double topLine = topLineThickness();
     rt::draw::Shape shape;
@@ -118,11 +89,7 @@ void GpuButton::drawUp(rt::draw::Graphics& g, double topLine) const {
     beginColorsFill(g, _bgColors, rt::draw::Matrix::createGradientBox(w, h));
     g.drawRect(0, 0, w, h);
     g.endFill();
-    if (_style == STYLE_MENU) {
-        g.beginFill(_borderColor);
-        g.drawRect(0, 0, w, topLine);
-        g.endFill();
-    }
+    drawMenuLine(g, topLine);
 }
 
 // Painted over the up look, which stays beneath it.
@@ -143,11 +110,15 @@ void GpuButton::drawDown(rt::draw::Graphics& g, double topLine) const {
         g.drawRect(0, 0, w, h);
         g.endFill();
     }
-    if (_style == STYLE_MENU) {
-        g.beginFill(_borderColor);
-        g.drawRect(0, 0, w, topLine);
-        g.endFill();
-    }
+    drawMenuLine(g, topLine);
+}
+
+// Rows after the first of a menu carry a line along their top edge, pressed or not.
+void GpuButton::drawMenuLine(rt::draw::Graphics& g, double topLine) const {
+    if (_style != STYLE_MENU) return;
+    g.beginFill(_borderColor);
+    g.drawRect(0, 0, _width, topLine);
+    g.endFill();
 }
 
 void GpuButton::makeButton() {
@@ -184,10 +155,7 @@ void GpuButton::onButtonTouch(rt::gpu::TouchEvent& event) {
     }
     if (!pressStrayed()) return;
     _press.reset();
-    // The scene graph's button has no cancel of its own: disabling it for a moment drops the
-    // press, and with it the release that would trigger.
-    _button->setEnabled(false);
-    _button->setEnabled(true);
+    _button->cancelPress();
 }
 
 // The release is judged where the finger left, which the inner button reports before this
@@ -205,14 +173,6 @@ void GpuButton::onButtonTriggered(Event& event) {
     const bool strayed = pressStrayed();
     _press.reset();
     if (!strayed) dispatchEventWith(Event::TRIGGERED);
-}
-
-void GpuButton::dispose() {
-    removeEventListeners();
-    _buildListener.reset();
-    freePictures();
-    removeFromParent();
-    rt::gpu::Sprite::dispose();
 }
 
 void GpuButton::beginColorsFill(rt::draw::Graphics& graphics, const std::vector<uint32_t>& colors,

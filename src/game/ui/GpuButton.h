@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "rt/draw/Graphics.h"
+#include "game/ui/GpuPaintedControl.h"
 #include "rt/gpu/Point.h"
-#include "rt/gpu/Sprite.h"
 
 namespace rt::gpu {
 class Button;
@@ -18,7 +18,7 @@ class TouchEvent;
 // A text button whose up and down looks are painted as vector drawings and shown through the
 // scene graph's button. A property change repaints once on the next frame, then "resize" follows;
 // a press sends "triggered" from the GpuButton itself.
-class GpuButton : public rt::gpu::Sprite {
+class GpuButton : public GpuPaintedControl {
 public:
     static constexpr int STYLE_DEFAULT = 0;
     static constexpr int STYLE_MENUFIRST = 1;
@@ -33,29 +33,13 @@ public:
 
     // Paints now and cancels a waiting rebuild; callers that need the size at once call it.
     // Throws std::runtime_error when the button has no area to paint.
-    void build();
+    void build() override;
 
     const std::string& text() const { return _text; }
     void setText(const std::string& value);
-    // The size to paint; width() and height() read the painted size (0 before the first paint).
-    void setWidth(double value) override;
-    void setHeight(double value) override;
-    const std::vector<uint32_t>& bgColors() const { return _bgColors; }
-    void setBgColors(std::vector<uint32_t> value);
-    const std::vector<uint32_t>& selectedBgColors() const { return _selectedBgColors; }
-    void setSelectedBgColors(std::vector<uint32_t> value);
-    double fontSize() const { return _fontSize; }
-    void setFontSize(double value);
-    uint32_t fontColor() const { return _fontColor; }
-    void setFontColor(uint32_t value);
-    uint32_t borderColor() const { return _borderColor; }
-    void setBorderColor(uint32_t value);
     int style() const { return _style; }
 
     const std::shared_ptr<rt::gpu::Button>& button() const { return _button; }
-
-    // Removes every listener, frees the inner button, both textures, detaches and disposes.
-    void dispose() override;
 
     // The fill a colour list gives: one colour flat, several a linear gradient through the box
     // (spread evenly), none no fill at all. Shared by the painted controls of this kit.
@@ -69,30 +53,22 @@ public:
 private:
     explicit GpuButton(int style);
 
-    template <typename T> void change(T& field, const T& value);
-    void scheduleBuild();
-    void freePictures();
+    // The inner button and both textures.
+    void releaseParts() override;
     void drawUp(rt::draw::Graphics& graphics, double topLine) const;
     void drawDown(rt::draw::Graphics& graphics, double topLine) const;
+    void drawMenuLine(rt::draw::Graphics& graphics, double topLine) const;
     void makeButton();
     void onButtonTouch(rt::gpu::TouchEvent& event);
     void onButtonTriggered(rt::gpu::Event& event);
     bool pressStrayed() const;
 
     std::string _text;
-    double _width = 80;
-    double _height = 24;
-    uint32_t _borderColor = 0xFFFFFF;
-    uint32_t _fontColor = 0x12342B;
-    double _fontSize = 12;
     std::shared_ptr<rt::gpu::Texture> _texture;            // up look, owned; holds its own pixels
     std::shared_ptr<rt::gpu::Texture> _selectedTexture;    // down look, owned
     std::shared_ptr<rt::gpu::Button> _button;
     int _style;
-    std::vector<uint32_t> _bgColors{0xFFFFFF, 0xDFDFDF};
-    std::vector<uint32_t> _selectedBgColors{0x22604F, 0x34967B};
 
-    rt::gpu::EventDispatcher::ListenerPtr _buildListener;  // the waiting rebuild, if any
     std::weak_ptr<rt::gpu::Touch> _press;                  // the touch holding the inner button
     rt::gpu::Point _pressStart;                            // where it came down, stage coordinates
 };

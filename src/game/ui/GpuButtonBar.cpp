@@ -15,19 +15,12 @@ using rt::gpu::Event;
 
 std::shared_ptr<GpuButtonBar> GpuButtonBar::create() { return std::shared_ptr<GpuButtonBar>(new GpuButtonBar()); }
 
-GpuButtonBar::GpuButtonBar() {
+GpuButtonBar::GpuButtonBar() : GpuPaintedControl(160, 24, 14) {
     setTouchable(true);
     addEventListener(Event::TOUCH, [this](Event& e) { onTouch(static_cast<rt::gpu::TouchEvent&>(e)); });
 }
 
 GpuButtonBar::~GpuButtonBar() = default;
-
-template <typename T>
-void GpuButtonBar::change(T& field, const T& value) {
-    if (field == value) return;
-    field = value;
-    scheduleBuild();
-}
 
 std::string GpuButtonBar::getItemText(int n) const { return n >= 0 && n < length() ? _itemTexts[n] : ""; }
 
@@ -39,38 +32,17 @@ void GpuButtonBar::setItemText(int n, const std::string& text) {
 }
 
 void GpuButtonBar::setSelectedIndex(int value) { change(_selectedIndex, value); }
-void GpuButtonBar::setWidth(double value) { change(_width, value); }
-void GpuButtonBar::setHeight(double value) { change(_height, value); }
-void GpuButtonBar::setFontSize(double value) { change(_fontSize, value); }
-void GpuButtonBar::setFontColor(uint32_t value) { change(_fontColor, value); }
 void GpuButtonBar::setSelectedFontColor(uint32_t value) { change(_selectedFontColor, value); }
-void GpuButtonBar::setBorderColor(uint32_t value) { change(_borderColor, value); }
 void GpuButtonBar::setDividerColor(uint32_t value) { change(_dividerColor, value); }
 
-void GpuButtonBar::setBgColors(std::vector<uint32_t> value) {
-    _bgColors = std::move(value);
-    scheduleBuild();
-}
-
-void GpuButtonBar::setSelectedBgColors(std::vector<uint32_t> value) {
-    _selectedBgColors = std::move(value);
-    scheduleBuild();
-}
-
-void GpuButtonBar::scheduleBuild() {
-    if (_buildListener) return;
-    _buildListener = addEventListener(Event::ENTER_FRAME, [this](Event&) { build(); });
-}
-
-void GpuButtonBar::freeImage() {
+void GpuButtonBar::releaseParts() {
     CGUtil::deleteGpuObject(_baseImage);
     _baseImage.reset();
 }
 
 void GpuButtonBar::build() {
-    removeEventListener(Event::ENTER_FRAME, _buildListener);
-    _buildListener.reset();
-    freeImage();
+    cancelBuild();
+    releaseParts();
 
     const double w = _width, h = _height;
     const int n = length();
@@ -148,12 +120,4 @@ void GpuButtonBar::onTouch(rt::gpu::TouchEvent& event) {
     if (k == _selectedIndex) return;
     setSelectedIndex(k);
     dispatchEventWith("select");
-}
-
-void GpuButtonBar::dispose() {
-    removeEventListeners();
-    _buildListener.reset();
-    freeImage();
-    removeFromParent();
-    rt::gpu::Sprite::dispose();
 }

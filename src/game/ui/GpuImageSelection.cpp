@@ -47,6 +47,8 @@ std::shared_ptr<GpuImageSelection> GpuImageSelection::create(const std::string& 
     return page;
 }
 
+GpuImageSelection::GpuImageSelection() : _scroll(now()) {}
+
 GpuImageSelection::~GpuImageSelection() = default;
 
 void GpuImageSelection::initialize(const std::string& title) {
@@ -56,7 +58,6 @@ void GpuImageSelection::initialize(const std::string& title) {
     const double f = 0.05 * m;
     _scrollEdge = m / 5;
     _tapDistance = int(GpuButton::pressCancelDistance(screenDpi()));
-    _lastStepTime = now();
 
     // The page itself catches touches that miss a short grid, so nothing beneath it gets them.
     _whitePage = std::make_shared<rt::gpu::Quad>(W, H, 0xFFFFFF);
@@ -145,36 +146,9 @@ void GpuImageSelection::layOut() {
 
 void GpuImageSelection::onEnterFrame() {
     if (_layoutPending) layOut();
-    scrollStep();
-}
-
-// The list panel's scroll rule: the finger drags the grid, damped past an edge by the rubber-band
-// distance; after release the grid coasts and returns inside its limits.
-void GpuImageSelection::scrollStep() {
-    const int64_t time = now();
-    const double k = std::max(1.0, double(time - _lastStepTime) / 25);
-    _lastStepTime = time;
-
+    // The grid scrolls under the whole screen; in practice its height is the touch backing's.
     const double viewport = GpuMenuBacking::stage()->stageHeight();
-    const double content = _scrollingLayer->height();
-    const double lowest = viewport - content;
-    if (content <= viewport) return;
-
-    double y = _scrollingLayer->y();
-    double v = _velocity;
-    const double E = _scrollEdge;
-    if (_dragging) {
-        v = _fingerY - _previousFingerY;
-        _previousFingerY = _fingerY;
-        if (y > 0 && v > 0) v *= (E - y) / E;
-        if (y < lowest && v < 0) v *= (y - lowest + E) / E;
-    } else {
-        if (y > 0) v = v > 0 ? v * 0.9 / k - 0.05 * y : std::max(-y, -0.3 * y / k);
-        if (y < lowest) v = v < 0 ? v * 0.9 / k + 0.05 * (lowest - y) : std::min(lowest - y, 0.3 * (lowest - y) / k);
-        v = v * 0.95 / k;
-    }
-    _scrollingLayer->setY(y + v);
-    _velocity = v;
+    _scrollingLayer->setY(_scroll.step(_scrollingLayer->y(), viewport, _scrollingLayer->height(), _scrollEdge, now()));
 }
 
 std::shared_ptr<GpuImageSelectionItem> GpuImageSelection::cellOf(const rt::gpu::DisplayObject* target) const {
@@ -187,24 +161,22 @@ void GpuImageSelection::onTouch(rt::gpu::TouchEvent& event) {
     auto touch = event.getTouch(_scrollingLayer.get());
     if (!touch) return;
     if (touch->phase() == TouchPhase::Began) {
-        _dragging = true;
-        _fingerY = _previousFingerY = touch->globalY();
-        _velocity = 0;
+        _scroll.press(touch->globalY());
         _pressStart = {touch->globalX(), touch->globalY()};
         _pressTime = now();
         _pressedCell = cellOf(touch->target().get());
         return;
     }
-    if (!_dragging) return;
+    if (!_scroll.dragging()) return;
     if (touch->phase() == TouchPhase::Moved) {
-        _fingerY = touch->globalY();
+        _scroll.move(touch->globalY());
         if (std::abs(touch->globalX() - _pressStart.x) > _tapDistance ||
             std::abs(touch->globalY() - _pressStart.y) > _tapDistance)
             _pressedCell.reset();
         return;
     }
     if (touch->phase() != TouchPhase::Ended) return;
-    _dragging = false;
+    _scroll.release();
     auto cell = _pressedCell.lock();
     _pressedCell.reset();
     if (!cell || now() - _pressTime > TAP_TIME || !touchable()) return;

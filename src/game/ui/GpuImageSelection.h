@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/ScrollMotion.h"
 #include "rt/gpu/EventDispatcher.h"
 #include "rt/gpu/Point.h"
 #include "rt/gpu/Sprite.h"
@@ -60,11 +61,10 @@ public:
     const std::shared_ptr<rt::gpu::TextField>& cancel() const { return _cancel; }
 
 private:
-    GpuImageSelection() = default;
+    GpuImageSelection();
     void initialize(const std::string& title);
     void buildTitleBar(const std::string& title, double width, double f);
     void layOut();
-    void scrollStep();
     void onEnterFrame();
     void onTouch(rt::gpu::TouchEvent& event);
     void onCancelTouch(rt::gpu::TouchEvent& event);
@@ -87,14 +87,10 @@ private:
     bool _layoutPending = false;
     std::shared_ptr<rt::gpu::Quad> _touchBacking;
     std::shared_ptr<GpuImageSelectionItem> _selected;
-    bool _dragging = false;
-    double _velocity = 0;
-    double _fingerY = 0;
-    double _previousFingerY = 0;
+    ScrollMotion _scroll;
     rt::gpu::Point _pressStart;
     int64_t _pressTime = 0;
     std::weak_ptr<GpuImageSelectionItem> _pressedCell;
     std::vector<std::shared_ptr<GpuImageSelectionItem>> _items;
     rt::gpu::Point _itemSize{80, 80};
-    int64_t _lastStepTime = 0;
 };

@@ -26,7 +26,7 @@ double lineThickness() { return std::min(4, int(GpuMenuBacking::shortSide() / 32
 
 }
 
-GpuMenuItem::GpuMenuItem() {
+GpuMenuItem::GpuMenuItem() : GpuPaintedControl(80, 24, 12) {
     _pressThreshold = GpuButton::pressCancelDistance(screenDpi());
     _touchListener = makeListener([this](Event& e) { onTouch(static_cast<rt::gpu::TouchEvent&>(e)); });
     setTouchable(true);
@@ -34,44 +34,12 @@ GpuMenuItem::GpuMenuItem() {
 
 GpuMenuItem::~GpuMenuItem() = default;
 
-template <typename T>
-void GpuMenuItem::change(T& field, const T& value) {
-    if (field == value) return;
-    field = value;
-    scheduleBuild();
-}
-
 void GpuMenuItem::setText(const std::string& value) {
     _text = value;
     scheduleBuild();
 }
 
-void GpuMenuItem::setBgColors(std::vector<uint32_t> value) {
-    _bgColors = std::move(value);
-    scheduleBuild();
-}
-
-void GpuMenuItem::setSelectedBgColors(std::vector<uint32_t> value) {
-    _selectedBgColors = std::move(value);
-    scheduleBuild();
-}
-
-void GpuMenuItem::setWidth(double value) { change(_width, value); }
-void GpuMenuItem::setHeight(double value) { change(_height, value); }
-void GpuMenuItem::setFontSize(double value) { change(_fontSize, value); }
-void GpuMenuItem::setFontColor(uint32_t value) { change(_fontColor, value); }
 void GpuMenuItem::setTopLine(bool value) { change(_topLine, value); }
-void GpuMenuItem::setBorderColor(uint32_t value) { change(_borderColor, value); }
-
-void GpuMenuItem::scheduleBuild() {
-    if (_buildListener) return;
-    _buildListener = addEventListener(Event::ENTER_FRAME, [this](Event&) { build(); });
-}
-
-void GpuMenuItem::cancelBuild() {
-    if (_buildListener) removeEventListener(Event::ENTER_FRAME, _buildListener);
-    _buildListener.reset();
-}
 
 void GpuMenuItem::releaseParts() {
     CGUtil::deleteGpuObject(_textField);
@@ -140,12 +108,4 @@ void GpuMenuItem::onTouch(rt::gpu::TouchEvent& event) {
         _pressStart.reset();
         setSelected(false);
     }
-}
-
-void GpuMenuItem::dispose() {
-    removeEventListeners();
-    _buildListener.reset();
-    releaseParts();
-    removeFromParent();
-    rt::gpu::Sprite::dispose();
 }

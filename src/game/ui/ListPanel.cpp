@@ -57,7 +57,7 @@ ListPanel::ListPanel(std::shared_ptr<rt::gpu::TextureAtlas> atlas)
     : _textureAtlas(std::move(atlas)),
       _base(std::make_shared<rt::gpu::Sprite>()),
       _dummyQuad(std::make_shared<rt::gpu::Quad>(10, 10)),
-      _touchTime(nowMs()) {
+      _scroll(nowMs()) {
     SCROLL_EDGE = stageShortSide() / 5.0;
     setTouchable(true);
     _dummyQuad->setAlpha(0);
@@ -252,51 +252,21 @@ void ListPanel::onEnterFrame() {
         if (--_untilBuild > 0) return;
         build();
     }
-    scrollStep();
-}
-
-void ListPanel::scrollStep() {
-    const int64_t now = nowMs();
-    const double k = std::max(1.0, double(now - _touchTime) / 25);
-    _touchTime = now;
-
-    const double content = _dummyQuad->localHeight();
-    const double lowest = _height - content;
-    if (content <= _height) return;
-
-    double y = _base->y(), v = _touchVelocity;
-    const double edge = SCROLL_EDGE;
-    if (_touched) {
-        v = _touchY - _touchBeforeY;
-        _touchBeforeY = _touchY;
-        // Pulling past an edge meets more resistance the further it goes, and none gets further
-        // than the edge distance: a single long step may land beyond it, and the plain factor
-        // would then turn negative and push the content against the finger.
-        if (y > 0 && v > 0) v *= std::max(0.0, (edge - y) / edge);
-        if (y < lowest && v < 0) v *= std::max(0.0, (y - lowest + edge) / edge);
-    } else {
-        // Past an edge, the content springs back without crossing it.
-        if (y > 0) v = v > 0 ? v * 0.9 / k - 0.05 * y : std::max(-y, -0.3 * y / k);
-        if (y < lowest) v = v < 0 ? v * 0.9 / k + 0.05 * (lowest - y) : std::min(lowest - y, 0.3 * (lowest - y) / k);
-        v = v * 0.95 / k;
-    }
-    _base->setY(y + v);
-    _touchVelocity = v;
+    // The catcher's height is the content's.
+    _base->setY(_scroll.step(_base->y(), _height, _dummyQuad->localHeight(), SCROLL_EDGE, nowMs()));
 }
 
 void ListPanel::onTouch(rt::gpu::TouchEvent& event) {
     if (auto began = event.getTouch(_base.get(), rt::gpu::TouchPhase::Began)) {
-        _touched = true;
         _touchId = began->id();
-        _touchY = _touchBeforeY = began->globalY();
-        _touchVelocity = 0;
+        _scroll.press(began->globalY());
         return;
     }
-    if (!_touched) return;
+    if (!_scroll.dragging()) return;
     for (const auto& touch : event.getTouches(_base.get())) {
         if (touch->id() != _touchId) continue;
-        if (touch->phase() == rt::gpu::TouchPhase::Moved) _touchY = touch->globalY();
-        if (touch->phase() == rt::gpu::TouchPhase::Ended) _touched = false;
+        if (touch->phase() == rt::gpu::TouchPhase::Moved) _scroll.move(touch->globalY());
+        if (touch->phase() == rt::gpu::TouchPhase::Ended) _scroll.release();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/ScrollMotion.h"
 #include "rt/gpu/EventDispatcher.h"
 #include "rt/gpu/Point.h"
 #include "rt/gpu/Sprite.h"
@@ -79,7 +80,7 @@ public:
     const std::vector<std::shared_ptr<rt::gpu::Image>>& dividers() const { return _dividers; }
     // The height of one divider strip: the line, half a millimetre at least a pixel, and its margins.
     double dividerHeight() const;
-    double scrollVelocity() const { return _touchVelocity; }
+    double scrollVelocity() const { return _scroll.velocity(); }
 
 private:
     explicit ListPanel(std::shared_ptr<rt::gpu::TextureAtlas> atlas);
@@ -89,7 +90,6 @@ private:
     void paintStrip();
     void layOutRows();
     void onEnterFrame();
-    void scrollStep();
     void onTouch(rt::gpu::TouchEvent& event);
     void onItemEvent(rt::gpu::Event& event);
     void rebuildRows();
@@ -107,14 +107,10 @@ private:
     std::shared_ptr<rt::gpu::Sprite> _base;
     std::shared_ptr<rt::gpu::Quad> _dummyQuad;
     int _untilBuild = 0;
-    bool _touched = false;
-    double _touchVelocity = 0;
-    double _touchY = 0;
-    double _touchBeforeY = 0;
     std::vector<std::shared_ptr<ListPanelItem>> _items;
     rt::gpu::Point _padding{20, 20};
     std::vector<std::shared_ptr<rt::gpu::Image>> _dividers;
-    int64_t _touchTime = 0;
+    ScrollMotion _scroll;
 
     int _touchId = -1;   // the finger that drags
     rt::gpu::EventDispatcher::ListenerPtr _itemListener;

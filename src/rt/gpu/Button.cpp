@@ -61,7 +61,7 @@ TextField& Button::textField() {
 void Button::setEnabled(bool on) {
     if (_enabled == on) return;
     _enabled = on;
-    if (!on) release();
+    if (!on) cancelPress();
 }
 
 void Button::onTouch(TouchEvent& event) {
@@ -86,7 +86,7 @@ void Button::onTouch(TouchEvent& event) {
         break;
     case TouchPhase::Ended: {
         bool over = isOver(touch->globalX(), touch->globalY());
-        release();
+        cancelPress();   // the press is over either way; only a release over the button triggers
         if (over) {
             // A listener may release the button; keep it alive until the event has bubbled.
             auto self = weak_from_this().lock();
@@ -99,7 +99,7 @@ void Button::onTouch(TouchEvent& event) {
     }
 }
 
-void Button::release() {
+void Button::cancelPress() {
     _touchId = -1;
     _isDown = false;
 }

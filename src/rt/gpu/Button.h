@@ -40,6 +40,9 @@ public:
     bool enabled() const { return _enabled; }
     void setEnabled(bool on);
     bool isDown() const { return _isDown; }
+    // Drops the press in progress: the up look returns and the touch that held the button ends
+    // without "triggered". The next touch that begins on it presses it as usual.
+    void cancelPress();
 
     Rectangle bounds(const DisplayObject* targetSpace) const override;
     std::shared_ptr<DisplayObject> hitTest(const Point& local) override;
@@ -48,7 +51,6 @@ public:
 
 private:
     void onTouch(TouchEvent& event);
-    void release();
     bool isOver(double globalX, double globalY) const;
     Rectangle upArea() const;
     Matrix lookMatrix() const;   // the pressed look's shrinking, in own coordinates

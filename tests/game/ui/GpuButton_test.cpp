@@ -128,6 +128,7 @@ TEST_P(GpuButtonPressTest, APressThatStrays5mmIsCancelled) {
     if (s.viaMoves) {
         stage.harness.touchMove(0, x0 + s.dx, y0 + s.dy);
         stage.harness.touchMove(0, x0, y0);   // coming back does not revive a cancelled press
+        EXPECT_EQ(button->button()->isDown(), s.presses) << "a cancelled press drops the pressed look";
     }
     const float endX = s.viaMoves ? x0 : x0 + s.dx, endY = s.viaMoves ? y0 : y0 + s.dy;
     stage.harness.touchEnd(0, endX, endY);

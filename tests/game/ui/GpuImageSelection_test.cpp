@@ -132,6 +132,18 @@ TEST_F(GpuImageSelectionTest, ADragThatStartsOnACellScrollsAndPicksNothing) {
     EXPECT_TRUE(closes.indices.empty());
 }
 
+// A pull that has already gone beyond the rubber-band distance holds there rather than pushing
+// the grid back against the finger.
+TEST_F(GpuImageSelectionTest, PullingBeyondTheRubberBandHoldsTheGridStill) {
+    fill(40);
+    page->scrollingLayer()->setY(200);   // past the 128 px edge distance
+    stage.harness.touchBegin(0, 320, 500);
+    stage.harness.touchMove(0, 320, 530);
+    stage.harness.touchMove(0, 320, 560);
+    EXPECT_EQ(page->scrollingLayer()->y(), 200);
+    stage.harness.touchEnd(0, 320, 560);
+}
+
 TEST_F(GpuImageSelectionTest, AShortGridDoesNotMoveAndThePageBelowItHoldsTouches) {
     auto beneath = std::make_shared<rt::gpu::Quad>(640, 960);
     stage.root->addChildAt(beneath, 0);

@@ -95,6 +95,23 @@ TEST(Button, OnlyTheFingerThatPressedItCounts) {
     EXPECT_EQ(s.triggered, 1);
 }
 
+TEST(Button, ACancelledPressShowsTheUpLookAndTriggersNothingForThatTouch) {
+    ButtonScene s;
+    s.touch(TouchPhase::Began, 60, 60);
+    s.button->cancelPress();
+    EXPECT_FALSE(s.button->isDown());
+    EXPECT_DOUBLE_EQ(s.shown().width, 40) << "the pressed look goes at once";
+    s.touch(TouchPhase::Moved, 62, 60);    // still over it: the cancelled touch does not press again
+    EXPECT_FALSE(s.button->isDown());
+    s.touch(TouchPhase::Ended, 62, 60);
+    EXPECT_EQ(s.triggered, 0);
+
+    s.touch(TouchPhase::Began, 60, 60);    // the next touch presses as usual
+    EXPECT_TRUE(s.button->isDown());
+    s.touch(TouchPhase::Ended, 60, 60);
+    EXPECT_EQ(s.triggered, 1);
+}
+
 TEST(Button, WithoutDownPictureShrinksAboutItsCentre) {
     ButtonScene s;
     s.touch(TouchPhase::Began, 60, 60);
