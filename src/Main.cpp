@@ -27,12 +27,9 @@
 #include "rt/gpu/Scene.h"
 #include "rt/gpu/Stage.h"
 #include "rt/net/HttpClient.h"
+#include "rt/fs/AssetFolder.h"
 #include "rt/store/LocalStore.h"
 #include "rt/xml/Document.h"
-
-#ifndef SPIDER_ASSET_DIR
-#define SPIDER_ASSET_DIR "assets"
-#endif
 
 using rt::app::trace;
 
@@ -149,11 +146,10 @@ void Main::onGpuTimer() {
     _textWait.reset();
 }
 
-// The game text ships in the asset folder beside the program; SPIDER_ASSET_DIR in the
-// environment moves it. Throws when it cannot be read: the start then ends at "Please Wait...".
+// The game text ships in the asset folder. Throws when it cannot be read: the start then ends at
+// "Please Wait...".
 std::string Main::embeddedGameText() {
-    const char* dir = std::getenv("SPIDER_ASSET_DIR");
-    const std::filesystem::path path = std::filesystem::path(dir && *dir ? dir : SPIDER_ASSET_DIR) / GAME_TEXT_NAME;
+    const std::filesystem::path path = rt::fs::AssetFolder::file(GAME_TEXT_NAME);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -9,6 +9,7 @@
 #include "game/GameSetting.h"
 #include "game/GameSound.h"
 #include "game/GameSoundFactory.h"
+#include "game/QuorvaneButton.h"
 #include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
@@ -34,6 +35,7 @@ CommandList::CommandList() : gameSetting(std::make_unique<GameSetting>()) {}
 
 // Commands go first: their finalize may still read the list's shared values.
 CommandList::~CommandList() {
+    _buttonFades.clear();
     _blackTween.cancel();
     _musicTween.cancel();
     _callAfterFinishings.clear();
@@ -343,4 +345,34 @@ void CommandList::terminateGame() {
 
 void CommandList::resetScreenScale() {
     if (insideList()) getItem(comIndex)->resetScreenScale();
+}
+
+std::shared_ptr<QuorvaneButton> CommandList::createImageButton(int atype, double dy, rt::gpu::EventDispatcher::Listener onclk,
+                                                               const std::shared_ptr<rt::gpu::Sprite>& pr, bool fadein,
+                                                               double ascale) {
+    auto button = QuorvaneButton::create(atype);
+    button->setScaleX(ascale);
+    button->setScaleY(ascale);
+    const double across = pr ? pr->width() : GameScreen::scrWidth;
+    button->setX((across - button->width()) / 2);
+    button->setY(dy);
+    button->addEventListener(QuorvaneButton::NATIVE_CLICK, std::move(onclk));
+    ScrBase* overlay = GameScreen::scrBase.get();
+    // Tweens stand still while paused, so a paused overlay shows the button at once.
+    if (fadein && !(overlay && overlay->paused())) fadeIn(button);
+    if (pr) {
+        pr->addChild(button);
+    } else if (overlay) {
+        overlay->addChild(button);
+        overlay->addStayTopControl(button);
+    }
+    return button;
+}
+
+void CommandList::fadeIn(const std::shared_ptr<QuorvaneButton>& button) {
+    std::erase_if(_buttonFades, [](const rt::tween::Handle& fade) { return !fade.active(); });
+    button->setAlpha(0);
+    auto fade = rt::tween::Tween::create(button, 0.6, rt::tween::Easing::InQuad);
+    fade->fadeTo(1);
+    _buttonFades.push_back(rt::tween::Juggler::main().add(fade));
 }

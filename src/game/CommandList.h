@@ -10,6 +10,10 @@ class Command;
 class GameSetting;
 class GameSound;
 class KeyArray;
+class QuorvaneButton;
+namespace rt::gpu {
+class Sprite;
+}
 namespace rt::xml {
 class Element;
 }
@@ -67,6 +71,14 @@ public:
     void refreshRankingFrame() {}
 
     rt::gpu::EventDispatcher& eventDispatcher() { return _eventDispatcher; }
+
+    // A framework button of style atype scaled by ascale, centred across pr (or the game area)
+    // at y dy, with onclk as its click callback. Unless the overlay is paused or fadein is false
+    // it fades in over 0.6 s. It goes into pr, or without pr onto the overlay as a stay-top
+    // control; without either it is returned unplaced.
+    std::shared_ptr<QuorvaneButton> createImageButton(int atype, double dy, rt::gpu::EventDispatcher::Listener onclk,
+                                                      const std::shared_ptr<rt::gpu::Sprite>& pr = nullptr,
+                                                      bool fadein = true, double ascale = 1);
 
     // True once an error from a command's update has stopped the list for good; the message is
     // in lastError. savePlayStatus then gives "none", so the shell leaves the stored game alone.
@@ -141,6 +153,7 @@ private:
     void stepReplayOrMenu(int target);
     void startMusic();
     void changeBlackLevel(double n, double tm, int nxstep);
+    void fadeIn(const std::shared_ptr<QuorvaneButton>& button);
     void stopForGood(const std::string& message);
     void dispatch(const std::string& type);
     bool insideList() const { return comIndex >= 0 && comIndex < length(); }
@@ -157,4 +170,5 @@ private:
     rt::gpu::EventDispatcher _eventDispatcher;
     rt::tween::Handle _blackTween;
     rt::tween::Handle _musicTween;
+    std::vector<rt::tween::Handle> _buttonFades;   // each ends by itself when its button goes
 };

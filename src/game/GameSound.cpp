@@ -7,23 +7,14 @@
 
 #include "game/QuorvaneEvent.h"
 #include "rt/audio/SoundChannel.h"
-
-#ifndef SPIDER_ASSET_DIR
-#define SPIDER_ASSET_DIR "assets"
-#endif
+#include "rt/fs/AssetFolder.h"
 
 namespace {
-
-// The embedded sounds live in the asset folder; SPIDER_ASSET_DIR in the environment moves it.
-std::filesystem::path assetFile(const std::string& name) {
-    const char* dir = std::getenv("SPIDER_ASSET_DIR");
-    return std::filesystem::path(dir && *dir ? dir : SPIDER_ASSET_DIR) / name;
-}
 
 // Each embedded file is decoded once for the run; every sound reads it through its own cursor.
 std::unique_ptr<rt::audio::Mp3Decoder> embeddedSound(const std::string& name) {
     static std::map<std::filesystem::path, rt::audio::Mp3Decoder> decoded;
-    const auto path = assetFile(name);
+    const auto path = rt::fs::AssetFolder::file(name);
     auto found = decoded.find(path);
     if (found == decoded.end()) {
         try {

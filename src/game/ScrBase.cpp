@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/CommandList.h"
 #include "game/GameScreen.h"
+#include "game/QuorvaneButton.h"
 #include "game/QuorvaneEvent.h"
 #include "rt/draw/BitmapData.h"
 #include "rt/draw/Shape.h"
@@ -331,6 +333,7 @@ void ScrBase::makePauseOverlay() {
     _pauseBlackQuad->setAlpha(alphaWhenPaused);
     _pauseBlack->addChild(_pauseBlackQuad);
     _pauseBlack->setY(systemBarHeight());
+    if (showButtonsWhenPaused) makePauseButtons();
     setResumeByBackKey(true);
     if (showTextWhenPaused && !PAUSE_CAPTION.empty()) {
         _pauseBlackText = std::make_shared<rt::gpu::TextField>(1, 1, "GAME PAUSED", GameScreen::fontFace, 40, 0xFFFFFF);
@@ -342,16 +345,43 @@ void ScrBase::makePauseOverlay() {
     addStayTopControl(_pauseBlack);
 }
 
+// The buttons are centred again too, so a turn of the phone while paused leaves them reachable.
 void ScrBase::fitPauseOverlay() {
     if (!_pauseBlack) return;
     _pauseBlackQuad->setLocalSize(GameScreen::scrWidth, GameScreen::scrHeight - systemBarHeight());
+    for (auto* button : {&_btnResume, &_btnMenu}) {
+        if (*button) (*button)->setX((_pauseBlackQuad->localWidth() - (*button)->width()) / 2);
+    }
     if (_pauseBlackText) {
         _pauseBlackText->setX((_pauseBlackQuad->localWidth() - _pauseBlackText->boxWidth()) / 2);
         _pauseBlackText->setY((_pauseBlackQuad->localHeight() - _pauseBlackText->boxHeight()) / 2);
     }
 }
 
+// The command list centres them in the overlay and, as the layer is already paused, shows them
+// without a fade.
+void ScrBase::makePauseButtons() {
+    CommandList* list = GameScreen::commands;
+    if (!list) {
+        rt::app::trace("pause overlay without buttons: no command list");
+        return;
+    }
+    _btnResume = list->createImageButton(QuorvaneButtonDisplayState::QUOBTN_STYLE_RESUME, 180,
+                                         [this](rt::gpu::Event&) { resume(); }, _pauseBlack);
+    _btnMenu = list->createImageButton(QuorvaneButtonDisplayState::QUOBTN_STYLE_MENU, 280,
+                                       [this](rt::gpu::Event&) { backToMenu(); }, _pauseBlack);
+}
+
+void ScrBase::releasePauseButton(std::shared_ptr<QuorvaneButton>& button) {
+    if (!button) return;
+    button->removeEventListener(QuorvaneButton::NATIVE_CLICK, nullptr);
+    button->finalize();
+    button.reset();
+}
+
 void ScrBase::releasePauseOverlay() {
+    releasePauseButton(_btnResume);
+    releasePauseButton(_btnMenu);
     setResumeByBackKey(false);
     release(_pauseBlackQuad);
     release(_pauseBlackText);
@@ -362,6 +392,31 @@ void ScrBase::releasePauseOverlay() {
 void ScrBase::resume() {
     dispatch(QuorvaneEvent::RESUME);
     setPaused(false);
+}
+
+void ScrBase::backToMenu() {
+    setPaused(false);
+    if (GameScreen::commands) GameScreen::commands->terminateGame();
+}
+
+void ScrBase::hideSysBtn(int n) {
+    if (systemButtons.empty()) return;
+    double extra = 0;
+    switch (n) {
+    case SYSBTN_FULLSCR:
+    case SYSBTN_PAIDARK:
+    case SYSBTN_EFFECTLOW:
+    case SYSBTN_ZOOM2: extra = 10; break;
+    case SYSBTN_ZOOM1_2:
+    case SYSBTN_ZOOM1: break;
+    default: return;
+    }
+    if (static_cast<size_t>(n) >= systemButtons.size()) return;
+    const auto& hidden = systemButtons[static_cast<size_t>(n)];
+    hidden->setVisible(false);
+    const double shift = hidden->width() + extra;
+    for (size_t i = static_cast<size_t>(n) + 1; i < systemButtons.size(); ++i)
+        systemButtons[i]->setX(systemButtons[i]->x() - shift);
 }
 
 void ScrBase::setResumeByBackKey(bool value) {

@@ -12,12 +12,14 @@
 #include "rt/gpu/Sprite.h"
 #include "rt/gpu/TextField.h"
 
+class QuorvaneButton;
+
 // The overlay layer above the room: the black fade (blackLevel 0 clear .. 1 black) with an
 // optional spotlight that follows the pointer, stay-top controls kept above the fade, a
 // full-size touch catcher, a background colour, a one-line info text, pause and resume, and a
 // private dispatcher for the layer's own events ("quorvane_paused", "quorvane_resume", ...).
-// No system bar exists on this platform, so systemBarHeight() is 0 and only the pause
-// overlay of the system-bar features remains.
+// No system bar exists on this platform, so systemBarHeight() is 0, hideSysBtn has no buttons
+// to hide, and only the pause overlay of the system-bar features remains.
 class ScrBase : public rt::gpu::Sprite {
 public:
     static constexpr double SYSTEMBAR_HEIGHT = 22;
@@ -65,6 +67,9 @@ public:
     void setSystemInfo(const std::string& text);
 
     double systemBarHeight() const { return systemBar ? SYSTEMBAR_HEIGHT : 0; }
+    // Hides system button n (SYSBTN_*) and moves the later buttons left over its place and gap;
+    // the mute, music and pause buttons are never hidden. Without buttons it does nothing.
+    void hideSysBtn(int n);
 
     // While the touch catcher exists listeners go to it; otherwise to the layer's private
     // dispatcher, which carries only the layer's own events. Decided anew at each call.
@@ -81,10 +86,15 @@ public:
     bool resumeByBackKey() const { return _resumeByBackKey; }
     void setResumeByBackKey(bool value);
     const std::shared_ptr<rt::gpu::Sprite>& pauseBlack() const { return _pauseBlack; }
+    // The pause overlay's buttons, made through the command list while paused with
+    // showButtonsWhenPaused; null otherwise.
+    const std::shared_ptr<QuorvaneButton>& btnResume() const { return _btnResume; }
+    const std::shared_ptr<QuorvaneButton>& btnMenu() const { return _btnMenu; }
 
     std::shared_ptr<rt::gpu::Sprite> sprite;          // the plain fade's container, holding the black quad
     std::shared_ptr<rt::gpu::Quad> systemBar;         // never made on this platform
     std::shared_ptr<rt::gpu::Quad> bgColorShape;
+    std::vector<std::shared_ptr<QuorvaneButton>> systemButtons;   // indexed by SYSBTN_*; empty without a bar
     bool showButtonsWhenPaused = true;
     bool showTextWhenPaused = true;                   // the constructor sets false
     int32_t colorWhenPaused = 0;
@@ -106,7 +116,10 @@ private:
     void makePauseOverlay();
     void releasePauseOverlay();
     void fitPauseOverlay();
+    void makePauseButtons();
+    void releasePauseButton(std::shared_ptr<QuorvaneButton>& button);
     void resume();
+    void backToMenu();
     void onKeyDown(rt::app::KeyEvent& event);
 
     std::shared_ptr<rt::gpu::Quad> _quad;
@@ -120,6 +133,8 @@ private:
     int32_t _bgColor = -1;
     bool _paused = false;
     std::shared_ptr<rt::gpu::Sprite> _pauseBlack;
+    std::shared_ptr<QuorvaneButton> _btnResume;
+    std::shared_ptr<QuorvaneButton> _btnMenu;
     bool _resumeByBackKey = false;
     std::shared_ptr<rt::gpu::Image> bitmapLight;
     std::shared_ptr<rt::gpu::Sprite> shapeBound;

@@ -1,11 +1,21 @@
 #include "game/solitaire/ComSpiderSolitaire.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
+#include "game/QuorvaneButton.h"
+#include "game/QuorvaneButtonDisplayState.h"
 #include "game/ScrBase.h"
+#include "game/TextureRegionList.h"
+#include "rt/app/Application.h"
+#include "rt/gpu/Texture.h"
+#include "rt/fs/AssetFolder.h"
+#include "rt/gpu/TextureAtlas.h"
 #include "rt/xml/Document.h"
 
 namespace {
@@ -42,6 +52,45 @@ bool readNumber(const rt::xml::Element& root, const char* name, double& value) {
 ComSpiderSolitaire::ComSpiderSolitaire(CommandList* owner) : Command(owner) {
     // Held back until the table background stands, so a resize cannot catch it half built.
     if (owner) owner->scrSizeChangeable = false;
+    if (!_texture) prepareAtlas();
+    loadStatistics();
+}
+
+bool ComSpiderSolitaire::isLargeScreen(int width, int height) {
+    return std::min(width, height) >= LARGE_SHORT_SIDE && std::max(width, height) >= LARGE_LONG_SIDE;
+}
+
+void ComSpiderSolitaire::releaseAtlas() {
+    _texture.reset();
+    _textureAtlas.reset();
+    SCRSIZE_CX = SCRSIZE_CY = 0;
+}
+
+// Chosen once by the screen the game starts on; turning the phone later keeps it.
+void ComSpiderSolitaire::prepareAtlas() {
+    const rt::app::Application* stage = GameScreen::nativeStage();
+    SCRSIZE_CX = stage ? stage->stageWidth() : 0;
+    SCRSIZE_CY = stage ? stage->stageHeight() : 0;
+    _largeScreen = isLargeScreen(SCRSIZE_CX, SCRSIZE_CY);
+    QuorvaneButtonDisplayState::bigSize = _largeScreen;
+    _textureAtlas = loadAtlas(_largeScreen ? TEXTURE_M : TEXTURE_S);
+    if (_textureAtlas) {
+        _texture = _textureAtlas->texture();
+        _particleTexture = _textureAtlas->getTexture("star2");
+    }
+    if (!GameScreen::textureRegions) GameScreen::textureRegions = std::make_shared<TextureRegionList>();
+    GameScreen::textureRegions->textureAtlas = _textureAtlas;
+    QuorvaneButton::setTextureRegions(GameScreen::textureRegions);
+}
+
+// A missing or damaged atlas is traced, and the game goes on with the painted looks.
+std::shared_ptr<rt::gpu::TextureAtlas> ComSpiderSolitaire::loadAtlas(const std::string& name) {
+    try {
+        return rt::gpu::TextureAtlas::fromFiles(rt::fs::AssetFolder::file(name + ".png"), rt::fs::AssetFolder::file(name + ".xml"));
+    } catch (const std::exception& e) {
+        rt::app::trace("texture atlas " + name + " not loaded: " + e.what());
+        return nullptr;
+    }
 }
 
 void ComSpiderSolitaire::update() {

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/Command.h"
+#include "game/CommandList.h"
+#include "game/GameScreen.h"
+#include "game/QuorvaneButton.h"
+#include "game/QuorvaneButtonDisplayState.h"
+#include "game/QuorvaneEvent.h"
+#include "game/ScrBase.h"
+#include "rt/gpu/Quad.h"
+#include "rt/gpu/Scene.h"
+#include "rt/tween/Juggler.h"
+#include "support/Harness.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using State = QuorvaneButtonDisplayState;
+
+// Counts the termination requests the Menu button passes on through the command list.
+struct Terminated : Command {
+    using Command::Command;
+    void terminate() override { ++calls; }
+    int calls = 0;
+};
+
+// The pause overlay in a running scene, with the command list the shell publishes.
+class PauseOverlayTest : public ::testing::Test {
+protected:
+    PauseOverlayTest() : scene(harness.app()) {
+        scene.start(root);
+        root->addChild(layer);
+        layer->resize(360, 640);
+        GameScreen::gpu = &scene;
+        GameScreen::setNativeStage(&harness.app());
+        GameScreen::scrWidth = 360;
+        GameScreen::scrHeight = 640;
+        GameScreen::scrBase = layer;
+        GameScreen::commands = &list;
+        list.addCommand(command);
+        layer->addEventListener(QuorvaneEvent::PAUSED, [this](rt::gpu::Event&) { events.push_back("paused:" + std::to_string(layer->paused())); });
+        layer->addEventListener(QuorvaneEvent::RESUME, [this](rt::gpu::Event&) { events.push_back("resume"); });
+    }
+    ~PauseOverlayTest() override {
+        layer->removeFromParent();
+        rt::tween::Juggler::main().purge();
+        GameScreen::reset();
+    }
+
+    void tapOn(const QuorvaneButton& button) {
+        const auto box = button.bounds(root.get());
+        harness.tap(float(box.x + box.width / 2), float(box.y + box.height / 2));
+    }
+
+    testsupport::Harness harness;
+    rt::gpu::Scene scene;
+    std::shared_ptr<rt::gpu::Sprite> root = std::make_shared<rt::gpu::Sprite>();
+    std::shared_ptr<ScrBase> layer = std::make_shared<ScrBase>();
+    CommandList list;
+    std::shared_ptr<Terminated> command = std::make_shared<Terminated>(&list);
+    std::vector<std::string> events;
+};
+
+TEST_F(PauseOverlayTest, PausingMakesResumeAndMenuCentredAtFullOpacity) {
+    layer->setPaused(true);
+    auto resume = layer->btnResume(), menu = layer->btnMenu();
+    ASSERT_TRUE(resume && menu);
+    EXPECT_EQ(resume->style(), State::QUOBTN_STYLE_RESUME);
+    EXPECT_EQ(menu->style(), State::QUOBTN_STYLE_MENU);
+    for (const auto& [button, y] : {std::pair{resume, 180.0}, std::pair{menu, 280.0}}) {
+        EXPECT_EQ(button->parent(), layer->pauseBlack());
+        EXPECT_DOUBLE_EQ(button->x(), (360 - button->width()) / 2);
+        EXPECT_EQ(button->y(), y);
+        EXPECT_EQ(button->alpha(), 1) << "no fade while paused";
+    }
+    EXPECT_TRUE(rt::tween::Juggler::main().empty());
+
+    // A turn of the phone while paused keeps them centred.
+    GameScreen::scrWidth = 640;
+    GameScreen::scrHeight = 360;
+    layer->resize(640, 360);
+    EXPECT_DOUBLE_EQ(resume->x(), (640 - resume->width()) / 2);
+
+    GameScreen::scrWidth = 360;
+    GameScreen::scrHeight = 640;
+    layer->resize(360, 640);
+    root->addChildAt(std::make_shared<rt::gpu::Quad>(360, 640, 0x2E7D32), 0);   // a table under the dim
+    harness.step();
+    const auto shot = testpaths::scratchDir("pause_overlay") / "paused.png";
+    harness.saveScreenshot(shot);
+    std::cout << "pause overlay screenshot: " << shot << "\n";
+}
+
+TEST_F(PauseOverlayTest, ResumeButtonSendsResumeThenPausedAndTakesTheButtonsAway) {
+    layer->setPaused(true);
+    auto resume = layer->btnResume();
+    harness.step();
+    tapOn(*resume);
+    EXPECT_EQ(events, (std::vector<std::string>{"paused:1", "resume", "paused:0"}));
+    EXPECT_FALSE(layer->btnResume());
+    EXPECT_FALSE(layer->btnMenu());
+    EXPECT_FALSE(layer->pauseBlack());
+    EXPECT_FALSE(resume->parent());
+    EXPECT_FALSE(rt::tween::Juggler::paused());
+    EXPECT_FALSE(layer->resumeByBackKey());
+    EXPECT_EQ(command->calls, 0);
+}
+
+TEST_F(PauseOverlayTest, MenuButtonUnpausesWithoutResumeAndAsksTheCommandToTerminate) {
+    layer->setPaused(true);
+    harness.step();
+    tapOn(*layer->btnMenu());
+    EXPECT_EQ(events, (std::vector<std::string>{"paused:1", "paused:0"}));
+    EXPECT_EQ(command->calls, 1);
+    EXPECT_FALSE(layer->pauseBlack());
+
+    harness.back();   // no longer paused: the Back key is left to the application
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(PauseOverlayTest, WithoutButtonsOnlyTheDimQuadShowsAndBackStillResumes) {
+    layer->showButtonsWhenPaused = false;   // as the Spider game sets it
+    layer->setPaused(true);
+    EXPECT_FALSE(layer->btnResume());
+    EXPECT_EQ(layer->pauseBlack()->numChildren(), 1);
+    harness.back();
+    EXPECT_EQ(events, (std::vector<std::string>{"paused:1", "resume", "paused:0"}));
+}
+
+TEST_F(PauseOverlayTest, HideSysBtnWithoutASystemBarChangesNothing) {
+    for (int n : {ScrBase::SYSBTN_EFFECTLOW, ScrBase::SYSBTN_PAIDARK, ScrBase::SYSBTN_ZOOM1_2, ScrBase::SYSBTN_ZOOM1,
+                  ScrBase::SYSBTN_ZOOM2})
+        layer->hideSysBtn(n);
+    EXPECT_EQ(layer->systemBarHeight(), 0);
+    EXPECT_EQ(layer->numChildren(), 0);
+}
+
+TEST_F(PauseOverlayTest, HideSysBtnMovesTheLaterButtonsOverTheHiddenOneAndItsGap) {
+    // Buttons as a bar lays them: 60 px apart from x 0, one per SYSBTN_ index.
+    for (int i = 0; i <= ScrBase::SYSBTN_PAUSE; ++i) {
+        auto button = QuorvaneButton::create();
+        button->resize(59, 20);
+        button->setX(60 * i);
+        layer->systemButtons.push_back(button);
+    }
+    const double width = layer->systemButtons[0]->width();
+    layer->hideSysBtn(ScrBase::SYSBTN_ZOOM1_2);
+    layer->hideSysBtn(ScrBase::SYSBTN_ZOOM1);
+    layer->hideSysBtn(ScrBase::SYSBTN_ZOOM2);
+    layer->hideSysBtn(ScrBase::SYSBTN_MUTE);   // never hidden
+    EXPECT_FALSE(layer->systemButtons[ScrBase::SYSBTN_ZOOM2]->visible());
+    EXPECT_TRUE(layer->systemButtons[ScrBase::SYSBTN_MUTE]->visible());
+    EXPECT_DOUBLE_EQ(layer->systemButtons[ScrBase::SYSBTN_PAIDARK]->x(), 60 * 4 - 3 * width - 10);
+    EXPECT_DOUBLE_EQ(layer->systemButtons[ScrBase::SYSBTN_FULLSCR]->x(), 0);
+}
+
+}
