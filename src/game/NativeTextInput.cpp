@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "rt/app/Clipboard.h"
 #include "rt/draw/BitmapData.h"
 #include "rt/draw/Shape.h"
 #include "rt/gpu/Image.h"
@@ -25,6 +26,13 @@ int sequenceLength(unsigned char lead) {
 bool isControl(const std::string& character) {
     const auto c = static_cast<unsigned char>(character[0]);
     return character.size() == 1 && (c < 0x20 || c == 0x7F);
+}
+
+// The first count characters as one string.
+std::string concat(const std::vector<std::string>& chars, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count && i < chars.size(); ++i) out += chars[i];
+    return out;
 }
 
 constexpr double CARET_INSET = 3;      // the caret's gap to the top and bottom edges
@@ -111,8 +119,49 @@ void NativeTextInput::replaceSelection(const std::vector<std::string>& with) {
 
 void NativeTextInput::insertText(const std::string& typed) {
     if (!_field.editable()) return;
+    _composition.clear();   // committed text ends the composition it came from
     const auto with = characters(typed);
-    if (!with.empty() || _anchor != _caret) replaceSelection(with);
+    if (!with.empty() || _anchor != _caret)
+        replaceSelection(with);
+    else
+        redraw();
+}
+
+void NativeTextInput::copy() const {
+    auto* app = rt::app::Application::current();
+    if (app && _anchor != _caret) app->clipboard().setText(selectedText());
+}
+
+void NativeTextInput::cut() {
+    if (!_field.editable()) return;
+    copy();
+    if (_anchor != _caret) replaceSelection({});
+}
+
+void NativeTextInput::pasteFromClipboard() {
+    if (auto* app = rt::app::Application::current()) paste(app->clipboard().text());
+}
+
+std::string NativeTextInput::compositionText() const { return concat(_composition, _composition.size()); }
+
+void NativeTextInput::setComposition(const rt::app::TextEditing& editing) {
+    if (!_field.editable()) return;
+    _composition = characters(editing.text);
+    _compositionCursor = std::clamp(editing.cursor, 0, int(_composition.size()));
+    scrollToCaret();
+    redraw();
+}
+
+std::vector<std::string> NativeTextInput::shownChars() const {
+    if (_composition.empty()) return _chars;
+    std::vector<std::string> shown(_chars.begin(), _chars.begin() + selectionBeginIndex());
+    shown.insert(shown.end(), _composition.begin(), _composition.end());
+    shown.insert(shown.end(), _chars.begin() + selectionEndIndex(), _chars.end());
+    return shown;
+}
+
+int NativeTextInput::shownCaret() const {
+    return _composition.empty() ? _caret : selectionBeginIndex() + _compositionCursor;
 }
 
 void NativeTextInput::deleteBackward() {
@@ -138,12 +187,12 @@ void NativeTextInput::moveCaret(int delta, bool extend) {
 
 void NativeTextInput::moveCaretTo(int index, bool extend) { setSelection(extend ? _anchor : index, index); }
 
-double NativeTextInput::caretX(int index) const {
+double NativeTextInput::caretX(const std::vector<std::string>& chars, int index) const {
     if (index <= 0) return rt::draw::TextField::GUTTER;
     rt::draw::TextField prefix;
     prefix.setDefaultTextFormat(_field.defaultTextFormat());
     prefix.setAutoSize(rt::draw::TextField::AutoSize::Left);
-    prefix.setText(join(0, index));
+    prefix.setText(concat(chars, size_t(index)));
     return rt::draw::TextField::GUTTER + prefix.textWidth();
 }
 
@@ -152,7 +201,7 @@ int NativeTextInput::indexAt(double x) const {
     int best = 0;
     double bestDistance = std::numeric_limits<double>::max();
     for (int i = 0; i <= length(); ++i) {
-        const double distance = std::abs(caretX(i) - target);
+        const double distance = std::abs(caretX(_chars, i) - target);
         if (distance < bestDistance) {
             best = i;
             bestDistance = distance;
@@ -162,7 +211,7 @@ int NativeTextInput::indexAt(double x) const {
 }
 
 void NativeTextInput::scrollToCaret() {
-    const double x = caretX(_caret);
+    const double x = caretX(shownChars(), shownCaret());
     if (x - _scroll > _width - SCROLL_MARGIN) _scroll = x - _width + SCROLL_MARGIN;
     if (x - _scroll < rt::draw::TextField::GUTTER) _scroll = std::max(0.0, x - rt::draw::TextField::GUTTER);
 }
@@ -183,7 +232,21 @@ void NativeTextInput::setSize(double width, double height) {
 void NativeTextInput::setFocus(bool on) {
     if (on == _focused) return;
     _focused = on;
+    if (!on) _composition.clear();
+    updateTextInput();
     redraw();
+}
+
+// Text input follows the focus of a field on the stage, and its area follows the field.
+void NativeTextInput::updateTextInput() {
+    auto* app = rt::app::Application::current();
+    const bool wanted = app && _focused && onStage();
+    const rt::app::StageArea area{_x, _y, _width, _height};
+    if (wanted)
+        _textInputOn ? app->setTextInputArea(area) : app->startTextInput(area);
+    else if (_textInputOn && app)
+        app->stopTextInput();
+    _textInputOn = wanted;
 }
 
 void NativeTextInput::addToStage(rt::gpu::Scene& scene) {
@@ -197,14 +260,24 @@ void NativeTextInput::addToStage(rt::gpu::Scene& scene) {
         _keys = app->onKeyDown([this](rt::app::KeyEvent& event) {
             if (_focused) handleKey(event);
         });
+        _typed = app->onTextInput([this](const std::string& typed) {
+            if (_focused) insertText(typed);
+        });
+        _composing = app->onTextEditing([this](const rt::app::TextEditing& editing) {
+            if (_focused) setComposition(editing);
+        });
         _frames = app->onEnterFrame([this](int) { keepOnTop(); });
     }
     redraw();
+    updateTextInput();
 }
 
 void NativeTextInput::removeFromStage() {
     _keys.cancel();
+    _typed.cancel();
+    _composing.cancel();
     _frames.cancel();
+    _composition.clear();
     if (!_image) return;
     _image->removeEventListeners();
     const auto texture = _image->texture();
@@ -212,6 +285,7 @@ void NativeTextInput::removeFromStage() {
     texture->dispose();
     _image = nullptr;
     _scene = nullptr;
+    updateTextInput();
 }
 
 // Dialogs and sheets added after the field would cover it; a platform field lies above them all.
@@ -230,6 +304,7 @@ void NativeTextInput::place() {
     _image->setY(topLeft.y);
     _image->setWidth(bottomRight.x - topLeft.x);
     _image->setHeight(bottomRight.y - topLeft.y);
+    updateTextInput();
 }
 
 void NativeTextInput::redraw() {
@@ -238,17 +313,12 @@ void NativeTextInput::redraw() {
     rt::draw::BitmapData pixels(w, h);
     if (_field.background()) pixels.fillRect(pixels.rect(), 0xFF000000 | _field.backgroundColor());
 
-    // The field draws its own box around its text's width; ours is the fixed field box.
-    const bool border = _field.border(), background = _field.background();
-    _field.setBorder(false);
-    _field.setBackground(false);
-    pixels.draw(_field, rt::draw::Matrix::translation(-_scroll, std::round((h - _field.height()) / 2)));
-    _field.setBorder(border);
-    _field.setBackground(background);
+    const auto shown = shownChars();
+    drawText(pixels, shown);
 
-    const double caret = caretX(_caret) - _scroll;
-    if (_anchor != _caret) {
-        const double from = caretX(_anchor) - _scroll;
+    const double caret = caretX(shown, shownCaret()) - _scroll;
+    if (_anchor != _caret && _composition.empty()) {
+        const double from = caretX(_chars, _anchor) - _scroll;
         rt::draw::Shape selection;
         selection.graphics().beginFill(SELECTION_COLOR, SELECTION_ALPHA);
         selection.graphics().drawRect(std::min(from, caret), CARET_INSET - 1, std::abs(caret - from), h - 2 * (CARET_INSET - 1));
@@ -258,7 +328,7 @@ void NativeTextInput::redraw() {
         const uint32_t color = _field.defaultTextFormat().color.value_or(0x000000);
         pixels.fillRect({std::floor(caret), CARET_INSET, 1, h - 2 * CARET_INSET}, 0xFF000000 | color);
     }
-    if (border) {
+    if (_field.border()) {
         const uint32_t edge = 0xFF000000 | _field.borderColor();
         pixels.fillRect({0, 0, double(w), 1}, edge);
         pixels.fillRect({0, double(h - 1), double(w), 1}, edge);
@@ -271,6 +341,26 @@ void NativeTextInput::redraw() {
     _image->readjustSize();
     old->dispose();
     place();
+}
+
+// The field draws its own box around its text's width; ours is the fixed field box. A
+// composition is shown in the text, underlined, only for the drawing.
+void NativeTextInput::drawText(rt::draw::BitmapData& pixels, const std::vector<std::string>& shown) {
+    const bool border = _field.border(), background = _field.background();
+    _field.setBorder(false);
+    _field.setBackground(false);
+    if (!_composition.empty()) {
+        _field.setText(concat(shown, shown.size()));
+        rt::draw::TextFormat underline;
+        underline.underline = true;
+        const int begin = selectionBeginIndex();
+        _field.setTextFormat(underline, begin, begin + int(_composition.size()));
+    }
+    const double top = std::round((pixels.height() - _field.height()) / 2);
+    pixels.draw(_field, rt::draw::Matrix::translation(-_scroll, top));
+    if (!_composition.empty()) _field.setText(join(0, length()));
+    _field.setBorder(border);
+    _field.setBackground(background);
 }
 
 void NativeTextInput::onTouch(rt::gpu::TouchEvent& event) {
@@ -286,7 +376,14 @@ void NativeTextInput::onTouch(rt::gpu::TouchEvent& event) {
 }
 
 void NativeTextInput::handleKey(rt::app::KeyEvent& event) {
-    switch (const int code = event.keyCode()) {
+    if (!_composition.empty()) return;
+    const int code = event.keyCode();
+    if (event.ctrlKey()) {
+        handleShortcut(code);
+        return;
+    }
+    const bool extend = event.shiftKey();
+    switch (code) {
     case KEY_RETURN:
     case KEY_LINE_FEED:
     case KEY_KP_ENTER:
@@ -302,19 +399,37 @@ void NativeTextInput::handleKey(rt::app::KeyEvent& event) {
         deleteForward();
         return;
     case KEY_LEFT:
-        moveCaret(-1);
+        moveCaret(-1, extend);
         return;
     case KEY_RIGHT:
-        moveCaret(1);
+        moveCaret(1, extend);
         return;
     case KEY_HOME:
-        moveCaretTo(0);
+        moveCaretTo(0, extend);
         return;
     case KEY_END:
-        moveCaretTo(length());
+        moveCaretTo(length(), extend);
         return;
     default:
-        if (code >= 0x20 && code < 0x7F) insertText(std::string(1, char(code)));
+        return;
+    }
+}
+
+void NativeTextInput::handleShortcut(int code) {
+    switch (code) {
+    case KEY_A:
+        selectAll();
+        return;
+    case KEY_C:
+        copy();
+        return;
+    case KEY_X:
+        cut();
+        return;
+    case KEY_V:
+        pasteFromClipboard();
+        return;
+    default:
         return;
     }
 }

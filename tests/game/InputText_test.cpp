@@ -101,7 +101,7 @@ TEST_F(InputTextTest, AnEmptyNameIsRefusedByOkAndEnterWhileCancelAlwaysCloses) {
 TEST_F(InputTextTest, OkAndEnterCloseWithTheTypedName) {
     for (bool byEnter : {false, true}) {
         auto dialog = open("");
-        for (int key : {'k', 'i', 'm'}) stage.harness.key(key);
+        stage.harness.type("kim");
         if (byEnter)
             stage.harness.key(NativeTextInput::KEY_RETURN);
         else
@@ -120,12 +120,21 @@ TEST_F(InputTextTest, OkAndEnterCloseWithTheTypedName) {
     dialog->finalize();
 }
 
-TEST_F(InputTextTest, TheNameIsHeldToTwentyCharacters) {
+TEST_F(InputTextTest, TheNameIsHeldToTwentyCharactersHoweverItArrives) {
     auto dialog = open("a default name of thirty chars");
     EXPECT_EQ(dialog->text(), "a default name of th");
     dialog->textField()->selectAll();
-    for (int i = 0; i < 25; ++i) stage.harness.key('z');
-    EXPECT_EQ(dialog->text(), std::string(20, 'z'));
+    for (int i = 0; i < 25; ++i) stage.harness.type("Z");
+    EXPECT_EQ(dialog->text(), std::string(20, 'Z'));
+
+    // Twenty Japanese characters are sixty bytes, still a full name; a composition beyond the
+    // limit shows, but only what fits is committed.
+    stage.harness.key('a', rt::app::KeyEvent::MOD_CTRL);
+    stage.harness.type("山田花子山田花子山田花子山田花子山田");
+    stage.harness.compose("はなこ");
+    EXPECT_EQ(dialog->textField()->length(), 18);
+    stage.harness.type("花子さん");
+    EXPECT_EQ(dialog->text(), "山田花子山田花子山田花子山田花子山田花子");
     dialog->finalize();
 }
 
@@ -176,6 +185,19 @@ TEST(InputTextScreenshot, EnglishAndJapanese) {
         stage.shoot(c.name);
         dialog->finalize();
     }
+}
+
+TEST(InputTextScreenshot, JapaneseTypedWithACompositionInProgress) {
+    DialogStage stage(360, 640, "ja");
+    auto dialog = std::make_shared<InputText>();
+    dialog->show("ランキングに入りました！", "名前を入力してください：", "", true, 20);
+    stage.harness.type("山田");
+    stage.harness.compose("たろう", 2);
+    EXPECT_EQ(dialog->text(), "山田");
+    stage.shoot("name_ja_composing");
+    stage.harness.type("太郎");
+    EXPECT_EQ(dialog->text(), "山田太郎");
+    dialog->finalize();
 }
 
 }

@@ -8,6 +8,7 @@
 
 #include "CustomWindowTesting.h"
 #include "game/NativeTextInput.h"
+#include "rt/app/MemoryClipboard.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Stage.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using dialogtest::DialogStage;
+using rt::app::KeyEvent;
 
 TEST(NativeTextInputTest, EditingAtTheCaretAndOverTheSelection) {
     struct Case {
@@ -95,20 +97,139 @@ protected:
     NativeTextInput field;
 };
 
-TEST_F(NativeTextInputStageTest, KeysTypeWhileFocusedAndEnterAccepts) {
+TEST_F(NativeTextInputStageTest, TypedTextAndEditingKeysWhileFocusedAndEnterAccepts) {
     int accepted = 0;
     field.onEnter = [&] { ++accepted; };
-    for (int key : std::initializer_list<int>{'k', 'i', 'm', NativeTextInput::KEY_LEFT, NativeTextInput::KEY_BACKSPACE, NativeTextInput::KEY_END, '2'})
+    stage.harness.type("Kim");
+    stage.harness.key('m');   // a key's symbol is not a character: the text input brings those
+    for (int key : {NativeTextInput::KEY_LEFT, NativeTextInput::KEY_BACKSPACE, NativeTextInput::KEY_END})
         stage.harness.key(key);
-    EXPECT_EQ(field.text(), "km2");
+    stage.harness.type("山田");
+    EXPECT_EQ(field.text(), "Km山田");
+    EXPECT_EQ(field.length(), 4);
     stage.harness.key(NativeTextInput::KEY_RETURN);
     stage.harness.key(NativeTextInput::KEY_LINE_FEED);
     EXPECT_EQ(accepted, 2);
-    EXPECT_EQ(field.text(), "km2");
+    EXPECT_EQ(field.text(), "Km山田");
+
+    // Typed text is plain, never markup.
+    field.setText("");
+    stage.harness.type("<b>x</b>&amp;");
+    EXPECT_EQ(field.text(), "<b>x</b>&amp;");
+    EXPECT_EQ(field.field().text(), "<b>x</b>&amp;");
 
     field.setFocus(false);
-    stage.harness.key('x');
-    EXPECT_EQ(field.text(), "km2");
+    stage.harness.type("x");
+    EXPECT_EQ(field.text(), "<b>x</b>&amp;");
+}
+
+TEST_F(NativeTextInputStageTest, ShiftSelectsAndCtrlShortcutsGoThroughTheClipboard) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> keys;   // key, modifiers
+        std::string selected;
+        int caret;
+    };
+    const int shift = KeyEvent::MOD_SHIFT;
+    const std::vector<Case> cases = {
+        {"shift+left twice", {{NativeTextInput::KEY_LEFT, shift}, {NativeTextInput::KEY_LEFT, shift}}, "ne", 3},
+        {"shift+home", {{NativeTextInput::KEY_LEFT, 0}, {NativeTextInput::KEY_HOME, shift}}, "Dann", 0},
+        {"shift+end from home", {{NativeTextInput::KEY_HOME, 0}, {NativeTextInput::KEY_RIGHT, 0}, {NativeTextInput::KEY_END, shift}}, "anne", 5},
+        {"shift+right back over it", {{NativeTextInput::KEY_LEFT, shift}, {NativeTextInput::KEY_LEFT, shift}, {NativeTextInput::KEY_RIGHT, shift}}, "e", 4},
+        {"ctrl+a", {{'a', KeyEvent::MOD_CTRL}}, "Danne", 5},
+        {"a plain arrow collapses it", {{'a', KeyEvent::MOD_CTRL}, {NativeTextInput::KEY_LEFT, 0}}, "", 0},
+    };
+    for (const Case& c : cases) {
+        field.setText("Danne");
+        for (const auto& [key, modifiers] : c.keys) stage.harness.key(key, modifiers);
+        EXPECT_EQ(field.selectedText(), c.selected) << c.name;
+        EXPECT_EQ(field.caretIndex(), c.caret) << c.name;
+    }
+
+    auto clipboard = std::make_shared<rt::app::MemoryClipboard>();
+    stage.harness.app().setClipboard(clipboard);
+    field.setMaxChars(8);
+    field.setText("Danne");
+    field.setSelection(1, 3);
+    stage.harness.key('c', KeyEvent::MOD_CTRL);
+    EXPECT_EQ(clipboard->text(), "an");
+    EXPECT_EQ(field.text(), "Danne");
+    stage.harness.key('x', KeyEvent::MOD_CTRL);
+    EXPECT_EQ(field.text(), "Dne");
+    stage.harness.key(NativeTextInput::KEY_END);
+    stage.harness.key('v', KeyEvent::MOD_CTRL);
+    EXPECT_EQ(field.text(), "Dnean");
+    // A pasted line is cut to the limit, in characters, with its breaks dropped.
+    clipboard->setText("ラン\nキング");
+    stage.harness.key('v', KeyEvent::MOD_CTRL);
+    EXPECT_EQ(field.text(), "Dneanランキ");
+    EXPECT_EQ(field.length(), 8);
+    // Copying with nothing selected leaves the clipboard alone.
+    stage.harness.key('c', KeyEvent::MOD_CTRL);
+    EXPECT_EQ(clipboard->text(), "ラン\nキング");
+}
+
+TEST_F(NativeTextInputStageTest, CompositionShowsWithoutCountingUntilCommitted) {
+    field.setMaxChars(5);
+    field.setText("abcd");
+    stage.harness.compose("なまえ", 2);
+    EXPECT_EQ(field.compositionText(), "なまえ");
+    EXPECT_EQ(field.text(), "abcd");
+    EXPECT_EQ(field.length(), 4);
+    // The input method owns the keys while it composes: Backspace and Enter are its own.
+    int accepted = 0;
+    field.onEnter = [&] { ++accepted; };
+    stage.harness.key(NativeTextInput::KEY_BACKSPACE);
+    stage.harness.key(NativeTextInput::KEY_RETURN);
+    EXPECT_EQ(field.text(), "abcd");
+    EXPECT_EQ(accepted, 0);
+
+    // The commit ends the composition and is held to the limit like typing.
+    stage.harness.type("名前");
+    EXPECT_EQ(field.compositionText(), "");
+    EXPECT_EQ(field.text(), "abcd名");
+
+    // A cancelled composition leaves nothing behind; so does blurring during one.
+    field.setSelection(0, 5);
+    stage.harness.compose("か");
+    stage.harness.compose("");
+    EXPECT_EQ(field.text(), "abcd名");
+    EXPECT_EQ(field.selectedText(), "abcd名");
+    stage.harness.compose("か");
+    field.setFocus(false);
+    EXPECT_EQ(field.compositionText(), "");
+}
+
+TEST_F(NativeTextInputStageTest, ACompositionLooksUnlikeCommittedText) {
+    auto pixelsOf = [&] { return field.image()->texture()->bitmapData().clone(); };
+    stage.harness.compose("ab");
+    const auto composing = pixelsOf();
+    stage.harness.type("ab");
+    const auto committed = pixelsOf();
+    // The same characters with the caret after them; only the composition's underline differs.
+    int differing = 0;
+    for (int y = 0; y < committed.height(); ++y)
+        for (int x = 0; x < committed.width(); ++x) differing += composing.getPixel32(x, y) != committed.getPixel32(x, y);
+    EXPECT_GT(differing, 5);
+}
+
+TEST_F(NativeTextInputStageTest, FocusSwitchesTextInputAtTheFieldsArea) {
+    auto& app = stage.harness.app();
+    ASSERT_TRUE(app.textInputActive());
+    EXPECT_EQ(app.textInputArea().x, 40);
+    EXPECT_EQ(app.textInputArea().y, 100);
+    EXPECT_EQ(app.textInputArea().width, 120);
+    EXPECT_EQ(app.textInputArea().height, 24);
+    field.setPosition(60, 300);
+    EXPECT_EQ(app.textInputArea().y, 300);
+
+    field.setFocus(false);
+    EXPECT_FALSE(app.textInputActive());
+    stage.harness.tap(70, 310);   // touching the field focuses it again
+    EXPECT_TRUE(field.focused());
+    EXPECT_TRUE(app.textInputActive());
+    field.removeFromStage();
+    EXPECT_FALSE(app.textInputActive());
 }
 
 TEST_F(NativeTextInputStageTest, LiesAboveTheSceneInNativePixelsAndTouchesPlaceTheCaret) {
@@ -140,7 +261,7 @@ TEST_F(NativeTextInputStageTest, LiesAboveTheSceneInNativePixelsAndTouchesPlaceT
     field.removeFromStage();
     EXPECT_FALSE(field.onStage());
     EXPECT_TRUE(texture->disposed());
-    stage.harness.key('x');
+    stage.harness.type("x");
     EXPECT_EQ(field.text(), "Unknown User");
 }
 

@@ -9,19 +9,27 @@ namespace testsupport {
 
 namespace {
 
-rt::app::Options headlessOptions(int width, int height, std::string language) {
+// Code points, which the input method counts its cursor in.
+int codePoints(const std::string& utf8) {
+    int n = 0;
+    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+rt::app::Options headlessOptions(int width, int height, std::string language, double dpi) {
     rt::app::Options options;
     options.width = width;
     options.height = height;
     options.headless = true;
     options.language = std::move(language);
+    options.dpi = dpi;
     return options;
 }
 
 }
 
-Harness::Harness(int width, int height, std::string language)
-    : _app(std::make_unique<rt::app::Application>(headlessOptions(width, height, std::move(language)))) {
+Harness::Harness(int width, int height, std::string language, double dpi)
+    : _app(std::make_unique<rt::app::Application>(headlessOptions(width, height, std::move(language), dpi))) {
     _app->setClock(_clock);
 }
 
@@ -52,8 +60,18 @@ void Harness::drag(Point from, Point to, int steps) {
     touchEnd(0, to.x, to.y);
 }
 
-void Harness::key(int code) {
-    _app->injectKey(code);
+void Harness::key(int code, int modifiers) {
+    _app->injectKey(code, modifiers);
+    step();
+}
+
+void Harness::type(const std::string& utf8) {
+    _app->injectTextInput(utf8);
+    step();
+}
+
+void Harness::compose(const std::string& utf8, int cursor, int selectionLength) {
+    _app->injectTextEditing({utf8, cursor < 0 ? codePoints(utf8) : cursor, selectionLength});
     step();
 }
 

@@ -24,7 +24,8 @@ public:
 
     static constexpr int FRAME_MS = 16;
 
-    explicit Harness(int width = 360, int height = 640, std::string language = "en");
+    // dpi 0: the headless default (160).
+    explicit Harness(int width = 360, int height = 640, std::string language = "en", double dpi = 0);
 
     rt::app::Application& app() { return *_app; }
     rt::app::ManualClock& clock() { return *_clock; }
@@ -37,7 +38,10 @@ public:
     void tap(float x, float y);                          // finger 0
     void drag(Point from, Point to, int steps = 8);      // finger 0, in even moves
 
-    void key(int code);
+    void key(int code, int modifiers = 0);   // modifiers: rt::app::KeyEvent::MOD_* bits
+    void type(const std::string& utf8);      // text committed by the keyboard or the input method
+    // The input method's composition; cursor -1 stands at its end. compose("") ends it unsent.
+    void compose(const std::string& utf8, int cursor = -1, int selectionLength = 0);
     void back();
     void activate();
     void deactivate();

@@ -12,7 +12,10 @@
 #include "rt/app/Clock.h"
 #include "rt/app/DeviceLanguage.h"
 #include "rt/app/ListenerList.h"
+#include "rt/app/MemoryClipboard.h"
 #include "rt/app/SignalBridge.h"
+#include "rt/app/SystemClipboard.h"
+#include "rt/app/TextInput.h"
 #include "rt/app/TimerQueue.h"
 #include "rt/app/TouchTracker.h"
 
@@ -59,6 +62,8 @@ struct SdlVideo {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // Compositions longer than the short event's 32 bytes (a few Japanese words) arrive whole.
+        SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
         if (headless) {
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
             SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
@@ -129,6 +134,11 @@ int keyCodeOf(const SDL_Keysym& key) {
     return back ? KeyEvent::KEY_BACK : static_cast<int>(key.sym);
 }
 
+int modifiersOf(const SDL_Keysym& key) {
+    return (key.mod & KMOD_SHIFT ? KeyEvent::MOD_SHIFT : 0) | (key.mod & KMOD_CTRL ? KeyEvent::MOD_CTRL : 0) |
+           (key.mod & KMOD_ALT ? KeyEvent::MOD_ALT : 0);
+}
+
 template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
@@ -139,11 +149,16 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 // Input waiting for the next frame, from SDL or injected.
 struct KeyInput {
     int code;
+    int modifiers;
+};
+struct TypedInput {
+    std::string utf8;
 };
 struct ResizeInput {};
 struct ActivateInput {};
 struct DeactivateInput {};
-using Input = std::variant<TouchPoint, KeyInput, ResizeInput, ActivateInput, DeactivateInput>;
+using Input =
+    std::variant<TouchPoint, KeyInput, TypedInput, TextEditing, ResizeInput, ActivateInput, DeactivateInput>;
 
 }
 
@@ -155,6 +170,10 @@ struct Application::Impl {
     int stageHeight = 0;
     double dpi = FALLBACK_DPI;
     std::string language;
+    bool headless = false;
+    TextInput textInput;
+    StageArea textInputArea;
+    std::shared_ptr<Clipboard> clipboard;
 
     std::shared_ptr<Clock> clock = std::make_shared<SteadyClock>();
     SignalBridge signals;
@@ -166,6 +185,8 @@ struct Application::Impl {
     ListenerList<> render;
     ListenerList<const TouchPoint&> touch;
     ListenerList<KeyEvent&> keyDown;
+    ListenerList<const std::string&> typed;
+    ListenerList<const TextEditing&> editing;
     ListenerList<int, int> resize;
     ListenerList<> activate;
     ListenerList<> deactivate;
@@ -186,6 +207,13 @@ struct Application::Impl {
         SDL_GetRendererOutputSize(renderer.get(), &stageWidth, &stageHeight);
         dpi = o.dpi > 0 ? o.dpi : o.headless ? FALLBACK_DPI : displayDpi(window.get());
         language = o.language.empty() ? DeviceLanguage::detect() : DeviceLanguage::fromLocale(o.language);
+        headless = o.headless;
+        clipboard = defaultClipboard();
+    }
+
+    std::shared_ptr<Clipboard> defaultClipboard() const {
+        if (headless) return std::make_shared<MemoryClipboard>();
+        return std::make_shared<SystemClipboard>();
     }
 
     // --- the error policy ---
@@ -231,8 +259,19 @@ struct Application::Impl {
         return {x * sx, y * sy};
     }
 
+    // SDL places the candidate list in window coordinates, which high-DPI windows scale.
+    SDL_Rect toWindow(const StageArea& area) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.get(), &w, &h);
+        const double sx = stageWidth > 0 ? double(w) / stageWidth : 1.0;
+        const double sy = stageHeight > 0 ? double(h) / stageHeight : 1.0;
+        const int left = int(std::floor(area.x * sx)), top = int(std::floor(area.y * sy));
+        return {left, top, int(std::ceil((area.x + area.width) * sx)) - left,
+                int(std::ceil((area.y + area.height) * sy)) - top};
+    }
+
     void queueTouch(int id, TouchPhase phase, SDL_FPoint at) {
-        pending.push_back(TouchPoint{id, phase, at.x, at.y});
+        pending.emplace_back(TouchPoint{id, phase, at.x, at.y});
     }
 
     void translateMouse(const SDL_Event& e) {
@@ -263,13 +302,20 @@ struct Application::Impl {
     void translate(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT:
-            pending.push_back(DeactivateInput{});
+            pending.emplace_back(DeactivateInput{});
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) pending.push_back(ResizeInput{});
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) pending.emplace_back(ResizeInput{});
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat) pending.push_back(KeyInput{keyCodeOf(e.key.keysym)});
+            if (!e.key.repeat) pending.emplace_back(KeyInput{keyCodeOf(e.key.keysym), modifiersOf(e.key.keysym)});
+            break;
+        case SDL_TEXTINPUT:
+            pending.emplace_back(TypedInput{e.text.text});
+            break;
+        case SDL_TEXTEDITING:
+        case SDL_TEXTEDITING_EXT:
+            pending.emplace_back(*TextInput::editingOf(e));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -289,11 +335,12 @@ struct Application::Impl {
     void pumpEvents() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) translate(e);
-        if (signals.take()) pending.push_back(DeactivateInput{});
+        if (signals.take()) pending.emplace_back(DeactivateInput{});
     }
 
-    void dispatchKey(int code) {
-        KeyEvent event(code);
+    void dispatchKey(const KeyInput& key) {
+        const int code = key.code;
+        KeyEvent event(code, key.modifiers);
         keyDown.dispatch([&](const auto& fn) {
             guarded([&] { fn(event); });
             return !event.isStopped();
@@ -317,7 +364,9 @@ struct Application::Impl {
                            touches.note(p);
                            notify(touch, p);
                        },
-                       [&](const KeyInput& k) { dispatchKey(k.code); },
+                       [&](const KeyInput& k) { dispatchKey(k); },
+                       [&](const TypedInput& t) { notify(typed, t.utf8); },
+                       [&](const TextEditing& t) { notify(editing, t); },
                        [&](const ResizeInput&) { applyResize(); },
                        [&](const ActivateInput&) { notify(activate); },
                        [&](const DeactivateInput&) { sendToBackground(); },
@@ -409,6 +458,12 @@ Subscription Application::onEnterFrame(std::function<void(int)> fn) { return _im
 Subscription Application::onRender(std::function<void()> fn) { return _impl->render.add(std::move(fn)); }
 Subscription Application::onTouch(std::function<void(const TouchPoint&)> fn) { return _impl->touch.add(std::move(fn)); }
 Subscription Application::onKeyDown(std::function<void(KeyEvent&)> fn) { return _impl->keyDown.add(std::move(fn)); }
+Subscription Application::onTextInput(std::function<void(const std::string&)> fn) {
+    return _impl->typed.add(std::move(fn));
+}
+Subscription Application::onTextEditing(std::function<void(const TextEditing&)> fn) {
+    return _impl->editing.add(std::move(fn));
+}
 Subscription Application::onResize(std::function<void(int, int)> fn) { return _impl->resize.add(std::move(fn)); }
 Subscription Application::onActivate(std::function<void()> fn) { return _impl->activate.add(std::move(fn)); }
 Subscription Application::onDeactivate(std::function<void()> fn) { return _impl->deactivate.add(std::move(fn)); }
@@ -421,6 +476,27 @@ Subscription Application::setTimeout(int delayMs, std::function<void()> fn) {
 Subscription Application::setInterval(int periodMs, std::function<void()> fn) {
     const int period = std::max(0, periodMs);
     return _impl->timers.add(_impl->clock->nowMs() + period, period, std::move(fn));
+}
+
+void Application::startTextInput(const StageArea& field) {
+    _impl->textInputArea = field;
+    _impl->textInput.start(_impl->toWindow(field));
+}
+
+void Application::setTextInputArea(const StageArea& field) {
+    if (!_impl->textInput.active()) return;
+    _impl->textInputArea = field;
+    _impl->textInput.moveTo(_impl->toWindow(field));
+}
+
+void Application::stopTextInput() { _impl->textInput.stop(); }
+bool Application::textInputActive() const { return _impl->textInput.active(); }
+StageArea Application::textInputArea() const { return _impl->textInputArea; }
+
+Clipboard& Application::clipboard() { return *_impl->clipboard; }
+
+void Application::setClipboard(std::shared_ptr<Clipboard> clipboard) {
+    _impl->clipboard = clipboard ? std::move(clipboard) : _impl->defaultClipboard();
 }
 
 void Application::setKeepAwake(bool on) {
@@ -461,14 +537,16 @@ void Application::step(int elapsedMs) {
     if (d.exiting) d.finishExit();
 }
 
-void Application::injectTouch(const TouchPoint& point) { _impl->pending.push_back(point); }
-void Application::injectKey(int keyCode) { _impl->pending.push_back(KeyInput{keyCode}); }
-void Application::injectActivate() { _impl->pending.push_back(ActivateInput{}); }
-void Application::injectDeactivate() { _impl->pending.push_back(DeactivateInput{}); }
+void Application::injectTouch(const TouchPoint& point) { _impl->pending.emplace_back(point); }
+void Application::injectKey(int keyCode, int modifiers) { _impl->pending.emplace_back(KeyInput{keyCode, modifiers}); }
+void Application::injectTextInput(const std::string& utf8) { _impl->pending.emplace_back(TypedInput{utf8}); }
+void Application::injectTextEditing(const TextEditing& editing) { _impl->pending.emplace_back(editing); }
+void Application::injectActivate() { _impl->pending.emplace_back(ActivateInput{}); }
+void Application::injectDeactivate() { _impl->pending.emplace_back(DeactivateInput{}); }
 
 void Application::injectResize(int width, int height) {
     SDL_SetWindowSize(_impl->window.get(), width, height);
-    _impl->pending.push_back(ResizeInput{});
+    _impl->pending.emplace_back(ResizeInput{});
 }
 
 }

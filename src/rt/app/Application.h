@@ -12,6 +12,7 @@ struct SDL_Renderer;
 namespace rt::app {
 
 class Clock;
+class Clipboard;
 
 // Touch phases as the device reports them; the mouse is one finger (id 0).
 enum class TouchPhase { Began, Moved, Stationary, Ended };
@@ -24,12 +25,23 @@ struct TouchPoint {
 };
 
 // A key-down on the native stage. Listeners run in the order added; a handler that acts on
-// Back calls preventDefault() and stopImmediatePropagation().
+// Back calls preventDefault() and stopImmediatePropagation(). Letters come as their lower-case
+// key symbols whatever the modifiers; the characters typed arrive through onTextInput.
 class KeyEvent {
 public:
     static constexpr int KEY_BACK = 0x01000016;   // Escape and the platform Back key
-    explicit KeyEvent(int keyCode) : _keyCode(keyCode) {}
+
+    // Modifier bits held down with the key; either side's key counts.
+    static constexpr int MOD_SHIFT = 1;
+    static constexpr int MOD_CTRL = 2;
+    static constexpr int MOD_ALT = 4;
+
+    explicit KeyEvent(int keyCode, int modifiers = 0) : _keyCode(keyCode), _modifiers(modifiers) {}
     int keyCode() const { return _keyCode; }
+    int modifiers() const { return _modifiers; }
+    bool shiftKey() const { return (_modifiers & MOD_SHIFT) != 0; }
+    bool ctrlKey() const { return (_modifiers & MOD_CTRL) != 0; }
+    bool altKey() const { return (_modifiers & MOD_ALT) != 0; }
     void preventDefault() { _defaultPrevented = true; }
     bool isDefaultPrevented() const { return _defaultPrevented; }
     void stopImmediatePropagation() { _stopped = true; }
@@ -37,8 +49,26 @@ public:
 
 private:
     int _keyCode;
+    int _modifiers;
     bool _defaultPrevented = false;
     bool _stopped = false;
+};
+
+// The input method's composition in progress: text not yet committed, the cursor inside it and
+// the length of its selected (converting) part, both in code points. Empty text: the
+// composition ended, committed or cancelled.
+struct TextEditing {
+    std::string text;
+    int cursor = 0;
+    int selectionLength = 0;
+};
+
+// A place on the stage in native stage pixels.
+struct StageArea {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
 };
 
 // Handle for a listener or timer; cancelling twice or after the application is gone is safe.
@@ -107,6 +137,9 @@ public:
     Subscription onRender(std::function<void()> fn);                     // after enter-frame, before present
     Subscription onTouch(std::function<void(const TouchPoint&)> fn);
     Subscription onKeyDown(std::function<void(KeyEvent&)> fn);
+    // The platform sends these only while text input is on (see startTextInput).
+    Subscription onTextInput(std::function<void(const std::string& utf8)> fn);   // committed text
+    Subscription onTextEditing(std::function<void(const TextEditing&)> fn);      // composition in progress
     Subscription onResize(std::function<void(int width, int height)> fn);
     Subscription onActivate(std::function<void()> fn);
     Subscription onDeactivate(std::function<void()> fn);
@@ -116,6 +149,18 @@ public:
     // An interval that fell behind fires once and skips the ticks it missed.
     Subscription setTimeout(int delayMs, std::function<void()> fn);
     Subscription setInterval(int periodMs, std::function<void()> fn);
+
+    // --- text input: the input method, for the one field that has the focus ---
+    // The area is the field's, so the input method's candidate list opens beside it.
+    void startTextInput(const StageArea& field);
+    void setTextInputArea(const StageArea& field);   // the field moved; ignored while text input is off
+    void stopTextInput();
+    bool textInputActive() const;
+    StageArea textInputArea() const;
+
+    // --- clipboard: the system's; a headless application's is private to the process ---
+    Clipboard& clipboard();
+    void setClipboard(std::shared_ptr<Clipboard> clipboard);   // nullptr: back to the default
 
     // --- lifecycle ---
     void setKeepAwake(bool on);
@@ -131,7 +176,9 @@ public:
     void step(int elapsedMs);                // one frame: events, timers, enter-frame, render, present;
                                              // with a ManualClock it first advances the clock by elapsedMs
     void injectTouch(const TouchPoint& point);
-    void injectKey(int keyCode);
+    void injectKey(int keyCode, int modifiers = 0);
+    void injectTextInput(const std::string& utf8);
+    void injectTextEditing(const TextEditing& editing);
     void injectResize(int width, int height);   // resizes the window; onResize follows in the next step
     void injectActivate();
     void injectDeactivate();
