@@ -20,18 +20,18 @@ void GpuStatusUI::setPosition(rt::gpu::Point value) {
 void GpuStatusUI::setValue(int32_t v) {
     if (v == _value) return;
     _value = v;
-    render();
+    showValue();
     alignPosition();
 }
 
 void GpuStatusUI::setDenominator(int32_t v) {
     _denominator = v;
-    render();
+    showValue();
 }
 
 void GpuStatusUI::setDigit(int32_t v) {
     _digit = std::min(v, MAX_DIGIT);
-    render();
+    showValue();
 }
 
 int32_t GpuStatusUI::modular() const {
@@ -63,7 +63,7 @@ std::string GpuStatusUI::formatValue(int32_t v) const {
     }
 }
 
-void GpuStatusUI::render() { setText(formatValue(_value)); }
+void GpuStatusUI::showValue() { setText(formatValue(_value)); }
 
 // The displayed width includes the owner's scale.
 void GpuStatusUI::alignPosition() {

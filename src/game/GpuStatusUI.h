@@ -52,7 +52,7 @@ private:
 
     std::string formatValue(int32_t v) const;   // the text the format gives; the current one for an unknown format
 
-    void render();
+    void showValue();
     void alignPosition();
 
     int _format;

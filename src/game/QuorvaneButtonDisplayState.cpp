@@ -153,12 +153,12 @@ QuorvaneButtonDisplayState::QuorvaneButtonDisplayState(int astyle, int atype, do
       _height(std::max(0, int(ht))),
       _fontSize(ftsz),
       _caption(std::move(tx)) {
-    paint();
+    paintLook();
 }
 
 QuorvaneButtonDisplayState::~QuorvaneButtonDisplayState() = default;
 
-void QuorvaneButtonDisplayState::paint() {
+void QuorvaneButtonDisplayState::paintLook() {
     const Pictures& art = pictures();
     switch (_style) {
     case QUOBTN_STYLE_QUORVANENET:

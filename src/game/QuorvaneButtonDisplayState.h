@@ -65,7 +65,7 @@ public:
 
 private:
     bool pressed() const { return _type == QUOBTN_TYPE_DOWN; }
-    void paint();
+    void paintLook();
     void paintGradient();
     void paintRound();
     void paintCentred(const rt::draw::BitmapData& normal, const rt::draw::BitmapData& down);

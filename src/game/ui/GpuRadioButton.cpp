@@ -34,10 +34,7 @@ GpuRadioButton::~GpuRadioButton() { leaveRegistry(); }
 
 void GpuRadioButton::leaveRegistry() { std::erase(_buttons, this); }
 
-void GpuRadioButton::setSize(double value) {
-    _size = value;
-    scheduleBuild();
-}
+void GpuRadioButton::setSize(double value) { store(_size, value); }
 
 void GpuRadioButton::setSelected(bool value) {
     if (_selected == value) return;
@@ -46,11 +43,6 @@ void GpuRadioButton::setSelected(bool value) {
     if (!_selected) return;
     for (auto* other : _buttons)
         if (other != this && other->groupId == groupId) other->setSelected(false);
-}
-
-void GpuRadioButton::scheduleBuild() {
-    if (_buildListener) return;
-    _buildListener = addEventListener(Event::ENTER_FRAME, [this](Event&) { build(); });
 }
 
 void GpuRadioButton::freePictures() {
@@ -62,9 +54,13 @@ void GpuRadioButton::freePictures() {
     }
 }
 
+void GpuRadioButton::releaseParts() {
+    freePictures();
+    leaveRegistry();
+}
+
 void GpuRadioButton::build() {
-    if (_buildListener) removeEventListener(Event::ENTER_FRAME, _buildListener);
-    _buildListener.reset();
+    cancelBuild();
     freePictures();
     _textures = {paintPicture(false), paintPicture(true)};
     if (!_textures[_selected]) return;   // a diameter under one pixel shows nothing
@@ -101,13 +97,4 @@ void GpuRadioButton::onTouch(rt::gpu::TouchEvent& event) {
     if (_selected || !event.getTouch(this, rt::gpu::TouchPhase::Began)) return;
     setSelected(true);
     dispatchEventWith("select");
-}
-
-void GpuRadioButton::dispose() {
-    if (_buildListener) removeEventListener(Event::ENTER_FRAME, _buildListener);
-    _buildListener.reset();
-    freePictures();
-    removeFromParent();
-    leaveRegistry();
-    rt::gpu::Sprite::dispose();
 }

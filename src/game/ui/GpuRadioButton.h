@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "rt/gpu/Sprite.h"
+#include "game/ui/GpuPaintedSprite.h"
 
 namespace rt::draw {
 class Graphics;
@@ -17,7 +17,7 @@ class TouchEvent;
 // A circular radio button. Buttons with equal groupId exclude each other across the whole
 // program, through a registry that every button joins when made and leaves when disposed or
 // released. A touch that begins on an unselected button selects it and sends "select".
-class GpuRadioButton : public rt::gpu::Sprite {
+class GpuRadioButton : public GpuPaintedSprite {
 public:
     static constexpr double DEFAULT_SIZE = 28;
 
@@ -34,10 +34,6 @@ public:
 
     int groupId = 0;   // set before the first selection
 
-    // Cancels a waiting repaint, frees the image and both pictures, detaches, leaves the
-    // registry and disposes.
-    void dispose() override;
-
     // Every radio button that exists, in order of construction.
     static const std::vector<GpuRadioButton*>& buttons() { return _buttons; }
 
@@ -46,8 +42,8 @@ public:
 private:
     explicit GpuRadioButton(double size);
 
-    void scheduleBuild();
-    void build();
+    void build() override;
+    void releaseParts() override;
     void freePictures();
     std::shared_ptr<rt::gpu::Texture> paintPicture(bool on) const;
     void leaveRegistry();
@@ -59,6 +55,4 @@ private:
     std::shared_ptr<rt::gpu::Image> _image;
     bool _selected = false;
     std::array<std::shared_ptr<rt::gpu::Texture>, 2> _textures;   // off and on; each holds its pixels
-
-    rt::gpu::EventDispatcher::ListenerPtr _buildListener;
 };

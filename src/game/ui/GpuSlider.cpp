@@ -38,27 +38,13 @@ GpuSlider::GpuSlider()
 // The thumb holder is handed out for layout; its listener must not outlive the slider.
 GpuSlider::~GpuSlider() { _thumbBase->removeEventListeners(); }
 
-void GpuSlider::setWidth(double value) {
-    if (_width == value) return;
-    _width = value;
-    scheduleBuild();
-}
-
-void GpuSlider::setHeight(double value) {
-    if (_height == value) return;
-    _height = value;
-    scheduleBuild();
-}
+void GpuSlider::setWidth(double value) { change(_width, value); }
+void GpuSlider::setHeight(double value) { change(_height, value); }
 
 void GpuSlider::setPosition(double value) {
     if (_position == value) return;
     _position = value;
     if (_thumb) placeThumb();
-}
-
-void GpuSlider::scheduleBuild() {
-    if (_buildListener) return;
-    _buildListener = addEventListener(Event::ENTER_FRAME, [this](Event&) { build(); });
 }
 
 bool GpuSlider::hasBar() const { return barLength() >= MIN_BAR_LENGTH; }
@@ -70,9 +56,15 @@ void GpuSlider::freePictures() {
     }
 }
 
+// The holders stay for the next paint; only dispose frees them.
+void GpuSlider::releaseParts() {
+    _thumbBase->removeEventListeners();
+    freePictures();
+    for (const auto& holder : {_emptyBarBase, _fullBarBase, _thumbBase}) CGUtil::deleteGpuObject(holder, false);
+}
+
 void GpuSlider::build() {
-    removeEventListener(Event::ENTER_FRAME, _buildListener);
-    _buildListener.reset();
+    cancelBuild();
     freePictures();
 
     if (hasBar()) {
@@ -148,14 +140,4 @@ void GpuSlider::onThumbTouch(rt::gpu::TouchEvent& event) {
     if (p == _position) return;
     setPosition(p);
     dispatchEventWith("change", false, ChangeData{p});
-}
-
-void GpuSlider::dispose() {
-    removeEventListeners();
-    _thumbBase->removeEventListeners();
-    _buildListener.reset();
-    freePictures();
-    for (const auto& holder : {_emptyBarBase, _fullBarBase, _thumbBase}) CGUtil::deleteGpuObject(holder, false);
-    removeFromParent();
-    rt::gpu::Sprite::dispose();
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/ui/GpuPaintedSprite.h"
 #include "rt/gpu/Point.h"
 #include "rt/gpu/Sprite.h"
 
@@ -15,7 +16,7 @@ class TouchEvent;
 // A horizontal slider over 0 to 1: a rounded bar filled from its left end to a circular thumb
 // that is dragged. Dragging sends "change" with ChangeData; a size change repaints on the next
 // frame, then "resize" follows.
-class GpuSlider : public rt::gpu::Sprite {
+class GpuSlider : public GpuPaintedSprite {
 public:
     // The data of "change".
     struct ChangeData {
@@ -37,9 +38,6 @@ public:
     double position() const { return _position; }
     void setPosition(double value);
 
-    // Removes the listeners, frees the pictures and holders, detaches and disposes.
-    void dispose() override;
-
     // The painted parts, for the owner's layout and for tests.
     const std::shared_ptr<rt::gpu::Sprite>& fullBarBase() const { return _fullBarBase; }
     const std::shared_ptr<rt::gpu::Sprite>& emptyBarBase() const { return _emptyBarBase; }
@@ -49,8 +47,8 @@ public:
 private:
     GpuSlider();
 
-    void scheduleBuild();
-    void build();
+    void build() override;
+    void releaseParts() override;
     void freePictures();
     std::shared_ptr<rt::gpu::Image> paintBar(const std::vector<uint32_t>& colors, rt::gpu::Sprite& holder) const;
     void placeThumb();
@@ -73,6 +71,4 @@ private:
     std::vector<uint32_t> _emptyColors{0xCFCFCF, 0xF8F8F8};
     std::vector<uint32_t> _fullColors{0x4DBCFD, 0x0270B2};
     std::vector<uint32_t> _thumbColors{0xCFCFCF, 0xFFFFFF};
-
-    rt::gpu::EventDispatcher::ListenerPtr _buildListener;
 };

@@ -27,13 +27,6 @@ GpuToggleSwitch::GpuToggleSwitch() : _base(std::make_shared<rt::gpu::Sprite>()) 
 
 GpuToggleSwitch::~GpuToggleSwitch() = default;
 
-template <typename T>
-void GpuToggleSwitch::change(T& field, const T& value) {
-    if (field == value) return;
-    field = value;
-    scheduleBuild();
-}
-
 void GpuToggleSwitch::setOffText(const std::string& value) { change(_offText, value); }
 void GpuToggleSwitch::setOnText(const std::string& value) { change(_onText, value); }
 void GpuToggleSwitch::setOffTextColor(uint32_t value) { change(_offTextColor, value); }
@@ -45,21 +38,13 @@ void GpuToggleSwitch::setBgColor(uint32_t value) { change(_bgColor, value); }
 void GpuToggleSwitch::setBorderColor(uint32_t value) { change(_borderColor, value); }
 void GpuToggleSwitch::setBorderSize(double value) { change(_borderSize, value); }
 
-void GpuToggleSwitch::setPointColor(std::vector<uint32_t> value) {
-    _pointColors = std::move(value);
-    scheduleBuild();
-}
+void GpuToggleSwitch::setPointColor(std::vector<uint32_t> value) { store(_pointColors, std::move(value)); }
 
 void GpuToggleSwitch::setIsSelected(bool value) {
     if (_isSelected == value) return;
     _isSelected = value;
     _tween.cancel();
     _base->setX(endPosition());
-}
-
-void GpuToggleSwitch::scheduleBuild() {
-    if (_buildListener) return;
-    _buildListener = addEventListener(Event::ENTER_FRAME, [this](Event&) { build(); });
 }
 
 void GpuToggleSwitch::freeParts() {
@@ -74,9 +59,14 @@ void GpuToggleSwitch::freeParts() {
     }
 }
 
+// The sliding part stays for the next paint; only dispose frees it.
+void GpuToggleSwitch::releaseParts() {
+    freeParts();
+    CGUtil::deleteGpuObject(_base, false);
+}
+
 void GpuToggleSwitch::build() {
-    removeEventListener(Event::ENTER_FRAME, _buildListener);
-    _buildListener.reset();
+    cancelBuild();
     freeParts();
 
     const double w = _width, h = _height, b = _borderSize;
@@ -139,13 +129,4 @@ void GpuToggleSwitch::onTouch(rt::gpu::TouchEvent& event) {
     _tween = rt::tween::Juggler::main().add(tween);
     dispatchEventWith("select");
     event.stopPropagation();
-}
-
-void GpuToggleSwitch::dispose() {
-    removeEventListeners();
-    _buildListener.reset();
-    freeParts();
-    CGUtil::deleteGpuObject(_base, false);
-    removeFromParent();
-    rt::gpu::Sprite::dispose();
 }

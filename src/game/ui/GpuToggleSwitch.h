@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rt/gpu/Sprite.h"
+#include "game/ui/GpuPaintedSprite.h"
 #include "rt/tween/Handle.h"
 
 namespace rt::gpu {
@@ -16,15 +16,13 @@ class TouchEvent;
 // An ON/OFF slide switch. A touch that begins on it flips it at once, slides the knob over
 // SLIDE_TIME, sends "select" and goes no further. A property change repaints on the next frame,
 // then "resize" follows; width() and height() read the size shown.
-class GpuToggleSwitch : public rt::gpu::Sprite {
+class GpuToggleSwitch : public GpuPaintedSprite {
 public:
     static constexpr double SLIDE_TIME = 0.1;   // seconds
 
     // Paints on its first frame on the stage, even when nothing is set.
     static std::shared_ptr<GpuToggleSwitch> create();
     ~GpuToggleSwitch() override;
-
-    void dispose() override;
 
     // Jumps to the state without a slide, sends nothing and does not repaint.
     bool isSelected() const { return _isSelected; }
@@ -59,9 +57,8 @@ public:
 private:
     GpuToggleSwitch();
 
-    template <typename T> void change(T& field, const T& value);
-    void scheduleBuild();
-    void build();
+    void build() override;
+    void releaseParts() override;
     void freeParts();
     std::shared_ptr<rt::gpu::TextField> makeText(const std::string& text, uint32_t color, double x) const;
     double endPosition() const;   // the sliding part's x in the current state
@@ -85,6 +82,4 @@ private:
     std::shared_ptr<rt::gpu::Image> _pointImage;   // the knob, likewise
     rt::tween::Handle _tween;
     std::vector<uint32_t> _pointColors{0x64CAAE, 0x34967B};
-
-    rt::gpu::EventDispatcher::ListenerPtr _buildListener;
 };

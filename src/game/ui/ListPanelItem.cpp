@@ -67,9 +67,7 @@ void ListPanelItem::initialize() {
     });
 }
 
-void ListPanelItem::dispose() {
-    removeEventListeners();
-    _buildListener.reset();
+void ListPanelItem::releaseParts() {
     CGUtil::deleteGpuObject(_iconImage, false);   // an atlas region, shared with other rows
     _iconImage.reset();
     freeLabel();
@@ -79,29 +77,21 @@ void ListPanelItem::dispose() {
     CGUtil::deleteGpuObject(_quad);
     for (auto& object : objects) CGUtil::deleteGpuObject(object);
     objects.clear();
-    removeFromParent();
-    rt::gpu::Sprite::dispose();
 }
 
-template <typename T>
-void ListPanelItem::change(T& field, const T& value) {
-    field = value;
-    requestBuild();
-}
-
-void ListPanelItem::setText(const std::string& value) { change(_text, value); }
-void ListPanelItem::setTextureName(const std::string& value) { change(_textureName, value); }
-void ListPanelItem::setWidth(double value) { change(_width, value); }
-void ListPanelItem::setHeight(double value) { change(_height, value); }
-void ListPanelItem::setFontSize(double value) { change(_fontSize, value); }
-void ListPanelItem::setFontBold(bool value) { change(_fontBold, value); }
-void ListPanelItem::setFontColor(uint32_t value) { change(_fontColor, value); }
-void ListPanelItem::setFontShadeColor(int value) { change(_fontShadeColor, value); }
-void ListPanelItem::setValueText(const std::string& value) { change(_valueText, value); }
-void ListPanelItem::setTextFontSize(double value) { change(_textFontSize, value); }
-void ListPanelItem::setTextFontBold(bool value) { change(_textFontBold, value); }
-void ListPanelItem::setTextFontColor(uint32_t value) { change(_textFontColor, value); }
-void ListPanelItem::setTextFontShadeColor(int value) { change(_textFontShadeColor, value); }
+void ListPanelItem::setText(const std::string& value) { store(_text, value); }
+void ListPanelItem::setTextureName(const std::string& value) { store(_textureName, value); }
+void ListPanelItem::setWidth(double value) { store(_width, value); }
+void ListPanelItem::setHeight(double value) { store(_height, value); }
+void ListPanelItem::setFontSize(double value) { store(_fontSize, value); }
+void ListPanelItem::setFontBold(bool value) { store(_fontBold, value); }
+void ListPanelItem::setFontColor(uint32_t value) { store(_fontColor, value); }
+void ListPanelItem::setFontShadeColor(int value) { store(_fontShadeColor, value); }
+void ListPanelItem::setValueText(const std::string& value) { store(_valueText, value); }
+void ListPanelItem::setTextFontSize(double value) { store(_textFontSize, value); }
+void ListPanelItem::setTextFontBold(bool value) { store(_textFontBold, value); }
+void ListPanelItem::setTextFontColor(uint32_t value) { store(_textFontColor, value); }
+void ListPanelItem::setTextFontShadeColor(int value) { store(_textFontShadeColor, value); }
 
 double ListPanelItem::width() const {
     if (_width != 0) return _width;
@@ -113,11 +103,6 @@ double ListPanelItem::height() const {
     if (_height != 0) return _height;
     auto owner = _owner.lock();
     return owner ? owner->defaultHeight() : 0;
-}
-
-void ListPanelItem::requestBuild() {
-    if (_buildListener) return;
-    _buildListener = addEventListener(Event::ENTER_FRAME, [this](Event&) { build(); });
 }
 
 void ListPanelItem::setValueType(int value) {
@@ -248,8 +233,7 @@ void ListPanelItem::uncheckGroup() {
 }
 
 void ListPanelItem::build() {
-    if (_buildListener) removeEventListener(Event::ENTER_FRAME, _buildListener);
-    _buildListener.reset();
+    cancelBuild();
 
     const double w = width(), h = height();
     _quad->setLocalSize(w, h);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/GpuPaintedSprite.h"
 #include "rt/gpu/EventDispatcher.h"
 #include "rt/gpu/Point.h"
-#include "rt/gpu/Sprite.h"
 
 namespace rt::gpu {
 class Image;
@@ -30,7 +30,7 @@ class ListPanel;
 // after a change, and at once when its control reports "resize". The control's "select", "change"
 // and "triggered" are sent on from the row. Radio-bar rows show a check mark, light up while
 // pressed and uncheck the other radio-bar rows of their group when checked.
-class ListPanelItem : public rt::gpu::Sprite {
+class ListPanelItem : public GpuPaintedSprite {
 public:
     static constexpr int VALUETYPE_NONE = 0;
     static constexpr int VALUETYPE_TOGGLESWITCH = 1;
@@ -55,10 +55,8 @@ public:
 
     // Made by ListPanel::addItem; the row keeps its list weakly.
     static std::shared_ptr<ListPanelItem> create(const std::shared_ptr<ListPanel>& owner);
+    // dispose frees what the row painted, its control, the check mark and `objects` too.
     ~ListPanelItem() override;
-
-    // Frees what the row painted, its control, the check mark and `objects`, detaches and disposes.
-    void dispose() override;
 
     // Each setter stores the value and repaints on the next frame.
     const std::string& text() const { return _text; }
@@ -91,7 +89,7 @@ public:
     void setTextFontShadeColor(int value);
 
     // Asks for one repaint on the next frame; several requests in a frame give one.
-    void requestBuild();
+    void requestBuild() { scheduleBuild(); }
 
     // Replaces the control (or check mark) by the one of the new type; an equal type keeps it.
     int valueType() const { return _valueType; }
@@ -125,8 +123,8 @@ private:
     explicit ListPanelItem(const std::shared_ptr<ListPanel>& owner);
     void initialize();
 
-    template <typename T> void change(T& field, const T& value);
-    void build();
+    void build() override;
+    void releaseParts() override;
     std::shared_ptr<rt::gpu::DisplayObject> control() const;
     rt::gpu::Point controlSize() const;
     void createControl(double f);
@@ -177,6 +175,5 @@ private:
     std::optional<rt::gpu::Point> _touchPos;
     int _touchId = -1;   // the finger of the pending press
 
-    rt::gpu::EventDispatcher::ListenerPtr _buildListener;   // the waiting repaint, if any
     rt::gpu::EventDispatcher::ListenerPtr _controlListener;
 };
