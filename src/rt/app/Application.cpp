@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -75,6 +76,9 @@ struct SdlVideo {
         // framebuffer path shows the same pixels.
         if (requested == "offscreen" || softwareRendering(headless))
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Without either display SDL's probing would only add the window systems' own complaints.
+        if (requested.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            fail("no X11 or Wayland display is available");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail(SDL_GetError());
         // With no X11 or Wayland display SDL quietly falls back to a driver that shows nothing.
         const std::string driver = SDL_GetCurrentVideoDriver();
