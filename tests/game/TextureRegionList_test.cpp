@@ -230,7 +230,6 @@ TEST(TextureRegionList, CachedModeLooksUpOnlyAndDeletesTheCacheFilesOnAMiss) {
     // Without the files a miss still fails the same way; an atlas build leaves textureAtlas be.
     EXPECT_THROW(list.addBitmapData(bitmap(4, 4), "unknown"), std::runtime_error);
     EXPECT_EQ(list.createTextureAtlas(false), nullptr);
-    rt::fs::Directories::setCurrent(rt::fs::Directories());
 }
 
 }
