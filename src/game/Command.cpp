@@ -32,14 +32,19 @@ void Command::onBlackLevelChanged() {
 }
 
 void Command::changeBlackLevel(double n, double tm, int nxstep) {
-    auto fade = fadeBlackLevel(n, tm, [this] { onBlackLevelChanged(); });
+    waitForBlackLevel(n, tm, nxstep, step, nextStep, _blackTween, [this] { onBlackLevelChanged(); });
+}
+
+void Command::waitForBlackLevel(double n, double tm, int nxstep, int& step, int& nextStep,
+                                rt::tween::Handle& fadeSlot, std::function<void()> onDone) {
+    auto fade = fadeBlackLevel(n, tm, std::move(onDone));
     if (!fade.active()) {
         step = nxstep;
         return;
     }
     nextStep = nxstep;
     step = STEP_NONE;
-    _blackTween = std::move(fade);
+    fadeSlot = std::move(fade);
 }
 
 rt::tween::Handle Command::fadeBlackLevel(double n, double tm, std::function<void()> onDone) {

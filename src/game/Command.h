@@ -38,6 +38,11 @@ public:
     // the level is already n). Cancelling the handle stops the fade where it stands.
     static rt::tween::Handle fadeBlackLevel(double n, double tm, std::function<void()> onDone);
 
+    // The same fade for a step machine: it waits at STEP_NONE with nxstep stored in nextStep while
+    // the fade, kept in fadeSlot, runs onDone at its end; with nothing to fade it goes to nxstep.
+    static void waitForBlackLevel(double n, double tm, int nxstep, int& step, int& nextStep,
+                                  rt::tween::Handle& fadeSlot, std::function<void()> onDone);
+
     virtual int commandType() const { return -1; }
     virtual void assign(const Command& p);
     virtual int index() const;                      // -1 when the owner does not list it

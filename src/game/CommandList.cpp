@@ -281,17 +281,10 @@ void CommandList::stepReplayOrMenu(int target) {
 
 // The list's own fade, by the same rule as a command's.
 void CommandList::changeBlackLevel(double n, double tm, int nxstep) {
-    auto fade = Command::fadeBlackLevel(n, tm, [this] {
+    Command::waitForBlackLevel(n, tm, nxstep, step, nextStep, _blackTween, [this] {
         _blackTween.cancel();
         step = nextStep;
     });
-    if (!fade.active()) {
-        step = nxstep;
-        return;
-    }
-    nextStep = nxstep;
-    step = STEP_NONE;
-    _blackTween = std::move(fade);
 }
 
 void CommandList::scrSizeChanged() {

@@ -15,6 +15,7 @@
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Scene.h"
 #include "rt/tween/Juggler.h"
+#include "ScrBaseTesting.h"
 #include "support/Harness.h"
 #include "support/TestPaths.h"
 
@@ -30,26 +31,16 @@ struct Terminated : Command {
 };
 
 // The pause overlay in a running scene, with the command list the shell publishes.
-class PauseOverlayTest : public ::testing::Test {
+class PauseOverlayTest : public ScrBaseSceneFixture {
 protected:
-    PauseOverlayTest() : scene(harness.app()) {
-        scene.start(root);
-        root->addChild(layer);
-        layer->resize(360, 640);
-        GameScreen::gpu = &scene;
-        GameScreen::setNativeStage(&harness.app());
-        GameScreen::scrWidth = 360;
-        GameScreen::scrHeight = 640;
+    PauseOverlayTest() {
         GameScreen::scrBase = layer;
         GameScreen::commands = &list;
         list.addCommand(command);
-        layer->addEventListener(QuorvaneEvent::PAUSED, [this](rt::gpu::Event&) { events.push_back("paused:" + std::to_string(layer->paused())); });
-        layer->addEventListener(QuorvaneEvent::RESUME, [this](rt::gpu::Event&) { events.push_back("resume"); });
     }
     ~PauseOverlayTest() override {
-        layer->removeFromParent();
         rt::tween::Juggler::main().purge();
-        GameScreen::reset();
+        GameScreen::commands = nullptr;   // the list goes before the layer
     }
 
     void tapOn(const QuorvaneButton& button) {
@@ -57,13 +48,8 @@ protected:
         harness.tap(float(box.x + box.width / 2), float(box.y + box.height / 2));
     }
 
-    testsupport::Harness harness;
-    rt::gpu::Scene scene;
-    std::shared_ptr<rt::gpu::Sprite> root = std::make_shared<rt::gpu::Sprite>();
-    std::shared_ptr<ScrBase> layer = std::make_shared<ScrBase>();
     CommandList list;
     std::shared_ptr<Terminated> command = std::make_shared<Terminated>(&list);
-    std::vector<std::string> events;
 };
 
 TEST_F(PauseOverlayTest, PausingMakesResumeAndMenuCentredAtFullOpacity) {

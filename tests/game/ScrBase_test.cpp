@@ -12,6 +12,7 @@
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TouchEvent.h"
 #include "rt/tween/Juggler.h"
+#include "ScrBaseTesting.h"
 #include "support/Harness.h"
 
 namespace {
@@ -135,25 +136,8 @@ TEST(ScrBaseTest, SystemInfoKeepsOneFieldAndEmptyRemovesIt) {
 }
 
 // The layer on a running scene graph, for the pointer, touches, keys and the pause.
-class ScrBaseSceneTest : public ::testing::Test {
+class ScrBaseSceneTest : public ScrBaseSceneFixture {
 protected:
-    ScrBaseSceneTest() : scene(harness.app()) {
-        scene.start(root);
-        root->addChild(layer);
-        layer->resize(360, 640);
-        GameScreen::gpu = &scene;
-        GameScreen::setNativeStage(&harness.app());
-        GameScreen::scrWidth = 360;
-        GameScreen::scrHeight = 640;
-        layer->addEventListener(QuorvaneEvent::PAUSED, [this](rt::gpu::Event&) { events.push_back("paused:" + std::to_string(layer->paused())); });
-        layer->addEventListener(QuorvaneEvent::RESUME, [this](rt::gpu::Event&) { events.push_back("resume"); });
-    }
-    ~ScrBaseSceneTest() override {
-        if (layer) layer->removeFromParent();
-        layer.reset();
-        GameScreen::reset();
-    }
-
     std::vector<std::shared_ptr<Quad>> bands() const {
         std::vector<std::shared_ptr<Quad>> found;
         for (const auto& child : layer->children())
@@ -167,11 +151,6 @@ protected:
         return nullptr;
     }
 
-    testsupport::Harness harness;
-    rt::gpu::Scene scene;
-    std::shared_ptr<rt::gpu::Sprite> root = std::make_shared<rt::gpu::Sprite>();
-    std::shared_ptr<ScrBase> layer = std::make_shared<ScrBase>();
-    std::vector<std::string> events;
 };
 
 TEST_F(ScrBaseSceneTest, SpotlightFollowsThePointerWithBandsAroundIt) {
