@@ -1,7 +1,8 @@
-#include "rt/web/GtkWebView.h"
+#include "rt/web/detail/GtkWebView.h"
 
 #include "rt/fs/FileUrl.h"
 #include "rt/web/WebViewHost.h"
+#include "rt/web/detail/GtkHost.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestPaths.h"
 
@@ -20,8 +21,9 @@
 
 namespace {
 
-using rt::web::GtkWebView;
 using rt::web::WebViewHost;
+using rt::web::detail::GtkHost;
+using rt::web::detail::GtkWebView;
 
 // Pumps the host until the condition holds or the time is up.
 bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
@@ -259,7 +261,7 @@ TEST_F(GtkWebViewTest, ViewFollowsTheGameWindow)
     SDL_Window* game = SDL_CreateWindow("game", 100, 50, 360, 640, 0);
     ASSERT_NE(game, nullptr) << SDL_GetError();
     WebViewHost& host = WebViewHost::instance();
-    host.setParentWindow(game);
+    GtkHost::instance().setParentWindow(game);
     view->setViewport({10, 20, 320, 50});
 
     ASSERT_EQ(shownViewWindows().size(), 1u);
@@ -276,7 +278,7 @@ TEST_F(GtkWebViewTest, ViewFollowsTheGameWindow)
     host.pump();
     EXPECT_EQ(shownViewWindows().size(), 1u);
 
-    host.setParentWindow(nullptr);
+    GtkHost::instance().setParentWindow(nullptr);
     SDL_DestroyWindow(game);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

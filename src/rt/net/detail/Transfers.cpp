@@ -1,10 +1,10 @@
-#include "rt/net/Transfers.h"
+#include "rt/net/detail/Transfers.h"
 
 #include <algorithm>
 #include <curl/curl.h>
 #include <stdexcept>
 
-namespace rt::net {
+namespace rt::net::detail {
 
 struct Transfers::Transfer {
     uint64_t id = 0;

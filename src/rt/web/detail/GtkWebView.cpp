@@ -1,13 +1,14 @@
-#include "rt/web/GtkWebView.h"
+#include "rt/web/detail/GtkWebView.h"
 
 #include "rt/web/WebViewHost.h"
+#include "rt/web/detail/GtkHost.h"
 
 #include <webkit2/webkit2.h>
 
 #include <stdexcept>
 #include <utility>
 
-namespace rt::web {
+namespace rt::web::detail {
 
 namespace {
 
@@ -125,7 +126,7 @@ struct GtkWebView::Signals {
 
 GtkWebView::GtkWebView()
 {
-    if (WebViewHost::instance().available())
+    if (GtkHost::instance().available())
         build();
 }
 
@@ -137,7 +138,7 @@ GtkWebView::~GtkWebView()
 
 void GtkWebView::build()
 {
-    WebViewHost& host = WebViewHost::instance();
+    GtkHost& host = GtkHost::instance();
     _window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(_window);
     gtk_window_set_decorated(window, FALSE);
@@ -165,7 +166,7 @@ void GtkWebView::release()
 {
     if (!_window)
         return;
-    WebViewHost::instance().remove(this);
+    GtkHost::instance().remove(this);
     g_signal_handlers_disconnect_by_data(_view, this);
     webkit_web_view_stop_loading(_view);
     gtk_widget_hide(_window);
@@ -185,7 +186,7 @@ void GtkWebView::place()
 {
     if (!_window)
         return;
-    WebViewHost& host = WebViewHost::instance();
+    GtkHost& host = GtkHost::instance();
     if (_viewport.empty() || !host.parentShown()) {
         gtk_widget_hide(_window);
         return;
@@ -249,7 +250,7 @@ void GtkWebView::close()
 
 void GtkWebView::reportUnavailable()
 {
-    report("no web view: " + WebViewHost::instance().failure());
+    report("no web view: " + GtkHost::instance().failure());
 }
 
 void GtkWebView::report(const std::string& message)

@@ -7,7 +7,7 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
 
-namespace rt::web {
+namespace rt::web::detail {
 
 // A web view drawn by WebKitGTK in an undecorated window laid over the game window. Pages from
 // local files may not read other local files. Without a display it shows nothing and reports
