@@ -1,8 +1,9 @@
 #include "rt/draw/TextField.h"
+#include "rt/draw/detail/Canvas.h"
 #include <algorithm>
 #include <cairo.h>
-#include "rt/draw/HtmlParser.h"
-#include "rt/draw/TextLayout.h"
+#include "rt/draw/detail/HtmlParser.h"
+#include "rt/draw/detail/TextLayout.h"
 
 namespace rt::draw {
 
@@ -19,10 +20,10 @@ size_t byteOffset(const std::string& text, int cp) {
 }
 
 // Splits the run holding byte offset at so that a run boundary falls there.
-void splitAt(std::vector<TextRun>& runs, size_t at) {
+void splitAt(std::vector<detail::TextRun>& runs, size_t at) {
     for (size_t i = 0; i < runs.size(); ++i) {
         if (runs[i].begin < at && at < runs[i].end) {
-            TextRun tail = runs[i];
+            detail::TextRun tail = runs[i];
             tail.begin = at;
             runs[i].end = at;
             runs.insert(runs.begin() + long(i) + 1, tail);
@@ -41,13 +42,13 @@ void setSource(cairo_t* cr, uint32_t rgb) {
 
 }
 
-TextField::TextField() : _defaultFormat(TextFormat::defaults()), _layout(std::make_unique<TextLayout>()) {
+TextField::TextField() : _defaultFormat(TextFormat::defaults()), _layout(std::make_unique<detail::TextLayout>()) {
     relayout();
 }
 
 TextField::~TextField() = default;
 
-void TextField::replaceContent(std::string text, std::vector<TextRun> runs) {
+void TextField::replaceContent(std::string text, std::vector<detail::TextRun> runs) {
     _text = std::move(text);
     _runs = std::move(runs);
     relayout();
@@ -58,7 +59,7 @@ void TextField::setText(const std::string& text) { replaceContent(text, {{0, tex
 void TextField::appendText(const std::string& text) {
     TextFormat f = _runs.empty() ? _defaultFormat : _runs.back().format;
     size_t begin = _text.size();
-    std::vector<TextRun> runs = _runs;
+    std::vector<detail::TextRun> runs = _runs;
     runs.push_back({begin, begin + text.size(), f});
     replaceContent(_text + text, std::move(runs));
 }
@@ -80,18 +81,18 @@ void TextField::typeText(const std::string& typed) {
 void TextField::deleteBackward() {
     if (!_editable || _text.empty()) return;
     size_t cut = byteOffset(_text, int(codePoints(_text)) - 1);
-    std::vector<TextRun> runs;
-    for (TextRun r : _runs) {
+    std::vector<detail::TextRun> runs;
+    for (detail::TextRun r : _runs) {
         r.end = std::min(r.end, cut);
         if (r.begin < r.end) runs.push_back(r);
     }
     replaceContent(_text.substr(0, cut), std::move(runs));
 }
 
-std::string TextField::htmlText() const { return HtmlParser::write(_text, _runs); }
+std::string TextField::htmlText() const { return detail::HtmlParser::write(_text, _runs); }
 
 void TextField::setHtmlText(const std::string& html) {
-    HtmlParser::Result r = HtmlParser::parse(html, _defaultFormat);
+    detail::HtmlParser::Result r = detail::HtmlParser::parse(html, _defaultFormat);
     replaceContent(std::move(r.text), std::move(r.runs));
 }
 
@@ -104,7 +105,7 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
     if (e <= b) return;
     splitAt(_runs, b);
     splitAt(_runs, e);
-    for (TextRun& r : _runs) {
+    for (detail::TextRun& r : _runs) {
         if (r.begin >= b && r.end <= e) r.format = r.format.overlaid(format);
     }
     relayout();
@@ -112,7 +113,7 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
 
 TextFormat TextField::getTextFormat(int index) const {
     size_t at = byteOffset(_text, std::max(0, index));
-    for (const TextRun& r : _runs) {
+    for (const detail::TextRun& r : _runs) {
         if (r.begin <= at && at < r.end) return r.format;
     }
     return _runs.empty() ? _defaultFormat : _runs.back().format;
@@ -162,8 +163,9 @@ double TextField::textWidth() const { return _layout->textWidth(); }
 double TextField::textHeight() const { return _layout->textHeight(); }
 int TextField::numLines() const { return _layout->numLines(); }
 
-void TextField::paint(cairo_t* cr) const {
+void TextField::paint(const detail::Canvas& canvas) const {
     if (_width <= 0 || _height <= 0) return;
+    cairo_t* cr = canvas.cr;
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, _width, _height);
     cairo_clip(cr);

@@ -1,5 +1,6 @@
 #include "rt/net/HttpClient.h"
 
+#include "rt/app/Application.h"
 #include "rt/net/detail/Transfers.h"
 
 namespace rt::net {

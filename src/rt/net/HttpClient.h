@@ -1,11 +1,15 @@
 #pragma once
 #include <memory>
 
-#include "rt/app/Application.h"
 #include "rt/net/HttpCallbacks.h"
 #include "rt/net/HttpClientOptions.h"
 #include "rt/net/HttpRequest.h"
 #include "rt/net/RequestHandle.h"
+
+namespace rt::app {
+class Application;
+class Subscription;
+}
 
 namespace rt::net {
 

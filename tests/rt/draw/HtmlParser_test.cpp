@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include "rt/draw/HtmlParser.h"
+#include "rt/draw/detail/HtmlParser.h"
 
 using namespace rt::draw;
+using rt::draw::detail::HtmlParser;
 
 namespace {
 

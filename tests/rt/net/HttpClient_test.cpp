@@ -1,5 +1,7 @@
 #include "rt/net/HttpClient.h"
 
+#include "rt/app/Application.h"
+
 #include <arpa/inet.h>
 #include <atomic>
 #include <netinet/in.h>

@@ -4,7 +4,7 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 
-namespace rt::draw {
+namespace rt::draw::detail {
 
 // The one place where straight-alpha bitmaps meet cairo's premultiplied ARGB32 surfaces.
 class CairoImage {

@@ -4,7 +4,7 @@
 typedef struct _PangoFontMap PangoFontMap;
 typedef struct _PangoContext PangoContext;
 
-namespace rt::draw {
+namespace rt::draw::detail {
 
 // The fonts the game's texts ask for, registered by file in a private fontconfig configuration
 // so that what is drawn never depends on the user's own font setup. Built at first use.

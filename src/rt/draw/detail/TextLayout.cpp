@@ -1,10 +1,10 @@
-#include "rt/draw/TextLayout.h"
+#include "rt/draw/detail/TextLayout.h"
 #include <algorithm>
 #include <cmath>
 #include <pango/pangocairo.h>
-#include "rt/draw/FontRegistry.h"
+#include "rt/draw/detail/FontRegistry.h"
 
-namespace rt::draw {
+namespace rt::draw::detail {
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rt/draw/FontRegistry.h"
+#include "rt/draw/detail/FontRegistry.h"
 #include <algorithm>
 #include <cctype>
 #include <fontconfig/fontconfig.h>
@@ -6,7 +6,7 @@
 #include <pango/pangofc-fontmap.h>
 #include <stdexcept>
 
-namespace rt::draw {
+namespace rt::draw::detail {
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "rt/draw/TextRun.h"
+#include "rt/draw/detail/TextRun.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
 
-namespace rt::draw {
+namespace rt::draw::detail {
 
 // The pango layout of a text field's content: one layout per paragraph, stacked, each with its
 // own alignment, margins, indent and leading. Both measuring and drawing read it.

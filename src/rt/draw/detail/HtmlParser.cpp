@@ -1,4 +1,4 @@
-#include "rt/draw/HtmlParser.h"
+#include "rt/draw/detail/HtmlParser.h"
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-namespace rt::draw {
+namespace rt::draw::detail {
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "rt/draw/CairoImage.h"
+#include "rt/draw/detail/CairoImage.h"
 #include <cairo.h>
 #include <cstring>
 #include <stdexcept>
 
-namespace rt::draw {
+namespace rt::draw::detail {
 
 CairoImage::SurfacePtr CairoImage::createSurface(int width, int height) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
