@@ -1,11 +1,9 @@
 #include "rt/web/WebView.h"
 
 #include "rt/fs/FileUrl.h"
+#include "rt/web/Browser.h"
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
-#include <string_view>
 
 namespace rt::web {
 
@@ -20,23 +18,9 @@ void WebView::loadFile(const std::filesystem::path& file)
     loadUrl(rt::fs::FileUrl::fromPath(std::filesystem::absolute(file)));
 }
 
-namespace {
-
-bool hasScheme(const std::string& url, std::string_view scheme)
-{
-    if (url.size() <= scheme.size() || url[scheme.size()] != ':')
-        return false;
-    return std::equal(scheme.begin(), scheme.end(), url.begin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-}
-
 bool WebView::mayOpen(const std::string& url, const std::string& ownUrl)
 {
-    if (hasScheme(url, "http") || hasScheme(url, "https"))
-        return true;
-    return hasScheme(url, "file") && url == ownUrl;
+    return isWebAddress(url) || (url == ownUrl && rt::fs::FileUrl::isFileUrl(url));
 }
 
 void WebView::onLocationChanging(LocationChanging handler) { _listeners->locationChanging = std::move(handler); }

@@ -22,7 +22,8 @@ struct Viewport {
 // touched after it returns.
 class WebView {
 public:
-    // Called before every navigation, the first load included; setting cancel keeps the view where it is.
+    // Called before the main frame moves to a page, the first load included; setting cancel keeps
+    // the view where it is. Addresses the location rule (mayOpen) refuses are never offered.
     using LocationChanging = std::function<void(const std::string& url, bool& cancel)>;
     using LocationChange = std::function<void(const std::string& url)>;
     using Complete = std::function<void()>;
