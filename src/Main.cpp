@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "game/Command.h"
@@ -304,19 +305,24 @@ void Main::loadStatus() {
     const bool supported = _store->isSupported();
     trace(std::string("store supported:") + (supported ? "true" : "false"));
     if (!supported) return;
-    // A record that cannot be read back is skipped like a missing one.
-    if (auto setting = _store->getItem(RECORD_SETTING); setting.hasValue()) {
-        trace("setting size " + std::to_string(setting.bytes.size()));
-        readSetting(setting.text());
+    if (auto setting = readRecord(RECORD_SETTING)) readSetting(*setting);
+    if (auto save = readRecord(RECORD_SAVE)) _commandList->playStatus = *save;
+    if (auto game = readRecord(RECORD_GAME)) _commandList->gameStatus = *game;
+}
+
+// A record that cannot be read back is skipped like a missing one; the store keeps it from
+// being lost (see LocalStore).
+std::optional<std::string> Main::readRecord(const std::string& name) const {
+    const rt::store::StoredItem item = _store->getItem(name);
+    using Status = rt::store::StoredItem::Status;
+    switch (item.status) {
+    case Status::Missing: return std::nullopt;
+    case Status::Damaged: trace(name + " damaged: " + item.problem); return std::nullopt;
+    case Status::Unreadable: trace(name + " unreadable: " + item.problem); return std::nullopt;
+    case Status::Value: break;
     }
-    if (auto save = _store->getItem(RECORD_SAVE); save.hasValue()) {
-        trace("save size " + std::to_string(save.bytes.size()));
-        _commandList->playStatus = save.text();
-    }
-    if (auto game = _store->getItem(RECORD_GAME); game.hasValue()) {
-        trace("game size " + std::to_string(game.bytes.size()));
-        _commandList->gameStatus = game.text();
-    }
+    trace(name + " size " + std::to_string(item.bytes.size()));
+    return item.text();
 }
 
 // An unreadable record leaves every field as it was and gives the game no configuration.
@@ -344,8 +350,9 @@ void Main::saveStatus() {
 }
 
 // "none" is the answer of a command that keeps no play status, and of a command list that an
-// error has stopped: the stored game stays as it was. So does a stored game that the game has
-// not taken up yet (it empties playStatus when it does).
+// error has stopped: the stored game stays as it was, unless it was what failed as the game took
+// it up. So does a stored game that the game has not taken up yet (it empties playStatus when it
+// does).
 void Main::savePlayStatus() {
     if (!_commandList->playStatus.empty()) return;
     _commandList->savePlayStatus();
@@ -373,11 +380,27 @@ std::string Main::settingContent() const {
 }
 
 // The game text as read at start carries its record's envelope; writing only what lies inside
-// keeps one envelope from run to run. A wrapped text with a line break is taken whole.
+// keeps one envelope from run to run. The envelope is a declaration "<?xml" ... "?>" holding no
+// ">", anything but "<" up to "<data>", then the content up to the last "</data>" before the
+// line ends; the first declaration from which that holds counts. Without one the text is taken
+// whole, so a content with a line break gains an envelope on each write. Names are matched
+// without regard to ASCII case. Plain searches: a record can be megabytes long.
 std::string Main::gameContent(const std::string& gameStatus) {
-    static const std::regex stored(R"(<\?xml[^>]+\?>[^<]*<data>([^\r\n]*)</data>)", std::regex::icase);
-    std::smatch match;
-    return std::regex_search(gameStatus, match, stored) ? match[1].str() : gameStatus;
+    std::string lower = gameStatus;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; });
+    const std::string_view text = lower;
+    for (size_t start = text.find("<?xml"); start != std::string_view::npos; start = text.find("<?xml", start + 1)) {
+        const size_t close = text.find('>', start + 5);
+        if (close == std::string_view::npos) break;
+        if (close < start + 7 || text[close - 1] != '?') continue;
+        const size_t open = text.find('<', close + 1);
+        if (open == std::string_view::npos || text.compare(open, 6, "<data>") != 0) continue;
+        const size_t content = open + 6;
+        const size_t lineEnd = std::min(text.find_first_of("\r\n", content), text.size());
+        const size_t end = text.substr(0, lineEnd).rfind("</data>");
+        if (end != std::string_view::npos && end >= content) return gameStatus.substr(content, end - content);
+    }
+    return gameStatus;
 }
 
 void Main::saveToStorage(const std::string& name, const std::string& content) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "rt/app/Application.h"
@@ -72,6 +73,7 @@ private:
     void onApplicationDeactive();
     void onApplicationExit();
     void loadStatus();
+    std::optional<std::string> readRecord(const std::string& name) const;
     void readSetting(const std::string& text);
     void saveStatus();
     void savePlayStatus();
