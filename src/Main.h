@@ -53,6 +53,9 @@ public:
 
     bool isDevicePortrait() const;
 
+    // What the "game" record is written with: the game status without the envelope it was read in.
+    static std::string gameContent(const std::string& gameStatus);
+
 private:
     void init();
     void initApp();
@@ -78,7 +81,6 @@ private:
     void saveStatus();
     void savePlayStatus();
     std::string settingContent() const;
-    static std::string gameContent(const std::string& gameStatus);
     void saveToStorage(const std::string& name, const std::string& content);
     void rebuildAd();
     void reloadAd();
