@@ -379,26 +379,47 @@ std::string Main::settingContent() const {
     return content;
 }
 
+namespace {
+
+constexpr std::string_view DECLARATION_START = "<?xml";
+constexpr std::string_view DATA_OPEN = "<data>";
+constexpr std::string_view DATA_CLOSE = "</data>";
+constexpr size_t NOWHERE = std::string_view::npos;
+
+// Where the content begins after a declaration from start to close, its first ">", in a
+// lower-cased text: "<?xml", at least one character, "?>", anything but "<", then "<data>".
+size_t contentAfter(std::string_view text, size_t start, size_t close) {
+    if (close < start + DECLARATION_START.size() + 2 || text[close - 1] != '?') return NOWHERE;
+    const size_t open = text.find('<', close + 1);
+    if (open == NOWHERE || text.compare(open, DATA_OPEN.size(), DATA_OPEN) != 0) return NOWHERE;
+    return open + DATA_OPEN.size();
+}
+
+}
+
 // The game text as read at start carries its record's envelope; writing only what lies inside
-// keeps one envelope from run to run. The envelope is a declaration "<?xml" ... "?>" holding no
-// ">", anything but "<" up to "<data>", then the content up to the last "</data>" before the
-// line ends; the first declaration from which that holds counts. Without one the text is taken
-// whole, so a content with a line break gains an envelope on each write. Names are matched
-// without regard to ASCII case. Plain searches: a record can be megabytes long.
+// (up to the last "</data>" before the line ends) keeps one envelope from run to run. Without
+// an envelope the text is taken whole, so a content with a line break gains an envelope on each
+// write. One pass of plain searches, as a record can be megabytes long.
 std::string Main::gameContent(const std::string& gameStatus) {
     std::string lower = gameStatus;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; });
     const std::string_view text = lower;
-    for (size_t start = text.find("<?xml"); start != std::string_view::npos; start = text.find("<?xml", start + 1)) {
-        const size_t close = text.find('>', start + 5);
-        if (close == std::string_view::npos) break;
-        if (close < start + 7 || text[close - 1] != '?') continue;
-        const size_t open = text.find('<', close + 1);
-        if (open == std::string_view::npos || text.compare(open, 6, "<data>") != 0) continue;
-        const size_t content = open + 6;
-        const size_t lineEnd = std::min(text.find_first_of("\r\n", content), text.size());
-        const size_t end = text.substr(0, lineEnd).rfind("</data>");
-        if (end != std::string_view::npos && end >= content) return gameStatus.substr(content, end - content);
+    size_t lineEnd = 0;             // the end of the line on which the latest content began,
+    size_t lastClose = NOWHERE;     // and the last "</data>" on it after that content
+    for (size_t start = text.find(DECLARATION_START); start != NOWHERE;) {
+        const size_t close = text.find('>', start + DECLARATION_START.size());
+        if (close == NOWHERE) break;
+        if (const size_t content = contentAfter(text, start, close); content != NOWHERE) {
+            if (content >= lineEnd) {
+                lineEnd = std::min(text.find_first_of("\r\n", content), text.size());
+                lastClose = text.substr(content, lineEnd - content).rfind(DATA_CLOSE);
+                if (lastClose != NOWHERE) lastClose += content;
+            }
+            if (lastClose != NOWHERE && lastClose >= content) return gameStatus.substr(content, lastClose - content);
+        }
+        // A declaration that begins before close ends at close as well, and fails the same way.
+        start = text.find(DECLARATION_START, close + 1);
     }
     return gameStatus;
 }
