@@ -132,7 +132,10 @@ TEST_F(MainRecordsTest, GameRecordKeepsOneEnvelopeUnlessItsContentHasALineBreak)
     };
     for (const Case& c : {Case{record("status"), record("status")}, Case{record(""), record("")},
                           Case{"plain text", record("plain text")},
-                          Case{record("one\ntwo"), record(record("one\ntwo"))}}) {
+                          Case{record("one\ntwo"), record(record("one\ntwo"))},
+                          Case{"<?XML version=\"1.0\"?>\n<DATA>up</Data>", record("up")},
+                          Case{record("a</data>b"), record("a</data>b")},
+                          Case{"junk <?xml?> <?xml v?>\n<data>second</data>", record("second")}}) {
         write(Main::RECORD_GAME, c.stored);
         run();
         EXPECT_EQ(read(Main::RECORD_GAME), c.written) << c.stored;
