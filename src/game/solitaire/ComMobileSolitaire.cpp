@@ -221,9 +221,10 @@ void ComMobileSolitaire::onAppActive(rt::gpu::Event&) {
 
 void ComMobileSolitaire::onPause(rt::gpu::Event&) {
     const bool paused = GameScreen::scrBase && GameScreen::scrBase->paused();
+    auto& clock = rt::tween::Juggler::main();
     for (auto& particle : _pdparticles) {
-        if (paused) particle.clock = rt::tween::Handle();
-        else if (!particle.clock.active()) particle.clock = rt::tween::Juggler::main().add(particle.system);
+        if (paused) clock.remove(particle.system);
+        else if (!clock.contains(particle.system)) particle.clocks.push_back(clock.add(particle.system));
     }
 }
 
@@ -276,7 +277,9 @@ void ComMobileSolitaire::onTweenCompleted(rt::tween::Tween* tween) {
 
 void ComMobileSolitaire::playPdParticle(const std::shared_ptr<rt::gpu::ParticleSystem>& system) {
     if (!system) return;
-    _pdparticles.push_back({system, rt::tween::Juggler::main().add(system)});
+    PdParticle particle{system, {}};
+    particle.clocks.push_back(rt::tween::Juggler::main().add(system));
+    _pdparticles.push_back(std::move(particle));
     if (_baseEffect) _baseEffect->addChild(system);
     system->start();
 }
@@ -287,8 +290,7 @@ void ComMobileSolitaire::removePdParticle(const std::shared_ptr<rt::gpu::Particl
     system->removeFromParent();
     auto it = std::find_if(_pdparticles.begin(), _pdparticles.end(), [&system](const PdParticle& p) { return p.system == system; });
     if (it == _pdparticles.end()) return;
-    it->clock.cancel();
-    _pdparticles.erase(it);
+    _pdparticles.erase(it);   // its handles take it off the clock
     system->dispose();
 }
 

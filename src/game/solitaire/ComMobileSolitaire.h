@@ -263,7 +263,9 @@ private:
     static const std::vector<CounterSpec>& counterSpecs();
     struct PdParticle {
         std::shared_ptr<rt::gpu::ParticleSystem> system;
-        rt::tween::Handle clock;   // on the animation clock while active
+        // Handles stop what they hold when dropped, so each return to the clock keeps its own
+        // until the system is removed; a pause only takes the system off the juggler.
+        std::vector<rt::tween::Handle> clocks;
     };
     struct TrackedTween {
         std::shared_ptr<rt::tween::Tween> tween;

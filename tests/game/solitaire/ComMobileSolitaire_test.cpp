@@ -9,6 +9,8 @@
 #include "game/QuorvaneEvent.h"
 #include "rt/audio/Sound.h"
 #include "rt/audio/SoundChannel.h"
+#include "rt/gpu/ParticleConfig.h"
+#include "rt/gpu/ParticleSystem.h"
 #include "rt/tween/Tween.h"
 
 namespace {
@@ -312,6 +314,27 @@ TEST_F(MusicTest, WithMusicOffNothingPlaysButTheWishIsKept) {
     stage.list.appDeactive();
     stage.list.appActive();
     EXPECT_EQ(stage.game->curBGM(), -1);
+}
+
+TEST(ParticleTest, ASystemPlaysOnTheEffectLayerAndLeavesTheClockWhileTheOverlayIsPaused) {
+    SolitaireStage stage;
+    auto system = std::make_shared<rt::gpu::ParticleSystem>(
+        rt::gpu::ParticleConfig::fromFile(testpaths::sourceData("gpu/particles/burst.pex")),
+        ComMobileSolitaire::textureAtlas()->getTexture("star2"));
+    stage.game->playPdParticle(system);
+    EXPECT_EQ(system->parent(), stage.game->baseEffect());
+    EXPECT_TRUE(system->isEmitting());
+    auto& clock = rt::tween::Juggler::main();
+    EXPECT_TRUE(clock.contains(system));
+    GameScreen::scrBase->setPaused(true);
+    EXPECT_FALSE(clock.contains(system));
+    GameScreen::scrBase->setPaused(false);
+    EXPECT_TRUE(clock.contains(system));
+    stage.game->removePdParticle(system);
+    EXPECT_FALSE(system->parent());
+    EXPECT_FALSE(clock.contains(system));
+    EXPECT_EQ(stage.game->pdParticleCount(), 0);
+    stage.game->removePdParticle(nullptr);
 }
 
 }
