@@ -666,42 +666,49 @@ std::optional<GpuSolitaireCardLocation> ComMobileSolitaire::touchedCardLocation(
 }
 
 // Only the finger that took the cards moves or drops them: a second finger's moves and lifts
-// are ignored while the first one holds the stack, and it cannot start a drag of its own.
+// are ignored while the first one holds the stack, and it cannot start a drag of its own. An
+// event names the touch that changed first; the fingers after it are merely down.
 void ComMobileSolitaire::onCardTouch(rt::gpu::Event& event) {
-    auto& touchEvent = static_cast<rt::gpu::TouchEvent&>(event);
+    const auto& touches = static_cast<rt::gpu::TouchEvent&>(event).touches();
     auto* cardObject = dynamic_cast<rt::gpu::DisplayObject*>(event.currentTarget());
-    if (!cardObject || !_baseSprite) return;
-    if (_dragCards.empty()) {
-        auto touch = touchEvent.getTouch(cardObject, rt::gpu::TouchPhase::Began);
-        if (!touch) return;
-        CardPtr card;
-        const auto location = touchedCardLocation(touch->target().get(), card);
-        if (!location) return;
-        _dragTouchId = touch->id();
-        const auto stagePoint = touch->getLocation(nullptr);
-        _dragStartPos = stagePoint;
-        _dragCurPos = touch->getLocation(_baseSprite.get());
-        _dragPoint = touch->getLocation(card.get());
-        auto* app = rt::app::Application::current();
-        _touchTime = app ? app->clock().nowMs() : 0;
-        touchBeginCard(*location);
+    if (touches.empty() || !cardObject || !_baseSprite) return;
+    const auto& touch = touches.front();
+    if (!touch->isTouching(cardObject)) return;
+    if (touch->phase() == rt::gpu::TouchPhase::Began) {
+        if (!_dragCards.empty()) {
+            const bool holderDown = std::any_of(touches.begin(), touches.end(),
+                                                [this](const auto& t) { return t->id() == _dragTouchId; });
+            if (holderDown) return;
+            _dragCards.clear();   // the holding finger left without an end reaching us
+        }
+        beginCardTouch(*touch);
         return;
     }
-    std::shared_ptr<rt::gpu::Touch> holder;
-    for (const auto& touch : touchEvent.touches())
-        if (touch->id() == _dragTouchId && touch->isTouching(cardObject)) holder = touch;
-    if (!holder) return;
-    if (holder->phase() == rt::gpu::TouchPhase::Ended) {
+    if (_dragCards.empty() || touch->id() != _dragTouchId) return;
+    if (touch->phase() == rt::gpu::TouchPhase::Ended) {
         CardPtr card;
-        if (const auto location = touchedCardLocation(holder->target().get(), card)) touchEndCard(*location);
+        if (const auto location = touchedCardLocation(touch->target().get(), card)) touchEndCard(*location);
         // The holding finger is gone whatever it ended on: nothing else could let go of the cards.
         _dragCards.clear();
         _dragTouchId = -1;
-    } else if (holder->phase() == rt::gpu::TouchPhase::Moved) {
-        _dragCurPos = holder->getLocation(_baseSprite.get());
+    } else if (touch->phase() == rt::gpu::TouchPhase::Moved) {
+        _dragCurPos = touch->getLocation(_baseSprite.get());
         if (_dragCardMovable) followFinger();
         draggingCard();
     }
+}
+
+void ComMobileSolitaire::beginCardTouch(const rt::gpu::Touch& touch) {
+    CardPtr card;
+    const auto location = touchedCardLocation(touch.target().get(), card);
+    if (!location) return;
+    _dragTouchId = touch.id();
+    _dragStartPos = touch.getLocation(nullptr);
+    _dragCurPos = touch.getLocation(_baseSprite.get());
+    _dragPoint = touch.getLocation(card.get());
+    auto* app = rt::app::Application::current();
+    _touchTime = app ? app->clock().nowMs() : 0;
+    touchBeginCard(*location);
 }
 
 // Each held card is kept on the screen; the running point is not, so a stack pulled past an
@@ -718,19 +725,17 @@ void ComMobileSolitaire::followFinger() {
 }
 
 void ComMobileSolitaire::onLayerTouch(rt::gpu::Event& event, bool uiLayer) {
-    auto& touchEvent = static_cast<rt::gpu::TouchEvent&>(event);
+    const auto& touches = static_cast<rt::gpu::TouchEvent&>(event).touches();
     const auto& layer = uiLayer ? _baseUI : _baseSprite;
-    if (!layer) return;
-    using Phase = rt::gpu::TouchPhase;
-    for (Phase phase : {Phase::Began, Phase::Moved, Phase::Ended}) {
-        auto touch = touchEvent.getTouch(layer.get(), phase);
-        if (!touch) continue;
-        const auto point = touch->getLocation(layer.get());
-        bool used = false;
-        if (phase == Phase::Began) used = uiLayer ? touchBeginBaseUI(point) : touchBeginBase(point);
-        else if (phase == Phase::Moved) used = uiLayer ? touchMoveBaseUI(point) : touchMoveBase(point);
-        else used = uiLayer ? touchEndBaseUI(point) : touchEndBase(point);
-        if (used) event.stopPropagation();
-        return;
+    if (touches.empty() || !layer || !touches.front()->isTouching(layer.get())) return;
+    const auto& touch = touches.front();
+    const auto point = touch->getLocation(layer.get());
+    bool used = false;
+    switch (touch->phase()) {
+    case rt::gpu::TouchPhase::Began: used = uiLayer ? touchBeginBaseUI(point) : touchBeginBase(point); break;
+    case rt::gpu::TouchPhase::Moved: used = uiLayer ? touchMoveBaseUI(point) : touchMoveBase(point); break;
+    case rt::gpu::TouchPhase::Ended: used = uiLayer ? touchEndBaseUI(point) : touchEndBase(point); break;
+    default: break;
     }
+    if (used) event.stopPropagation();
 }

@@ -26,6 +26,7 @@ class ParticleSystem;
 class Sprite;
 class Texture;
 class TextureAtlas;
+class Touch;
 }
 namespace rt::tween {
 class Tween;
@@ -279,6 +280,7 @@ private:
     void onTweenCompleted(rt::tween::Tween* tween);
     void stopTweens();
     void onCardTouch(rt::gpu::Event& event);
+    void beginCardTouch(const rt::gpu::Touch& touch);
     void onLayerTouch(rt::gpu::Event& event, bool uiLayer);
     void followFinger();
     void subscribeStageListeners();

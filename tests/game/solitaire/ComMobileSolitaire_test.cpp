@@ -204,6 +204,22 @@ TEST_F(CardTouchTest, ASecondFingerNeverActsOnTheStackTheFirstHolds) {
     EXPECT_EQ(stage.game->begins.size(), 2u) << "free again once the first finger let go";
 }
 
+TEST_F(CardTouchTest, TwoFingersOnOneCardStillMoveOnlyForTheFirst) {
+    stage.begin(0, 25, 85);
+    const auto held = stage.game->dragCards();
+    stage.move(0, 30, 90);
+    ASSERT_EQ(stage.game->drags, 1);
+    stage.begin(1, 30, 90);   // lands on the held stack's bottom card
+    stage.move(1, 200, 400);
+    stage.end(1, 200, 400);
+    EXPECT_EQ(stage.game->drags, 1) << "the second finger's move is not a move of the stack";
+    EXPECT_EQ(held[0]->x(), 30);
+    EXPECT_TRUE(stage.game->ends.empty());
+    EXPECT_EQ(stage.game->begins.size(), 1u);
+    stage.end(0, 30, 90);
+    EXPECT_EQ(stage.game->ends.size(), 1u);
+}
+
 TEST_F(CardTouchTest, AnUnmovableStackStaysWhileTheHookHearsEveryMove) {
     stage.game->setDragCardMovable(false);
     stage.begin(0, 25, 85);
