@@ -87,7 +87,8 @@ std::shared_ptr<rt::gpu::TextureAtlas> ComSpiderSolitaire::loadAtlas(const std::
 
 void ComSpiderSolitaire::initializeResource() {
     takeTextures();
-    if (_textureCardBack)
+    // Once per run: cards on the table show these frames, so a rewind keeps them.
+    if (_textureCardBack && GpuSolitaireCard::selectTextures().empty())
         GpuSolitaireCard::prepareSelectTextures({_textureCardBack->width(), _textureCardBack->height()});
     resetLayout();
     _tableaus.assign(TABLEAU_COUNT, {});
