@@ -1,6 +1,7 @@
 // A stored personal record ("myrecord1" to "myrecord3") and the stored settings: whatever the
 // text, reading changes nothing or gives a record that writes out and reads back the same, the
-// tables stay in their order, and every setting stays inside its range.
+// tables stay in their order, and every setting stays inside its range (a wallpaper below the
+// gradients is kept: it shows the black table).
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -42,7 +43,7 @@ void readSettings(const std::string& text) {
         return;
     }
     check(SettingManager::statusLayout >= SettingManager::LAYOUTTYPE_LEFT && SettingManager::statusLayout <= SettingManager::LAYOUTTYPE_RIGHT);
-    check(SettingManager::statusWallpaper >= SettingManager::WALLPAPER_MIN && SettingManager::statusWallpaper <= SettingManager::WALLPAPER_MAX);
+    check(SettingManager::statusWallpaper <= SettingManager::WALLPAPER_MAX);
     check(SettingManager::statusCardback >= SettingManager::CARDBACK_MIN && SettingManager::statusCardback <= SettingManager::CARDBACK_MAX);
     check(SettingManager::statusBgmVolume >= 0 && SettingManager::statusBgmVolume <= 1);
     check(SettingManager::statusSeVolume >= 0 && SettingManager::statusSeVolume <= 1);

@@ -1,6 +1,7 @@
 #include "game/solitaire/spider/SettingManager.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "game/GameScreen.h"
@@ -71,6 +72,8 @@ void SettingManager::loadConfigFromXml(const rt::xml::Element& root) {
     readFlag(root, "showHideToolbarByTouchScreen", statusShowHideToolbarByTouchScreen);
     if (readVolume(root, "bgmVolume", statusBgmVolume)) GameScreen::setDirectBGMVolume(statusBgmVolume);
     if (readVolume(root, "seVolume", statusSeVolume)) GameScreen::setVolume(statusSeVolume);
-    readInteger(root, "wallpaper", WALLPAPER_MIN, WALLPAPER_MAX, DEFAULT_WALLPAPER, statusWallpaper);
+    // Below the gradients there is nothing to draw and the table stays black, which is harmless;
+    // past the last picture there is nothing to fetch.
+    readInteger(root, "wallpaper", std::numeric_limits<int>::min(), WALLPAPER_MAX, DEFAULT_WALLPAPER, statusWallpaper);
     readInteger(root, "cardback", CARDBACK_MIN, CARDBACK_MAX, DEFAULT_CARDBACK, statusCardback);
 }

@@ -56,6 +56,7 @@ public:
 
     // Reads the nine elements of a stored "setting" record. A missing element, or a number element
     // whose text does not begin with a number, leaves its setting as it is; a number outside its
-    // range (or not finite) gives the setting's default. The volumes also become the framework's.
+    // range (or not finite) gives the setting's default, except a wallpaper below the gradients,
+    // which is kept and shows the black table. The volumes also become the framework's.
     static void loadConfigFromXml(const rt::xml::Element& root);
 };

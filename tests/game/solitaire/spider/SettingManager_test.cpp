@@ -81,7 +81,7 @@ TEST_F(SettingManagerTest, HostileValuesFallBackToTheDefault) {
         {"<cardback>4294967296</cardback>", "<cardback>0</cardback>"},   // would wrap to 0 in 32 bits anyway
         {"<cardback>4294967300</cardback>", "<cardback>0</cardback>"},   // would wrap to 4
         {"<wallpaper>63</wallpaper>", "<wallpaper>-8</wallpaper>"},
-        {"<wallpaper>-9</wallpaper>", "<wallpaper>-8</wallpaper>"},
+        {"<wallpaper>99999999999</wallpaper>", "<wallpaper>-8</wallpaper>"},
         {"<bgmVolume>1.0001</bgmVolume>", "<bgmVolume>0.5</bgmVolume>"},
         {"<bgmVolume>-0.1</bgmVolume>", "<bgmVolume>0.5</bgmVolume>"},
         {"<bgmVolume>1e999</bgmVolume>", "<bgmVolume>0.5</bgmVolume>"},
@@ -98,6 +98,14 @@ TEST_F(SettingManagerTest, HostileValuesFallBackToTheDefault) {
         EXPECT_NE(saved().find(c.expectedElement), std::string::npos) << c.stored << " gave " << saved();
         EXPECT_EQ(traced.size(), 1u) << c.stored;
     }
+}
+
+TEST_F(SettingManagerTest, AWallpaperBelowTheGradientsIsKeptForTheBlackTable) {
+    load("<wallpaper>-9</wallpaper>");
+    EXPECT_EQ(SettingManager::statusWallpaper, -9);
+    EXPECT_TRUE(traced.empty());
+    load("<wallpaper>-99999999999</wallpaper>");   // no number of its kind at all
+    EXPECT_EQ(SettingManager::statusWallpaper, -8);
 }
 
 TEST_F(SettingManagerTest, TextsThatAreNoNumbersLeaveTheSettingsAsTheyAre) {
