@@ -36,6 +36,7 @@ void GpuSolitaireCard::prepareSelectTextures(rt::gpu::Point cardSize) {
     releaseSelectTextures();
     const int w = static_cast<int>(cardSize.x);
     const int h = static_cast<int>(cardSize.y);
+    if (w <= 0 || h <= 0) return;   // no frames: cards show the handed-in border instead
     const int b = w / 10;
     for (int i = 0; i < SELECT_FRAMES; ++i) {
         rt::draw::BitmapData frame(w, h, true, 0);
