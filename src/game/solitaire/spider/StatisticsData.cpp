@@ -171,8 +171,8 @@ void StatisticsData::saveToStorage(rt::store::LocalStore& store, const std::stri
 void StatisticsData::loadFromStorage(const rt::store::LocalStore& store, const std::string& name) {
     if (!store.isSupported()) return;
     const auto item = store.getItem(name);
-    if (item.status == rt::store::StoredItem::Status::Unreadable) {
-        rt::app::trace(name + ": the record cannot be read back, kept as it was");
+    if (item.status == rt::store::StoredItem::Status::Damaged || item.status == rt::store::StoredItem::Status::Unreadable) {
+        rt::app::trace(name + ": the record cannot be read back, kept as it was: " + item.problem);
         return;
     }
     if (!item.hasValue()) return;

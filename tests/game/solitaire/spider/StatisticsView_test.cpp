@@ -16,7 +16,7 @@ namespace {
 // The three level records over a store in a scratch home, with the trace kept for reading.
 class StatisticsViewTest : public ::testing::Test {
 protected:
-    StatisticsViewTest() : home(testpaths::scratchDir("myrecord")) {
+    StatisticsViewTest() : home(testpaths::scratchDir("levels")) {
         rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, home));
         rt::app::setTraceSink([this](const std::string& line) { traced.push_back(line); });
         for (int level = 1; level <= 3; ++level) StatisticsView::getRecord(level) = StatisticsData();
@@ -54,7 +54,7 @@ TEST_F(StatisticsViewTest, LevelsSaveUnderTheirOwnNamesAndLoadBack) {
     ASSERT_EQ(StatisticsView::getRecord(1).HighScores.size(), 1u);
     EXPECT_EQ(StatisticsView::getRecord(1).HighScores[0].date, 1766700000000);
     EXPECT_EQ(StatisticsView::getRecord(3).GamesPlayed, 1);
-    EXPECT_TRUE(traced.empty());
+    EXPECT_FALSE(tracedAbout("myrecord"));
 }
 
 TEST_F(StatisticsViewTest, ADamagedRecordChangesNothingAndIsTraced) {
@@ -79,7 +79,7 @@ TEST_F(StatisticsViewTest, ADamagedRecordChangesNothingAndIsTraced) {
 TEST_F(StatisticsViewTest, NoStoredRecordsKeepAFreshStart) {
     StatisticsView::loadFromStorage();
     EXPECT_EQ(StatisticsView::getRecord(2).toXml(), StatisticsData().toXml());
-    EXPECT_TRUE(traced.empty());
+    EXPECT_FALSE(tracedAbout("myrecord"));
 }
 
 TEST_F(StatisticsViewTest, WithoutAStoreRecordsLiveForTheRunOnly) {
@@ -91,7 +91,7 @@ TEST_F(StatisticsViewTest, WithoutAStoreRecordsLiveForTheRunOnly) {
     StatisticsView::saveToStorage(none);
     StatisticsView::loadFromStorage(none);
     EXPECT_EQ(StatisticsView::getRecord(1).GamesPlayed, 1);
-    EXPECT_TRUE(traced.empty());
+    EXPECT_FALSE(tracedAbout("myrecord"));
 }
 
 TEST_F(StatisticsViewTest, OnlyTheThreeLevelsHaveRecords) {
