@@ -272,6 +272,8 @@ void CommandList::stepGameOver() {
 }
 
 void CommandList::stepReplayOrMenu(int target) {
+    GameScreen::deleteBaloon();
+    GameScreen::deleteMesBox();
     rewind();
     if (soundMiss) soundMiss->stopEx();
     if (GameScreen::roomViewer) GameScreen::roomViewer->scrollToCenter();
