@@ -74,6 +74,8 @@ void Baloon::setText(const std::string& value) {
         width = std::max(width, _field->width() + 2 * MARGIN);
         height = std::max(height, _field->height() + 2 * MARGIN);
     }
+    // The cursor sits in the body's bottom-right corner; a row of its own keeps it off the text.
+    if (closeByClick) height += _cursor.height();
     setFrameWidth(width);
     setFrameHeight(height);
     setCurPage(0);

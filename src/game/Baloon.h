@@ -31,7 +31,7 @@ public:
 
     void initialize();
 
-    void setText(const std::string& value);        // tipPosition and the anchor first
+    void setText(const std::string& value);        // tipPosition, the anchor and closeByClick first
     void setCurPage(int n) override;
 
     const rt::gpu::Point& fromPosition() const { return _fromPosition; }

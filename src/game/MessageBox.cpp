@@ -69,7 +69,8 @@ void MessageBox::setText(const std::string& value) {
         textHeight = std::max(textHeight, _field->height() + 2 * MARGIN);
     }
     drawTextPicture(status == "opened");
-    if (fixHeight == 0) setFrameHeight(textHeight);
+    // The cursor sits in the bottom-right corner; a row of its own keeps it off the last line.
+    if (fixHeight == 0) setFrameHeight(textHeight + (cursorVisible ? _cursor.height() : 0));
     placeAttachments();
 }
 

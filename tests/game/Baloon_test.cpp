@@ -40,6 +40,10 @@ TEST_F(BaloonTest, SizedToItsWidestPageUpTo400) {
     EXPECT_FALSE(balloon().touchable());
     balloon().setText("Hi there");
     EXPECT_DOUBLE_EQ(balloon().frameWidth(), naturalWidth("Hi there") + 28);
+    const double withCursor = balloon().frameHeight();
+    balloon().closeByClick = false;
+    balloon().setText("Hi there");
+    EXPECT_DOUBLE_EQ(withCursor - balloon().frameHeight(), balloon().cursor().height());   // the cursor's own row
 
     const std::string lng = "A long sentence that cannot fit on a single line of a speech balloon at all, so it wraps.";
     ASSERT_GT(naturalWidth(lng), 372);

@@ -14,13 +14,13 @@ class MessageBoxTest : public FramedPanelFixture {
 protected:
     MessageBox& box() { return *GameScreen::createMesBox(); }
 
-    // The height a page takes in the box's layout field, margins included.
-    static double pageHeight(const std::string& html) {
+    // The height a page takes in the box's layout field, margins and the cursor's row included.
+    double pageHeight(const std::string& html) {
         auto field = PagedText::createLayoutField(0xFFFFFF);
         field->setWordWrap(true);
         field->setWidth(MessageBox::MESBOX_WIDTH - 2 * MessageBox::MARGIN);
         field->setHtmlText(html);
-        return field->height() + 2 * MessageBox::MARGIN;
+        return field->height() + 2 * MessageBox::MARGIN + box().cursor().height();
     }
 
     void openFully() {
@@ -70,6 +70,10 @@ TEST_F(MessageBoxTest, CreatedOnceInitializedAndSizedToItsTallestPage) {
     box().fixHeight = 1;
     box().setText(tall + "<br>" + tall);
     EXPECT_EQ(box().frameHeight(), pageHeight(""));   // kept: the caller sizes a fixed box itself
+    box().fixHeight = 0;
+    box().cursorVisible = false;
+    box().setText(tall);
+    EXPECT_DOUBLE_EQ(box().frameHeight(), pageHeight(tall) - box().cursor().height());   // no cursor, no row for it
 }
 
 TEST_F(MessageBoxTest, OpensOutOfItsCentreAndTurnsPagesByTapsUntilTheLastClosesIt) {
