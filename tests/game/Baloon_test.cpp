@@ -161,6 +161,15 @@ TEST_F(BaloonTest, WithoutCloseByClickItTakesNoTaps) {
     EXPECT_EQ(balloon().status, "opened");
 }
 
+TEST_F(BaloonTest, OutsideMarkupIsShownAsText) {
+    const std::string outside = "<font size='60'>Bob</font><page>two";
+    balloon().setText(GameScreen::htmlOf(outside));
+    EXPECT_EQ(balloon().pageCount(), 1);   // an outside page marker turns no page
+    auto field = PagedText::createLayoutField(0x404040);
+    field->setText(outside);
+    EXPECT_DOUBLE_EQ(balloon().frameWidth(), std::min(400.0, field->width() + 28));
+}
+
 TEST_F(BaloonTest, DeletedWhileOpeningReleasesEverything) {
     balloon().setText("bye");
     balloon().open();
