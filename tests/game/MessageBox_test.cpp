@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/Command.h"
+#include "game/CommandList.h"
 #include "game/FramedPanelTesting.h"
 #include "game/PageCursor.h"
 #include "game/PagedText.h"
@@ -178,17 +180,24 @@ TEST_F(MessageBoxTest, DeletedWhileOpeningNothingCallsBackAndEverythingIsRelease
     harness.tap(10, 10);
 }
 
-TEST_F(MessageBoxTest, ReplayStepOfTheCommandListDeletesBoxAndBalloon) {
-    // The hub's delete calls are what the replay and menu steps use; both are safe without one.
-    GameScreen::deleteMesBox();
-    GameScreen::deleteBaloon();
+// A game that ends itself from the pause menu on its first update.
+class Terminating : public Command {
+public:
+    using Command::Command;
+    void update() override { owner()->lastResult = CommandList::GAMERESULT_TERMINATED; }
+};
+
+TEST_F(MessageBoxTest, MenuStepOfTheCommandListDeletesBoxAndBalloon) {
+    CommandList list;
+    list.notStartBGM = true;
+    list.addCommand(std::make_shared<Terminating>(&list));
     box();
     GameScreen::createBaloon();
-    GameScreen::deleteBaloon();
-    GameScreen::deleteMesBox();
+    for (int i = 0; i < 6 && GameScreen::mesBox; ++i) list.update(16);
     EXPECT_FALSE(GameScreen::mesBox);
     EXPECT_FALSE(GameScreen::baloon);
-    EXPECT_EQ(layer->numChildren(), 0);
+    EXPECT_EQ(list.currentStep(), CommandList::STEP_PREPARE);
+    GameScreen::deleteMesBox();   // safe without one
 }
 
 
