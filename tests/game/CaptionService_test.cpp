@@ -142,6 +142,7 @@ TEST_F(CaptionTest, GameOverShowsTheEmbeddedPictureKeptForTheRun) {
     const auto onDisk = rt::gpu::Texture::fromPngFile(rt::fs::AssetFolder::file("framework/gameover.png"));
     EXPECT_EQ(picture->width(), onDisk->width());
     EXPECT_DOUBLE_EQ(image()->x(), (360 - picture->width()) / 2);
+    EXPECT_GE(image()->x(), 10);   // whole on the narrowest phone
     GameScreen::setCaption("");
     EXPECT_FALSE(picture->disposed());
     GameScreen::setCaption("GAME OVER");

@@ -34,10 +34,10 @@ rt::draw::BitmapData FrameworkArt::messageCursor() {
 
 rt::draw::BitmapData FrameworkArt::gameOver() {
     rt::draw::TextField title;
-    title.setDefaultTextFormat(rt::draw::TextFormat("sans", 56, 0xE8352B, true));
+    title.setDefaultTextFormat(rt::draw::TextFormat("sans", 40, 0xE8352B, true));
     title.setAutoSize(rt::draw::TextField::AutoSize::Left);
     title.setText("GAME OVER");
-    title.setFilters({rt::draw::GlowFilter(0x3B0705, 1, 4, 4, 8), rt::draw::GlowFilter(0xFF9A3C, 0.7, 18, 18, 2)});
+    title.setFilters({rt::draw::GlowFilter(0x3B0705, 1, 4, 4, 8), rt::draw::GlowFilter(0xFF9A3C, 0.7, 12, 12, 2)});
     return rt::draw::Rasterizer::rasterizeBounds(title).bitmap;
 }
 
