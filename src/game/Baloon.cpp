@@ -56,7 +56,9 @@ void Baloon::initialize() {
     drawTextPicture();
     _cursor.create(*this);
     takeClickSound();
-    placeAttachments();
+    // Closed means out of sight until the first opening.
+    setScaleX(0);
+    setScaleY(0);
 }
 
 void Baloon::layoutPage(const std::string& page, bool wrap) {

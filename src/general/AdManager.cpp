@@ -153,7 +153,9 @@ std::optional<std::filesystem::path> AdManager::writePage(const std::string& kin
         return path;
     } catch (const std::exception& error) {
         rt::app::trace(std::string("cannot write the ad page: ") + error.what());
-        return folder.exists(name) ? std::optional(folder.resolve(name)) : std::nullopt;
+        if (!folder.exists(name)) return std::nullopt;
+        changed = true;   // the earlier page, shown rather than nothing
+        return folder.resolve(name);
     }
 }
 

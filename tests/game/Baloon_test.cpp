@@ -37,6 +37,7 @@ protected:
 TEST_F(BaloonTest, SizedToItsWidestPageUpTo400) {
     EXPECT_EQ(&balloon(), GameScreen::createBaloon().get());
     EXPECT_EQ(balloon().status, "closed");
+    EXPECT_EQ(balloon().scaleX(), 0);   // nothing shows before it opens
     EXPECT_FALSE(balloon().touchable());
     balloon().setText("Hi there");
     EXPECT_DOUBLE_EQ(balloon().frameWidth(), naturalWidth("Hi there") + 28);
