@@ -1,5 +1,6 @@
 #include "game/CaptionService.h"
 
+#include <stdexcept>
 #include <type_traits>
 
 #include "game/EmbeddedPicture.h"
@@ -115,6 +116,7 @@ std::shared_ptr<rt::gpu::Texture> CaptionService::textureFor(const std::string& 
 }
 
 void CaptionService::show(const std::string& text) {
+    if (!GameScreen::scrBase) throw std::logic_error("the overlay layer does not exist yet");
     const Format format = current();
     if (!_field) {
         _field = makeField(format);

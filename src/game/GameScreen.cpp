@@ -130,6 +130,7 @@ namespace {
 template <class Panel>
 std::shared_ptr<Panel> createShared(std::shared_ptr<Panel>& slot) {
     if (slot) return slot;
+    if (!GameScreen::scrBase) throw std::logic_error("the overlay layer does not exist yet");
     auto panel = std::make_shared<Panel>();
     GameScreen::scrBase->addChild(panel);
     panel->initialize();

@@ -187,6 +187,15 @@ TEST_F(CaptionTest, CreateCaptionLeavesTheCaptionAlone) {
     picture->texture()->dispose();
 }
 
+TEST_F(CaptionTest, NeedsTheOverlay) {
+    GameScreen::scrBase.reset();
+    EXPECT_THROW(GameScreen::setCaption("early"), std::logic_error);
+    EXPECT_THROW(GameScreen::createMesBox(), std::logic_error);
+    EXPECT_THROW(GameScreen::createBaloon(), std::logic_error);
+    EXPECT_EQ(GameScreen::caption(), "");
+    GameScreen::scrBase = layer;
+}
+
 TEST_F(CaptionTest, SharedMessageBoxIsCreatedOnceAndReplacedByTheResize) {
     auto box = GameScreen::createMesBox();
     EXPECT_EQ(GameScreen::createMesBox(), box);
