@@ -2,7 +2,7 @@
 #include "rt/draw/detail/Canvas.h"
 #include <algorithm>
 #include <cairo.h>
-#include "rt/draw/detail/HtmlParser.h"
+#include "rt/draw/HtmlParser.h"
 #include "rt/draw/detail/TextLayout.h"
 
 namespace rt::draw {
@@ -20,10 +20,10 @@ size_t byteOffset(const std::string& text, int cp) {
 }
 
 // Splits the run holding byte offset at so that a run boundary falls there.
-void splitAt(std::vector<detail::TextRun>& runs, size_t at) {
+void splitAt(std::vector<TextRun>& runs, size_t at) {
     for (size_t i = 0; i < runs.size(); ++i) {
         if (runs[i].begin < at && at < runs[i].end) {
-            detail::TextRun tail = runs[i];
+            TextRun tail = runs[i];
             tail.begin = at;
             runs[i].end = at;
             runs.insert(runs.begin() + long(i) + 1, tail);
@@ -48,7 +48,7 @@ TextField::TextField() : _defaultFormat(TextFormat::defaults()), _layout(std::ma
 
 TextField::~TextField() = default;
 
-void TextField::replaceContent(std::string text, std::vector<detail::TextRun> runs) {
+void TextField::replaceContent(std::string text, std::vector<TextRun> runs) {
     _text = std::move(text);
     _runs = std::move(runs);
     relayout();
@@ -59,7 +59,7 @@ void TextField::setText(const std::string& text) { replaceContent(text, {{0, tex
 void TextField::appendText(const std::string& text) {
     TextFormat f = _runs.empty() ? _defaultFormat : _runs.back().format;
     size_t begin = _text.size();
-    std::vector<detail::TextRun> runs = _runs;
+    std::vector<TextRun> runs = _runs;
     runs.push_back({begin, begin + text.size(), f});
     replaceContent(_text + text, std::move(runs));
 }
@@ -81,18 +81,18 @@ void TextField::typeText(const std::string& typed) {
 void TextField::deleteBackward() {
     if (!_editable || _text.empty()) return;
     size_t cut = byteOffset(_text, int(codePoints(_text)) - 1);
-    std::vector<detail::TextRun> runs;
-    for (detail::TextRun r : _runs) {
+    std::vector<TextRun> runs;
+    for (TextRun r : _runs) {
         r.end = std::min(r.end, cut);
         if (r.begin < r.end) runs.push_back(r);
     }
     replaceContent(_text.substr(0, cut), std::move(runs));
 }
 
-std::string TextField::htmlText() const { return detail::HtmlParser::write(_text, _runs); }
+std::string TextField::htmlText() const { return HtmlParser::write(_text, _runs); }
 
 void TextField::setHtmlText(const std::string& html) {
-    detail::HtmlParser::Result r = detail::HtmlParser::parse(html, _defaultFormat);
+    HtmlParser::Result r = HtmlParser::parse(html, _defaultFormat);
     replaceContent(std::move(r.text), std::move(r.runs));
 }
 
@@ -105,7 +105,7 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
     if (e <= b) return;
     splitAt(_runs, b);
     splitAt(_runs, e);
-    for (detail::TextRun& r : _runs) {
+    for (TextRun& r : _runs) {
         if (r.begin >= b && r.end <= e) r.format = r.format.overlaid(format);
     }
     relayout();
@@ -113,7 +113,7 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
 
 TextFormat TextField::getTextFormat(int index) const {
     size_t at = byteOffset(_text, std::max(0, index));
-    for (const detail::TextRun& r : _runs) {
+    for (const TextRun& r : _runs) {
         if (r.begin <= at && at < r.end) return r.format;
     }
     return _runs.empty() ? _defaultFormat : _runs.back().format;

@@ -4,7 +4,7 @@
 #include <vector>
 #include "rt/draw/DisplayObject.h"
 #include "rt/draw/TextFormat.h"
-#include "rt/draw/detail/TextRun.h"
+#include "rt/draw/TextRun.h"
 
 namespace rt::draw {
 
@@ -88,12 +88,12 @@ protected:
     void paint(const detail::Canvas& canvas) const override;
 
 private:
-    void replaceContent(std::string text, std::vector<detail::TextRun> runs);
+    void replaceContent(std::string text, std::vector<TextRun> runs);
     void relayout();
     double wrapWidth() const;
 
     std::string _text;
-    std::vector<detail::TextRun> _runs;   // cover _text in order, fully resolved over the default format
+    std::vector<TextRun> _runs;   // cover _text in order, fully resolved over the default format
     TextFormat _defaultFormat;
     std::unique_ptr<detail::TextLayout> _layout;
     double _width = 100;

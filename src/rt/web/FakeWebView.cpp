@@ -24,9 +24,9 @@ void FakeWebView::close()
     dropListeners();
 }
 
-bool FakeWebView::navigate(const std::string& url)
+bool FakeWebView::navigate(const std::string& url, bool userGesture)
 {
-    if (_closed || !mayOpen(url, _ownUrl) || !announceLocationChanging(url) || _closed)
+    if (_closed || !mayOpen(url, _ownUrl) || !announceLocationChanging(url, userGesture) || _closed)
         return false;
     _location = url;
     announceLocationChange(url);

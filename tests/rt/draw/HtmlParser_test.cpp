@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include "rt/draw/detail/HtmlParser.h"
+#include "rt/draw/HtmlParser.h"
 
 using namespace rt::draw;
-using rt::draw::detail::HtmlParser;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "rt/draw/detail/TextRun.h"
+#include "rt/draw/TextRun.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;

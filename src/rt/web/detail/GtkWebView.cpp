@@ -39,11 +39,12 @@ struct GtkWebView::Signals {
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const std::string url = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const bool gesture = webkit_navigation_action_is_user_gesture(action);
         if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-            return openHere(self, decision, url);
+            return openHere(self, decision, url, gesture);
         if (!announced(self, action))
             return FALSE;
-        if (letThrough(self, url)) {
+        if (letThrough(self, url, gesture)) {
             self->_approved = url;
             return FALSE;
         }
@@ -53,13 +54,14 @@ struct GtkWebView::Signals {
 
     // The main frame's page, whoever started its load and wherever redirects took it: a page that
     // the owner has not let through for this very address is put to the location rule now. Only
-    // here can the main frame be told apart from the page's frames, which go ahead unasked.
+    // here can the main frame be told apart from the page's frames, which go ahead unasked. No
+    // tap of the player's is known here.
     static gboolean checkPage(GtkWebView* self, WebKitResponsePolicyDecision* decision)
     {
         if (!webkit_response_policy_decision_is_main_frame_main_resource(decision))
             return FALSE;
         const std::string url = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
-        if (url == std::exchange(self->_approved, std::string()) || letThrough(self, url))
+        if (url == std::exchange(self->_approved, std::string()) || letThrough(self, url, false))
             return FALSE;
         webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
         return TRUE;
@@ -67,19 +69,19 @@ struct GtkWebView::Signals {
 
     // Whether the location rule and then the owner let the navigation go ahead and the view is
     // still open.
-    static bool letThrough(GtkWebView* self, const std::string& url)
+    static bool letThrough(GtkWebView* self, const std::string& url, bool gesture)
     {
         if (!mayOpen(url, self->_ownUrl))
             return false;
         const std::shared_ptr<bool> alive = self->_alive;
-        return self->announceLocationChanging(url) && *alive && !self->_closed;
+        return self->announceLocationChanging(url, gesture) && *alive && !self->_closed;
     }
 
     // A mobile web view has no second window: the page asked for opens in this one.
-    static gboolean openHere(GtkWebView* self, WebKitPolicyDecision* decision, const std::string& url)
+    static gboolean openHere(GtkWebView* self, WebKitPolicyDecision* decision, const std::string& url, bool gesture)
     {
         webkit_policy_decision_ignore(decision);
-        if (letThrough(self, url))
+        if (letThrough(self, url, gesture))
             self->start(url, NextLoad::OursApproved);
         return TRUE;
     }

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include "rt/draw/TextFormat.h"
 
-namespace rt::draw::detail {
+namespace rt::draw {
 
 // A stretch [begin, end) of a text's UTF-8 bytes in one resolved format.
 struct TextRun {

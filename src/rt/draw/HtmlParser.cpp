@@ -1,4 +1,4 @@
-#include "rt/draw/detail/HtmlParser.h"
+#include "rt/draw/HtmlParser.h"
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-namespace rt::draw::detail {
+namespace rt::draw {
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 #include "rt/draw/TextFormat.h"
-#include "rt/draw/detail/TextRun.h"
+#include "rt/draw/TextRun.h"
 
-namespace rt::draw::detail {
+namespace rt::draw {
 
 // Reads the text fields' HTML subset into plain text and formatted runs, and writes it back.
 // The text never becomes markup for any other parser, so whatever it holds is shown literally.
