@@ -46,15 +46,6 @@ uint32_t readUint32(rt::codec::ByteView b) {
 
 bool isWebAddress(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
-rt::draw::BitmapData mirrored(const rt::draw::BitmapData& source) {
-    rt::draw::BitmapData out(source.width(), source.height(), true);
-    for (int y = 0; y < source.height(); ++y) {
-        const uint32_t* from = source.pixels() + size_t(y) * size_t(source.width());
-        std::reverse_copy(from, from + source.width(), out.pixels() + size_t(y) * size_t(source.width()));
-    }
-    return out;
-}
-
 bool sameBitmap(const ItemBitmap::Bitmap& a, const ItemBitmap::Bitmap& b) {
     if (!a || !b) return !a && !b;
     return a->width() == b->width() && a->height() == b->height() &&
@@ -390,6 +381,15 @@ bool ItemBitmap::isPixelEmpty(int index) const {
 
 // ---- textures ----
 
+rt::draw::BitmapData ItemBitmap::mirrorImage(const rt::draw::BitmapData& source) {
+    rt::draw::BitmapData out(source.width(), source.height(), true);
+    for (int y = 0; y < source.height(); ++y) {
+        const uint32_t* from = source.pixels() + size_t(y) * size_t(source.width());
+        std::reverse_copy(from, from + source.width(), out.pixels() + size_t(y) * size_t(source.width()));
+    }
+    return out;
+}
+
 std::string ItemBitmap::regionName(int palette, int index, bool flipped) const {
     return textureName + "_" + std::to_string(palette) + "_" + std::to_string(index) + "_" + (flipped ? "1" : "0");
 }
@@ -403,7 +403,7 @@ void ItemBitmap::prepareTextures(TextureRegionList& registry, const std::string&
         for (int flip = 0; flip <= (withFlip ? 1 : 0); ++flip) {
             const std::string region = regionName(palette, int(i), flip == 1);
             if (registry.findRegion(region) || !list[i] || list[i]->empty()) continue;
-            registry.addBitmapData(flip ? std::make_shared<rt::draw::BitmapData>(mirrored(*list[i])) : list[i], region);
+            registry.addBitmapData(flip ? std::make_shared<rt::draw::BitmapData>(mirrorImage(*list[i])) : list[i], region);
         }
 }
 

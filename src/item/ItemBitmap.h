@@ -127,6 +127,9 @@ public:
     void listUsedColors(std::vector<int>& list) const;
     int numUsedColors() const;
 
+    // The picture mirrored left to right, in a new bitmap.
+    static rt::draw::BitmapData mirrorImage(const rt::draw::BitmapData& source);
+
     // Material use by the item's four sequences and by its object definitions.
     bool isMaterialUsedByItem(int32_t index) const;
     bool isMaterialUsedByObjects(int32_t index) const;
