@@ -42,6 +42,12 @@ void DIB::setSize(int32_t w, int32_t h) {
     pixels.resize(size_t(width) * size_t(height), 0);
 }
 
+void DIB::setSizeFilled(int32_t w, int32_t h, uint8_t index) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    pixels.assign(size_t(width) * size_t(height), index);
+}
+
 void DIB::setSizeWithoutPixels(int32_t w, int32_t h) {
     pixels.clear();
     width = std::max(w, 0);

@@ -28,6 +28,8 @@ public:
     Rect clientRect() const { return Rect(0, 0, width, height); }
     // Negative sizes count as 0; bytes within the new length keep their values, added ones are 0.
     void setSize(int32_t w, int32_t h);
+    // A new buffer of the size with every pixel set to index.
+    void setSizeFilled(int32_t w, int32_t h, uint8_t index);
     // The size alone, with no bytes: the model of a picture read without its pixels.
     void setSizeWithoutPixels(int32_t w, int32_t h);
 

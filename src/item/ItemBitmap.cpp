@@ -11,7 +11,6 @@
 #include "item/ItemStream.h"
 #include "item/frame/ItemFrame.h"
 #include "item/iconDIBList.h"
-#include "rt/app/Application.h"
 #include "rt/codec/Base64.h"
 #include "rt/codec/ShiftJis.h"
 #include "rt/codec/Zlib.h"
@@ -61,7 +60,6 @@ ItemBitmap::~ItemBitmap() = default;
 
 bool ItemBitmap::fail(std::string message) {
     lastError = std::move(message);
-    rt::app::trace("ItemBitmap: " + lastError);
     return false;
 }
 
@@ -87,7 +85,6 @@ bool ItemBitmap::loadFrom(const KeyArray& keys, bool skipbmp) {
     rt::codec::Bytes masked(bytes.begin() + HEADER_BYTES, bytes.end());
     for (uint8_t& b : masked) b ^= scramble;
     const rt::codec::Bytes payload = rt::codec::Zlib::inflate(masked, MAX_PAYLOAD_BYTES);
-    rt::app::trace("ItemBitmap: " + std::to_string(payload.size()) + " bytes inflated");
 
     ItemStream s(payload);
     const int32_t iniLength = s.readInt32();

@@ -30,10 +30,13 @@ iconMaterial iconMaterial::cloneIn(const Rect& rect) const {
 
 void iconMaterial::mergeLayers(int32_t width, int32_t height) {
     iconMaterialLayer merged;
-    merged.setSize(width, height);
-    merged.dib.fillRect(merged.dib.clientRect(), 255);
-    for (const iconMaterialLayer& layer : items)
-        if (layer.visible) merged.dib.bitblt(0, 0, layer.width(), layer.height(), layer.dib, 0, 0, 255);
+    merged.dib.setSizeFilled(width, height, 255);
+    for (const iconMaterialLayer& layer : items) {
+        if (!layer.visible) continue;
+        // Outside its placement a read layer holds only 255, which merging leaves out anyway.
+        const Rect part = layer.placement.value_or(layer.dib.clientRect());
+        merged.dib.bitblt(part.left, part.top, part.getWidth(), part.getHeight(), layer.dib, part.left, part.top, 255);
+    }
     items.clear();
     items.push_back(std::move(merged));
 }

@@ -1,5 +1,6 @@
 #include "item/iconMaterialLayer.h"
 
+#include <algorithm>
 #include <array>
 
 #include "item/ItemStream.h"
@@ -12,6 +13,7 @@ iconMaterialLayer iconMaterialLayer::cloneIn(const Rect& rect) const {
     layer.visible = visible;
     layer.dib = dib;
     layer.dib.trimIn(rect);
+    layer.placement.reset();
     return layer;
 }
 
@@ -19,6 +21,7 @@ void iconMaterialLayer::loadFromBytes(ItemStream& bytes, const iconDIBList& bank
     name = bytes.readString();
     visible = bytes.readBool();
     const int32_t index = bytes.readInt32();
+    placement.reset();
     if (index < 0) {
         dib.clear();
         visible = false;
@@ -30,13 +33,21 @@ void iconMaterialLayer::loadFromBytes(ItemStream& bytes, const iconDIBList& bank
         dib.setSizeWithoutPixels(bank.width, bank.height);
         return;
     }
-    dib.setSize(bank.width, bank.height);
-    dib.fillRect(dib.clientRect(), 255);
-    bank.retrieveDIB(dib, index, x, y);
+    dib.setSizeFilled(bank.width, bank.height, 255);
+    if (bank.retrieveDIB(dib, index, x, y)) {
+        // Clipped to the canvas in 64 bits: the place comes from item data and may lie anywhere.
+        const DIB& picture = bank.items[size_t(index)];
+        auto clampX = [&](int64_t v) { return double(std::clamp<int64_t>(v, 0, dib.width)); };
+        auto clampY = [&](int64_t v) { return double(std::clamp<int64_t>(v, 0, dib.height)); };
+        placement = Rect(clampX(x), clampY(y), clampX(int64_t(x) + picture.width), clampY(int64_t(y) + picture.height));
+    } else {
+        placement = Rect();
+    }
 }
 
 void iconMaterialLayer::loadFromBitmapData(const rt::draw::BitmapData& bitmap, RGBQuads& palette) {
     visible = true;
+    placement.reset();
     dib.loadFromBitmapData(bitmap, palette);
 }
 
@@ -69,4 +80,5 @@ void iconMaterialLayer::stretch(double zoom) {
     scaled.setSize(int32_t(w), int32_t(h));
     scaled.stretchBlt(0, 0, scaled.width, scaled.height, dib, 0, 0, dib.width, dib.height, -1);
     dib = std::move(scaled);
+    placement.reset();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "general/Rect.h"
@@ -15,7 +16,10 @@ public:
     void assign(const iconMaterialLayer& source) { *this = source; }
     iconMaterialLayer clone() const { return *this; }
     iconMaterialLayer cloneIn(const Rect& rect) const;
-    void setSize(int32_t w, int32_t h) { dib.setSize(w, h); }
+    void setSize(int32_t w, int32_t h) {
+        placement.reset();
+        dib.setSize(w, h);
+    }
     int32_t width() const { return dib.width; }
     int32_t height() const { return dib.height; }
 
@@ -29,10 +33,16 @@ public:
     bool isPixelEmpty() const { return !dib.hasPixel(0, 254); }
     Rect getFitRect(const RGBQuads& palette) const { return dib.getFitRect(palette); }
     bool equals(const iconMaterialLayer& other) const;
-    void trimIn(const Rect& rect) { dib.trimIn(rect); }
+    void trimIn(const Rect& rect) {
+        placement.reset();
+        dib.trimIn(rect);
+    }
     void stretch(double zoom);
 
     std::string name;
     bool visible = true;
     DIB dib;
+    // Where a layer read from a record has its bank picture; the rest of it is index 255. Only
+    // the read layer knows it, and any change of the picture forgets it.
+    std::optional<Rect> placement;
 };
