@@ -2,7 +2,10 @@
 
 #include "rt/fs/FileUrl.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
+#include <string_view>
 
 namespace rt::web {
 
@@ -15,6 +18,25 @@ void WebView::loadFile(const std::filesystem::path& file)
     if (file.empty())
         throw std::runtime_error("empty file name for a web page");
     loadUrl(rt::fs::FileUrl::fromPath(std::filesystem::absolute(file)));
+}
+
+namespace {
+
+bool hasScheme(const std::string& url, std::string_view scheme)
+{
+    if (url.size() <= scheme.size() || url[scheme.size()] != ':')
+        return false;
+    return std::equal(scheme.begin(), scheme.end(), url.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+}
+
+bool WebView::mayOpen(const std::string& url, const std::string& ownUrl)
+{
+    if (hasScheme(url, "http") || hasScheme(url, "https"))
+        return true;
+    return hasScheme(url, "file") && url == ownUrl;
 }
 
 void WebView::onLocationChanging(LocationChanging handler) { _listeners->locationChanging = std::move(handler); }

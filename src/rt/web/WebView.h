@@ -62,6 +62,10 @@ protected:
     void announceComplete();
     void announceError(const std::string& message);
     void dropListeners();
+    // The location rule of every main-frame navigation: web addresses (http, https) may load when
+    // the owner lets them; a local file only when it is the address the owner itself loaded (ownUrl);
+    // any other scheme never.
+    static bool mayOpen(const std::string& url, const std::string& ownUrl);
     // For events delivered later: expires when the view is released.
     std::weak_ptr<Listeners> listeners() const { return _listeners; }
     static void announceError(const std::weak_ptr<Listeners>& listeners, const std::string& message);

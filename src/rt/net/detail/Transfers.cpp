@@ -1,17 +1,17 @@
-#include "rt/net/Transfers.h"
+#include "rt/net/detail/Transfers.h"
 
 #include <algorithm>
 #include <curl/curl.h>
 #include <stdexcept>
 
-namespace rt::net {
+namespace rt::net::detail {
 
 struct Transfers::Transfer {
     uint64_t id = 0;
     HttpRequest request;
     ResultCallback onResult;
     FaultCallback onFault;
-    std::optional<Clock::time_point> deadline;
+    Clock::time_point deadline;
     size_t maxBodyBytes = 0;
 
     CURL* easy = nullptr;
@@ -66,7 +66,7 @@ Transfers::~Transfers() {
 uint64_t Transfers::add(HttpRequest request, ResultCallback onResult, FaultCallback onFault) {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = _nextId++;
-    if (request.timeout) transfer->deadline = Clock::now() + *request.timeout;
+    transfer->deadline = Clock::now() + request.timeout.value_or(_options.defaultTimeout);
     transfer->request = std::move(request);
     transfer->onResult = std::move(onResult);
     transfer->onFault = std::move(onFault);
@@ -119,7 +119,7 @@ void Transfers::close() {
 
 void Transfers::expireQueued(Clock::time_point now) {
     for (auto it = _queued.begin(); it != _queued.end();) {
-        if ((*it)->deadline && *(*it)->deadline <= now) {
+        if ((*it)->deadline <= now) {
             auto transfer = std::move(*it);
             it = _queued.erase(it);
             finish(std::move(transfer), std::nullopt, {HttpFault::Kind::Timeout, 0, "timed out while queued"});
@@ -173,10 +173,8 @@ void Transfers::configure(Transfer& transfer, Clock::time_point now) const {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    if (transfer.deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*transfer.deadline - now);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max<long>(1, static_cast<long>(left.count())));
-    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline - now);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max<long>(1, static_cast<long>(left.count())));
 }
 
 void Transfers::collectDone() {

@@ -1,12 +1,14 @@
-#include "rt/web/GtkWebView.h"
+#include "rt/web/detail/GtkWebView.h"
 
 #include "rt/web/WebViewHost.h"
+#include "rt/web/detail/GtkHost.h"
 
 #include <webkit2/webkit2.h>
 
 #include <stdexcept>
+#include <utility>
 
-namespace rt::web {
+namespace rt::web::detail {
 
 namespace {
 
@@ -31,23 +33,44 @@ struct GtkWebView::Signals {
     static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data)
     {
-        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
-            return FALSE;
         auto* self = static_cast<GtkWebView*>(data);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+            return checkPage(self, WEBKIT_RESPONSE_POLICY_DECISION(decision));
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const std::string url = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
             return openHere(self, decision, url);
-        if (!announced(self, action) || goesAhead(self, url))
+        if (!announced(self, action))
             return FALSE;
+        if (letThrough(self, url)) {
+            self->_approved = url;
+            return FALSE;
+        }
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
 
-    // Whether the owner let the navigation go ahead and still has the view open.
-    static bool goesAhead(GtkWebView* self, const std::string& url)
+    // The main frame's page, whoever started its load and wherever redirects took it: a page that
+    // the owner has not let through for this very address is put to the location rule now. Only
+    // here can the main frame be told apart from the page's frames, which go ahead unasked.
+    static gboolean checkPage(GtkWebView* self, WebKitResponsePolicyDecision* decision)
     {
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(decision))
+            return FALSE;
+        const std::string url = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(decision));
+        if (url == std::exchange(self->_approved, std::string()) || letThrough(self, url))
+            return FALSE;
+        webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+        return TRUE;
+    }
+
+    // Whether the location rule and then the owner let the navigation go ahead and the view is
+    // still open.
+    static bool letThrough(GtkWebView* self, const std::string& url)
+    {
+        if (!mayOpen(url, self->_ownUrl))
+            return false;
         const std::shared_ptr<bool> alive = self->_alive;
         return self->announceLocationChanging(url) && *alive && !self->_closed;
     }
@@ -56,13 +79,14 @@ struct GtkWebView::Signals {
     static gboolean openHere(GtkWebView* self, WebKitPolicyDecision* decision, const std::string& url)
     {
         webkit_policy_decision_ignore(decision);
-        if (goesAhead(self, url))
+        if (letThrough(self, url))
             self->start(url, NextLoad::OursApproved);
         return TRUE;
     }
 
-    // Which navigations the owner hears of; see the class comment. Frames cannot be told apart
-    // from the page itself here, so a script's load is only announced when it is one that we asked for.
+    // Which navigations the owner hears of before they start: the loads asked of the view and
+    // what the user does. Frames cannot be told apart from the page itself here, so the page's
+    // own loads wait for checkPage.
     static bool announced(GtkWebView* self, WebKitNavigationAction* action)
     {
         if (webkit_navigation_action_is_redirect(action))
@@ -102,7 +126,7 @@ struct GtkWebView::Signals {
 
 GtkWebView::GtkWebView()
 {
-    if (WebViewHost::instance().available())
+    if (GtkHost::instance().available())
         build();
 }
 
@@ -114,7 +138,7 @@ GtkWebView::~GtkWebView()
 
 void GtkWebView::build()
 {
-    WebViewHost& host = WebViewHost::instance();
+    GtkHost& host = GtkHost::instance();
     _window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(_window);
     gtk_window_set_decorated(window, FALSE);
@@ -142,7 +166,7 @@ void GtkWebView::release()
 {
     if (!_window)
         return;
-    WebViewHost::instance().remove(this);
+    GtkHost::instance().remove(this);
     g_signal_handlers_disconnect_by_data(_view, this);
     webkit_web_view_stop_loading(_view);
     gtk_widget_hide(_window);
@@ -162,7 +186,7 @@ void GtkWebView::place()
 {
     if (!_window)
         return;
-    WebViewHost& host = WebViewHost::instance();
+    GtkHost& host = GtkHost::instance();
     if (_viewport.empty() || !host.parentShown()) {
         gtk_widget_hide(_window);
         return;
@@ -177,6 +201,11 @@ void GtkWebView::loadUrl(const std::string& url)
 {
     if (url.empty())
         throw std::runtime_error("empty web address");
+    if (!mayOpen(url, url)) {
+        report("refused address: " + url);
+        return;
+    }
+    _ownUrl = url;
     start(url, NextLoad::Ours);
 }
 
@@ -189,6 +218,8 @@ void GtkWebView::start(const std::string& url, NextLoad next)
         return;
     }
     _nextLoad = next;
+    if (next == NextLoad::OursApproved)
+        _approved = url;
     webkit_web_view_load_uri(_view, url.c_str());
 }
 
@@ -219,10 +250,12 @@ void GtkWebView::close()
 
 void GtkWebView::reportUnavailable()
 {
-    WebViewHost& host = WebViewHost::instance();
-    host.post([listeners = listeners(), message = "no web view: " + host.failure()] {
-        announceError(listeners, message);
-    });
+    report("no web view: " + GtkHost::instance().failure());
+}
+
+void GtkWebView::report(const std::string& message)
+{
+    WebViewHost::instance().post([listeners = listeners(), message] { announceError(listeners, message); });
 }
 
 }

@@ -2,28 +2,23 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "rt/net/HttpCallbacks.h"
 #include "rt/net/HttpClientOptions.h"
-#include "rt/net/HttpFault.h"
 #include "rt/net/HttpRequest.h"
-#include "rt/net/HttpResponse.h"
 
 typedef void CURLM;
 
-namespace rt::net {
+namespace rt::net::detail {
 
 // The engine behind HttpClient: a queue of requests, a libcurl multi handle that runs at most
 // maxRunning of them, and the finished ones waiting for their callbacks. Everything happens in
 // poll(), on the thread that owns the frame; libcurl never calls back on its own.
 class Transfers {
 public:
-    using ResultCallback = std::function<void(const HttpResponse&)>;
-    using FaultCallback = std::function<void(const HttpFault&)>;
-
     explicit Transfers(HttpClientOptions options);
     ~Transfers();
     Transfers(const Transfers&) = delete;

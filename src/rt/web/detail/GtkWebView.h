@@ -7,16 +7,17 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
 
-namespace rt::web {
+namespace rt::web::detail {
 
 // A web view drawn by WebKitGTK in an undecorated window laid over the game window. Pages from
 // local files may not read other local files. Without a display it shows nothing and reports
 // every load as an error.
 //
-// Location changes are announced for the loads asked of the view, for link taps, form posts,
-// reloads and pages that ask for a new window (those open in this view). Loads that a page's
-// scripts start on their own, in frames or not, and redirects go ahead unannounced, so that an
-// ad's frames keep working.
+// Location changes are announced before they start for the loads asked of the view, for link
+// taps, form posts, reloads and pages that ask for a new window (those open in this view). A load
+// of the main frame that the page's scripts start on their own, or a redirect, is announced when
+// its reply arrives, before the page shows. The frames of a page load unannounced, so that an
+// ad's frames keep working. Every announced address first passes the location rule (mayOpen).
 class GtkWebView : public WebView {
 public:
     GtkWebView();
@@ -39,11 +40,14 @@ private:
     void build();
     void release();
     void reportUnavailable();
+    void report(const std::string& message);   // to the error handler, at the next pump
     void start(const std::string& url, NextLoad next);
 
     GtkWidget* _window = nullptr;
     WebKitWebView* _view = nullptr;
     Viewport _viewport;
+    std::string _ownUrl;     // the address the owner last loaded
+    std::string _approved;   // the address let through for the main frame's next page
     NextLoad _nextLoad = NextLoad::Foreign;
     bool _loadFailed = false;
     bool _closed = false;
