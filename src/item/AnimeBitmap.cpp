@@ -164,9 +164,9 @@ void AnimeBitmap::update(int tm) {
         _fadeElapsed += tm;
         if (_fadeElapsed >= _fadeLength) {
             _fadeLength = 0;
-            setCurAlpha(_fadeTarget);
+            setCurAlpha(int(_fadeTarget));
         } else {
-            setCurAlpha(_fadeStart + (_fadeTarget - _fadeStart) * _fadeElapsed / _fadeLength);
+            setCurAlpha(int(_fadeStart + (_fadeTarget - _fadeStart) * _fadeElapsed / _fadeLength));
         }
     }
     if (_waiting) {

@@ -115,10 +115,11 @@ private:
     int64_t _waitLeft = 0;
     int _waitIndex = -1;
     int _idleIndex = -1;
-    int _fadeTarget = 0;
-    int _fadeStart = 0;
-    int _fadeLength = 0;
-    int _fadeElapsed = 0;
+    // In 64 bits: levels and times come from item data and may be anything.
+    int64_t _fadeTarget = 0;
+    int64_t _fadeStart = 0;
+    int64_t _fadeLength = 0;
+    int64_t _fadeElapsed = 0;
     bool _stopStepping = false;
     IntPoint _genBase;
     std::map<std::tuple<int, int, bool>, std::shared_ptr<rt::gpu::Texture>> _textures;

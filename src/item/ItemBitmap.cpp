@@ -198,9 +198,8 @@ void ItemBitmap::loadFromFile(const std::string& url) {
         {url, std::nullopt},
         [this, failed](const rt::net::HttpResponse& response) {
             try {
-                const rt::draw::BitmapData picture = rt::draw::ImageCodec::decodeImage(response.bytes);
-                if (picture.width() > MAX_SIDE || picture.height() > MAX_SIDE) return failed();
-                loadFromBitmapData(picture);
+                // The decoder refuses a picture larger than a texture from its header.
+                loadFromBitmapData(rt::draw::ImageCodec::decodeImage(response.bytes));
             } catch (const std::exception&) {
                 return failed();
             }
@@ -472,8 +471,8 @@ std::shared_ptr<ItemBitmap> ItemBitmap::clone() const {
 std::shared_ptr<ItemBitmap> ItemBitmap::cloneIn(const Rect& rect) const {
     auto copy = std::make_shared<ItemBitmap>();
     copyModelTo(*copy);
-    copy->width = std::clamp(rect.getWidth(), 0, MAX_SIDE);
-    copy->height = std::clamp(rect.getHeight(), 0, MAX_SIDE);
+    copy->width = int32_t(std::clamp<int64_t>(rect.getWidth(), 0, MAX_SIDE));
+    copy->height = int32_t(std::clamp<int64_t>(rect.getHeight(), 0, MAX_SIDE));
     for (const iconMaterial& m : dibMaterials) copy->dibMaterials.push_back(m.cloneIn(rect));
     copy->buildCache();
     return copy;
