@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -21,6 +22,25 @@ Span clip(int64_t a, int64_t n, int64_t limit) {
     const int64_t lo = std::max<int64_t>(a, 0);
     const int64_t hi = std::min<int64_t>(a + std::max<int64_t>(n, 0), limit);
     return {lo, std::max<int64_t>(hi - lo, 0)};
+}
+
+// One row of a copy that leaves out one index, eight pixels at a time: merging runs it over
+// every layer of every material.
+void copyRowExcept(uint8_t* to, const uint8_t* from, int64_t n, uint8_t skip) {
+    constexpr uint64_t ONES = 0x0101010101010101ULL, LOW7 = 0x7F7F7F7F7F7F7F7FULL, HIGH = 0x8080808080808080ULL;
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t src, dst;
+        std::memcpy(&src, from + i, 8);
+        std::memcpy(&dst, to + i, 8);
+        const uint64_t diff = src ^ (ONES * skip);                    // 0 in the bytes to leave out
+        const uint64_t keep = ((diff | ((diff & LOW7) + LOW7)) & HIGH) >> 7;   // 1 in the bytes to copy
+        const uint64_t mask = keep * 0xFF;
+        dst = (src & mask) | (dst & ~mask);
+        std::memcpy(to + i, &dst, 8);
+    }
+    for (; i < n; ++i)
+        if (from[i] != skip) to[i] = from[i];
 }
 
 int32_t readSide(ItemStream& bytes) {
@@ -125,11 +145,10 @@ void DIB::bitblt(int32_t dx, int32_t dy, int32_t w, int32_t h, const DIB& source
     for (int64_t row = 0; row < dys.length; ++row) {
         const uint8_t* from = source.pixels.data() + (fromY + row) * source.width + fromX;
         uint8_t* to = pixels.data() + (dys.start + row) * width + dxs.start;
-        if (transparent < 0) {
+        if (transparent < 0 || transparent > 255) {   // no index is left out
             std::copy(from, from + dxs.length, to);
         } else {
-            for (int64_t i = 0; i < dxs.length; ++i)
-                if (from[i] != transparent) to[i] = from[i];
+            copyRowExcept(to, from, dxs.length, uint8_t(transparent));
         }
     }
 }

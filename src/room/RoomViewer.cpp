@@ -106,6 +106,7 @@ void RoomViewer::setBGColor(double cx, double cy, uint32_t col, double al) {
 
 bool RoomViewer::loadFrom(const KeyArray& keys) {
     itemBmps.clear();
+    _failedIds.clear();
     clearItems();
     int32_t ver = TextNumber::toInt32(keys.getInt("ver", 0));
     rt::app::trace("ver:" + std::to_string(ver));

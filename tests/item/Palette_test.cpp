@@ -61,6 +61,27 @@ TEST(DIB, CopiesAndFillsAreClippedToBothBitmaps) {
     EXPECT_EQ(canvas.getPixel(1, 0), 7);
 }
 
+TEST(DIB, CopyLeavingOutAnIndexMatchesPixelByPixel) {
+    // Rows wider than eight pixels, every index value, and every offset of the tail.
+    for (int32_t width : {1, 7, 8, 9, 16, 37, 300}) {
+        DIB source, dest, expected;
+        source.setSize(width, 3);
+        dest.setSize(width, 3);
+        for (size_t i = 0; i < source.pixels.size(); ++i) {
+            source.pixels[i] = uint8_t(i * 37 % 256);
+            dest.pixels[i] = uint8_t(200 - i % 7);
+        }
+        for (int skip : {0, 5, 255}) {
+            expected = dest;
+            for (size_t i = 0; i < source.pixels.size(); ++i)
+                if (source.pixels[i] != skip) expected.pixels[i] = source.pixels[i];
+            DIB out = dest;
+            out.bitblt(0, 0, width, 3, source, 0, 0, skip);
+            EXPECT_TRUE(out.equals(expected)) << width << " " << skip;
+        }
+    }
+}
+
 TEST(DIB, QuantisingFitRectangleAndStretch) {
     rt::draw::BitmapData bitmap(2, 1, true);
     bitmap.setPixel32(1, 0, 0xFF102030);
