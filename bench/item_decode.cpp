@@ -89,6 +89,8 @@ void BM_InflateLargeItemPayload(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.payload.size()));
+    state.counters["payload_bytes"] = double(f.payload.size());
+    state.counters["stream_bytes"] = double(f.stream.size());
 }
 BENCHMARK(BM_InflateLargeItemPayload)->Unit(benchmark::kMillisecond);
 

@@ -368,6 +368,13 @@ void AnimeBitmap::resetBitmap(int idx) {
     }
 }
 
+const rt::draw::BitmapData* AnimeBitmap::curBitmapData() const {
+    if (!curBitmap || !items) return nullptr;
+    if (!items->textureRegions) return &curBitmap->texture()->bitmapData();
+    ItemBitmap::Bitmap registered = items->getBitmapDataFromTexture(curBitmap->texture());
+    return registered.get();   // the registry keeps it
+}
+
 Rect AnimeBitmap::clientRect() const {
     if (!curBitmap) return Rect();
     return Rect::Bounds(curBitmap->x(), curBitmap->y(), curBitmap->width(), curBitmap->height());

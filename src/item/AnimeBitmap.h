@@ -59,6 +59,9 @@ public:
     void updateImage(int time);
     void resetBitmap(int idx);
 
+    // The bitmap behind the current image: from the player's own textures, or from the item's
+    // texture registry when it draws from an atlas; null without an image.
+    const rt::draw::BitmapData* curBitmapData() const;
     Rect clientRect() const;
     // The point in the player's own coordinates lies on the current image's rectangle.
     bool hitPixel(double x, double y, int amin = 64) const;

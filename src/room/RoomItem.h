@@ -6,6 +6,9 @@
 #include <string>
 
 #include "item/AnimeBitmap.h"
+#include "rt/gpu/Image.h"
+#include "rt/gpu/Sprite.h"
+#include "rt/tween/Handle.h"
 
 class ItemBitmap;
 
@@ -16,7 +19,19 @@ class RoomItem : public AnimeBitmap {
 public:
     static constexpr int32_t ACTION_TIME_LIMIT = 10000;
 
+    static constexpr uint32_t SELECTED_COLOR1 = 0x037ABD;
+    static constexpr uint32_t SELECTED_COLOR2 = 0xBAE5FE;
+    static constexpr double SELECTED_BLINK_SECONDS = 0.25;
+
+    ~RoomItem() override;
+
     void loadFrom(std::shared_ptr<ItemBitmap> iBmp);
+    // A blinking one-pixel ring just outside the current picture's shape, laid over the item in
+    // its parent; shown only while the item lies in a container.
+    bool showSelectedFrame() const { return static_cast<bool>(_selectedFrame); }
+    void setShowSelectedFrame(bool value);
+    // Hides the selection ring, then releases the player.
+    void finalize() override;
 
     double id = std::numeric_limits<double>::quiet_NaN();
     std::string itemName;
@@ -32,4 +47,11 @@ public:
 
 protected:
     void onPlayFinished() override;
+
+private:
+    void buildSelectedFrame();
+
+    std::shared_ptr<rt::gpu::Sprite> _selectedFrame;
+    std::shared_ptr<rt::gpu::Image> _selectedImage;
+    rt::tween::Handle _selectedTint;
 };
