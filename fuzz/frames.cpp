@@ -5,12 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "item/ItemStream.h"
 #include "item/frame/ItemFrame.h"
 #include "item/frame/ItemFrames.h"
+#include "rt/app/Application.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {   // the reader's diagnostics would drown the fuzzer's own output
+        rt::app::setTraceSink([](const std::string&) {});
+        return true;
+    }();
+    (void)quiet;
     if (size < 1) return 0;
     static constexpr int VERSIONS[] = {100, 101, 203};
     const int version = VERSIONS[data[0] % 3];

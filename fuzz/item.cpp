@@ -11,6 +11,7 @@
 
 #include "general/KeyArray.h"
 #include "item/ItemBitmap.h"
+#include "rt/app/Application.h"
 #include "rt/codec/Base64.h"
 #include "rt/codec/Crc32.h"
 #include "rt/codec/Zlib.h"
@@ -31,6 +32,11 @@ rt::codec::Bytes signedContainer(rt::codec::ByteView payload, char versionDigit)
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {   // the reader's diagnostics would drown the fuzzer's own output
+        rt::app::setTraceSink([](const std::string&) {});
+        return true;
+    }();
+    (void)quiet;
     if (size < 1) return 0;
     const uint8_t mode = data[0];
     const rt::codec::ByteView rest(data + 1, size - 1);

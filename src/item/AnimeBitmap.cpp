@@ -40,6 +40,34 @@ void AnimeBitmap::loadFrom(std::shared_ptr<ItemBitmap> iBmp) {
     if (scanFitRect) fitRect = items->getFitRect(_curWhen);
 }
 
+void AnimeBitmap::loadFromFile(const std::string& url) {
+    releaseResources();
+    items = std::make_shared<ItemBitmap>();
+    // The item data may outlive this player; its callback must not reach a released one.
+    std::weak_ptr<rt::gpu::DisplayObject> self = weak_from_this();
+    items->onLoaded = [self](ItemBitmap&) {
+        auto alive = std::static_pointer_cast<AnimeBitmap>(self.lock());
+        if (!alive) return;
+        alive->takeGenBase();
+        alive->setCurWhen(alive->_curWhen);
+        if (alive->scanFitRect) alive->fitRect = alive->items->getFitRect(alive->_curWhen);
+        alive->play();
+    };
+    items->loadFromFile(url);
+}
+
+void AnimeBitmap::replaceItems(std::shared_ptr<ItemBitmap> iBmp) {
+    const int at = lastImageFrame && curFrames ? curFrames->indexOf(lastImageFrame) : 0;
+    removeImage();
+    freeTextures();
+    items = std::move(iBmp);
+    if (!items || _curWhen < 0 || _curWhen > 3) return;
+    curFrames = &items->frames[size_t(_curWhen)];
+    const ItemFrame* same = at >= 0 && at < curFrames->length() ? curFrames->getItem(at) : nullptr;
+    lastImageFrame = same && same->frameType() == ItemFrames::FRAMETYPE_IMAGE ? same : nullptr;
+    resetBitmap(lastImageFrame ? lastImageFrame->materialIndex() : 0);
+}
+
 void AnimeBitmap::loadFromBitmapData(const rt::draw::BitmapData& bd) {
     releaseResources();
     items = std::make_shared<ItemBitmap>();
@@ -53,8 +81,13 @@ void AnimeBitmap::takeGenBase() {
 void AnimeBitmap::releaseResources() {
     stop();
     removeImage();
+    freeTextures();
+}
+
+void AnimeBitmap::freeTextures() {
+    // Only the player's own textures: those of an atlas belong to the item's registry.
     for (auto& [key, texture] : _textures)
-        if (texture && !items->textureRegions) texture->dispose();
+        if (texture) texture->dispose();
     _textures.clear();
 }
 
@@ -378,6 +411,30 @@ const rt::draw::BitmapData* AnimeBitmap::curBitmapData() const {
 Rect AnimeBitmap::clientRect() const {
     if (!curBitmap) return Rect();
     return Rect::Bounds(curBitmap->x(), curBitmap->y(), curBitmap->width(), curBitmap->height());
+}
+
+IntPoint AnimeBitmap::frameOrigin() const {
+    if (!forChara) return offset;
+    const IntPoint& base = items->charaBasePos;
+    return curHFlip() ? IntPoint(-(items->width - base.x), -base.y) : IntPoint(-base.x, -base.y);
+}
+
+Rect AnimeBitmap::scrRect() const {
+    Rect r = clientRect();
+    if (!curBitmap) {
+        if (!items || items->length() == 0) return Rect();
+        const IntPoint origin = frameOrigin();
+        r = Rect::Bounds(origin.x, origin.y, items->width, items->height);
+    }
+    r.offset(x(), y());
+    return r;
+}
+
+rt::gpu::Point AnimeBitmap::centerPos() const {
+    if (curBitmap) return {curBitmap->x() + curBitmap->width() / 2, curBitmap->y() + curBitmap->height() / 2};
+    if (!items || items->length() == 0) return {};
+    const IntPoint origin = frameOrigin();
+    return {origin.x + items->width / 2.0, origin.y + items->height / 2.0};
 }
 
 bool AnimeBitmap::hitPixel(double x, double y, int) const {

@@ -11,6 +11,7 @@
 #include "rt/draw/BitmapData.h"
 #include "rt/gpu/EventDispatcher.h"
 #include "rt/gpu/Image.h"
+#include "rt/gpu/Point.h"
 #include "rt/gpu/Sprite.h"
 
 class ItemBitmap;
@@ -32,7 +33,13 @@ public:
     ~AnimeBitmap() override;
 
     void loadFrom(std::shared_ptr<ItemBitmap> iBmp);
+    // New item data that loads a picture from a web address; once it has loaded, the player
+    // shows it and plays.
+    void loadFromFile(const std::string& url);
     void loadFromBitmapData(const rt::draw::BitmapData& bd);
+    // Swaps the item data under a playing player, which goes on at the same place in the new
+    // data's sequence.
+    void replaceItems(std::shared_ptr<ItemBitmap> iBmp);
     const std::shared_ptr<ItemBitmap>& itemBitmap() const { return items; }
 
     int curWhen() const { return _curWhen; }
@@ -63,6 +70,11 @@ public:
     // texture registry when it draws from an atlas; null without an image.
     const rt::draw::BitmapData* curBitmapData() const;
     Rect clientRect() const;
+    // The current image's rectangle in the parent's coordinates (the player's own scale not
+    // applied); without an image the item's whole frame where it would be drawn.
+    Rect scrRect() const;
+    // The centre of the current image, or of the item's frame, within the player.
+    rt::gpu::Point centerPos() const;
     // The point in the player's own coordinates lies on the current image's rectangle.
     bool hitPixel(double x, double y, int amin = 64) const;
     bool hasAction(int n) const;
@@ -95,6 +107,9 @@ private:
     };
 
     void releaseResources();
+    void freeTextures();
+    // Where the item's whole frame lies within the player when it shows no image.
+    IntPoint frameOrigin() const;
     void takeGenBase();
     bool step(int& tm);                 // one record; false when stepping stops
     void enter();                       // the record at index takes effect

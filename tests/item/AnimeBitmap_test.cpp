@@ -155,6 +155,33 @@ TEST(AnimeBitmap, MirroredImagesAndPalettes) {
     EXPECT_EQ(shown(*p.anime), 2);
 }
 
+TEST(AnimeBitmap, ReplacedDataGoesOnAtTheSamePlace) {
+    Player p(itemWith({seq({image(0, 100), image(1, 100), image(2, 100)}, true)}));
+    p.step(150);
+    EXPECT_EQ(shown(*p.anime), 1);
+    p.anime->replaceItems(itemWith({seq({image(3, 100), image(2, 100), image(1, 100)}, true)}));
+    EXPECT_EQ(shown(*p.anime), 2) << "the record at the same index in the new data";
+    EXPECT_EQ(p.anime->index, 1);
+    p.step(100);
+    EXPECT_EQ(shown(*p.anime), 1);
+    p.anime->replaceItems(itemWith({seq({image(3, 100)}, true)}));
+    EXPECT_EQ(shown(*p.anime), 0) << "no such record: material 0";
+    EXPECT_EQ(p.anime->lastImageFrame, nullptr);
+}
+
+TEST(AnimeBitmap, RectanglesAndCentre) {
+    Player p(itemWith({seq({image(1, 100)})}));
+    p.anime->setX(100);
+    p.anime->setY(50);
+    EXPECT_TRUE(p.anime->scrRect().isEqual(Rect(100, 50, 108, 58)));
+    EXPECT_DOUBLE_EQ(p.anime->centerPos().x, 4);
+    EXPECT_TRUE(p.anime->clientRect().isEqual(Rect(0, 0, 8, 8)));
+
+    AnimeBitmap empty;
+    EXPECT_TRUE(empty.scrRect().isEmpty());
+    EXPECT_FALSE(empty.hitPixel(0, 0));
+}
+
 TEST(RoomItem, FinishedActionReturnsToTheIdleSequenceOfItsSide) {
     for (int when : {1, 3}) {
         auto item = std::make_shared<RoomItem>();
