@@ -9,9 +9,11 @@
 #include "game/GameSetting.h"
 #include "game/GameSound.h"
 #include "game/GameSoundFactory.h"
+#include "game/IconBanner.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
+#include "game/WebViewPlacement.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
 #include "general/KeyArray.h"
 #include "general/TextNumber.h"
@@ -19,9 +21,19 @@
 #include "rt/app/Application.h"
 #include "rt/tween/Juggler.h"
 #include "rt/tween/Tween.h"
+#include "rt/gpu/Scene.h"
+#include "rt/web/WebViewHost.h"
 #include "rt/xml/Element.h"
 
 namespace {
+
+WebViewRecord placedWebView(const rt::web::Viewport& viewport) {
+    WebViewRecord record;
+    record.webView = rt::web::WebViewHost::instance().createWebView();
+    record.webView->setViewport(viewport);
+    record.dpi = WebViewPlacement::portalDpi(WebViewPlacement::screenDpi(), GameScreen::screenRect);
+    return record;
+}
 
 std::string shortestText(double value) {
     char buffer[32];
@@ -224,12 +236,13 @@ void CommandList::stepStart() {
 
 void CommandList::stepMain() {
     if (!insideList()) return;
+    const bool storedGamePending = !playStatus.empty();
     try {
         updateCommands();
     } catch (const std::exception& e) {
-        stopForGood(e.what());
+        stopForGood(e.what(), storedGamePending);
     } catch (...) {
-        stopForGood("unknown error");
+        stopForGood("unknown error", storedGamePending);
     }
 }
 
@@ -256,12 +269,16 @@ void CommandList::updateCommands() {
 }
 
 // The list stops for good, as the player cannot go on with a broken command; the stored game
-// stays as it was (see savePlayStatus), so only this session is lost.
-void CommandList::stopForGood(const std::string& message) {
+// stays as it was (see savePlayStatus), so only this session is lost. But when the failing
+// update is the one in which the command took up the stored game (it empties playStatus as it
+// does), that game is what broke it, and keeping it would break every later start the same way.
+void CommandList::stopForGood(const std::string& message, bool storedGamePending) {
     comIndex = -1;
     _stoppedByError = true;
+    _storedGameFailed = storedGamePending && playStatus.empty();
     _lastError = message;
     rt::app::trace("command stopped: " + message);
+    if (_storedGameFailed) rt::app::trace("the stored game failed as it was taken up; it will not be restored");
 }
 
 void CommandList::stepGameOver() {
@@ -305,7 +322,7 @@ void CommandList::savePlayStatus() {
     }
     // "none" leaves the stored record alone: a broken session, or a stored game that no
     // command has taken up yet, must not cost the player that game.
-    const bool keepStored = _stoppedByError || !playStatus.empty();
+    const bool keepStored = (_stoppedByError && !_storedGameFailed) || !playStatus.empty();
     playStatus = keepStored ? "none" : defaultPlayStatus;
     rt::app::trace("skip to save play status " + index);
 }
@@ -368,4 +385,36 @@ void CommandList::fadeIn(const std::shared_ptr<QuorvaneButton>& button) {
     auto fade = rt::tween::Tween::create(button, 0.6, rt::tween::Easing::InQuad);
     fade->fadeTo(1);
     _buttonFades.push_back(rt::tween::Juggler::main().add(fade));
+}
+
+WebViewRecord CommandList::createWebView(int mgnl, int mgnt, int mgnr, int mgnb, std::optional<rt::gpu::Point> zm) {
+    const rt::gpu::Rectangle& screen = GameScreen::screenRect;
+    const rt::gpu::Point zoom = zm ? *zm : WebViewPlacement::marginZoom(screen);
+    const rt::gpu::Rectangle viewPort = GameScreen::gpu ? GameScreen::gpu->viewPort() : screen;
+    return placedWebView(WebViewPlacement::inset(viewPort, mgnl, mgnt, mgnr, mgnb, zoom));
+}
+
+WebViewRecord CommandList::createWebViewRect(const rt::gpu::Rectangle& rc) {
+    return placedWebView(WebViewPlacement::viewportOf(rc));
+}
+
+bool CommandList::createIconBanner(double dy) {
+    return createIconBannerY(WebViewPlacement::iconStrip(GameScreen::screenRect, dy), false);
+}
+
+bool CommandList::createIconBannerY(const rt::gpu::Rectangle& rc, bool half) {
+    if (!_iconBanner) _iconBanner = std::make_unique<IconBanner>();
+    return _iconBanner->show(rc, half, WebViewPlacement::screenDpi());
+}
+
+void CommandList::deleteIconBanner() {
+    if (_iconBanner) _iconBanner->remove();
+}
+
+std::shared_ptr<rt::web::WebView> CommandList::webView() const {
+    return _iconBanner ? _iconBanner->webView() : nullptr;
+}
+
+std::optional<rt::web::Viewport> CommandList::webViewRect() const {
+    return _iconBanner ? _iconBanner->webViewRect() : std::nullopt;
 }
