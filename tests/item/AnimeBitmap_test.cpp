@@ -18,7 +18,8 @@ using testsupport::ItemWriter;
 using Frame = ItemWriter::Frame;
 
 // An 8 by 8 item of four materials, material i a solid square of colour index i.
-std::shared_ptr<ItemBitmap> itemWith(std::vector<ItemWriter::Sequence> sequences) {
+std::shared_ptr<ItemBitmap> itemWith(std::vector<ItemWriter::Sequence> sequences,
+                                     std::vector<ItemWriter::Object> objects = {}) {
     ItemWriter::Item spec;
     spec.palettes = {{{10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}}};
     spec.alphas = {255, 255, 255, 255};
@@ -27,6 +28,7 @@ std::shared_ptr<ItemBitmap> itemWith(std::vector<ItemWriter::Sequence> sequences
         spec.materials.push_back({{"", true, i, 0, 0}});
     }
     spec.sequences = std::move(sequences);
+    spec.objects = std::move(objects);
     auto item = std::make_shared<ItemBitmap>();
     EXPECT_TRUE(item->loadFrom(ItemWriter::keys(spec))) << item->lastError;
     return item;
@@ -213,14 +215,7 @@ namespace {
 
 // The four-material item with a front object (material 1) and a far-side one (material 2).
 std::shared_ptr<ItemBitmap> itemWithSparks(std::vector<Frame> frames, bool repeated = true) {
-    ItemWriter::Item spec;
-    spec.palettes = {{{10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}}};
-    spec.alphas = {255, 255, 255, 255};
-    for (uint8_t i = 0; i < 4; ++i) {
-        spec.bank.push_back({8, 8, std::vector<uint8_t>(64, i)});
-        spec.materials.push_back({{"", true, i, 0, 0}});
-    }
-    spec.sequences = {seq(std::move(frames), repeated)};
+    std::vector<ItemWriter::Object> objects;
     for (int i = 0; i < 2; ++i) {
         ItemWriter::Object o;
         o.name = i == 0 ? "front" : "back";
@@ -229,11 +224,9 @@ std::shared_ptr<ItemBitmap> itemWithSparks(std::vector<Frame> frames, bool repea
         o.farSide = i == 1;
         o.frames.frames = {image(i + 1, 1000)};
         o.frames.repeated = true;
-        spec.objects.push_back(o);
+        objects.push_back(o);
     }
-    auto item = std::make_shared<ItemBitmap>();
-    EXPECT_TRUE(item->loadFrom(ItemWriter::keys(spec))) << item->lastError;
-    return item;
+    return itemWith({seq(std::move(frames), repeated)}, objects);
 }
 
 Frame generate(const std::string& name, bool stop = false) { return Frame(1, true, 0, 0, stop, name); }
