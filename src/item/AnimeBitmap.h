@@ -78,7 +78,8 @@ public:
     Rect scrRect() const;
     // The centre of the current image, or of the item's frame, within the player.
     rt::gpu::Point centerPos() const;
-    // The point in the player's own coordinates lies on the current image's rectangle.
+    // The point in the player's own coordinates lies on the current image, where its picture is
+    // at least amin opaque.
     bool hitPixel(double x, double y, int amin = 64) const;
     bool hasAction(int n) const;
     IconFrameGenerator* generator() const { return _generator.get(); }
