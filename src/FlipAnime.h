@@ -70,6 +70,8 @@ public:
     bool useTexture = true;
     bool textureEnlarged = false;
     std::function<void(FlipAnime&, FlipAnimeFrame&)> onFileLoaded = [](FlipAnime&, FlipAnimeFrame&) {};
+    // Called when a frame's picture cannot be loaded, before the error is raised.
+    std::function<void(FlipAnime&)> onLoadFailed = [](FlipAnime&) {};
 
 private:
     void tick();

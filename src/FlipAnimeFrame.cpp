@@ -20,7 +20,11 @@ void FlipAnimeFrame::loadFromFile(const std::string& name) {
     if (!app) return;
     _timer = app->setTimeout(LOAD_DELAY_MS, [this] {
         Bitmap picture = pictureSource ? pictureSource(*_name) : nullptr;
-        if (!picture || picture->empty()) throw std::runtime_error("cannot load " + *_name);
+        if (!picture || picture->empty()) {
+            const std::string error = "cannot load " + *_name;
+            _owner->onLoadFailed(*_owner);
+            throw std::runtime_error(error);
+        }
         pictureArrived(picture);
     });
 }
