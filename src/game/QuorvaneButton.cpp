@@ -6,6 +6,7 @@
 #include "game/QuorvaneEvent.h"
 #include "game/TextureRegionList.h"
 #include "general/CGUtil.h"
+#include "rt/app/DisplayState.h"
 #include "rt/gpu/Scene.h"
 #include "rt/gpu/TextField.h"
 #include "rt/gpu/Texture.h"
@@ -177,7 +178,16 @@ void QuorvaneButton::onStageMouseDown(const rt::app::TouchPoint& point) {
     const auto local = globalToLocal(onStage);
     rt::app::trace("click " + std::to_string(local.x) + " " + std::to_string(local.y));
     if (local.x < 0 || local.y < 0 || local.x >= width() || local.y >= height()) return;
-    s_displayState = s_displayState == DISPLAY_NORMAL ? DISPLAY_FULL_SCREEN : DISPLAY_NORMAL;
-    rt::app::trace("displayState " + s_displayState);
-    setChecked(s_displayState == DISPLAY_FULL_SCREEN);
+    auto* stage = GameScreen::nativeStage();
+    if (!stage) return;
+    const bool normal = rt::app::DisplayState::get(*stage) == rt::app::DisplayState::NORMAL;
+    rt::app::DisplayState::set(*stage, normal ? rt::app::DisplayState::FULL_SCREEN : rt::app::DisplayState::NORMAL);
+    const std::string now = rt::app::DisplayState::get(*stage);
+    rt::app::trace("displayState " + now);
+    setChecked(rt::app::DisplayState::isFullScreen(now));
+}
+
+std::string QuorvaneButton::displayState() {
+    auto* stage = GameScreen::nativeStage();
+    return stage ? rt::app::DisplayState::get(*stage) : rt::app::DisplayState::NORMAL;
 }
