@@ -130,6 +130,13 @@ void QuorvaneButton::releaseInner() {
     _button = nullptr;
 }
 
+bool QuorvaneButton::atlasHolds(int astyle) {
+    if (!s_regions || !s_regions->textureAtlas) return false;
+    const std::string number = std::to_string(astyle);
+    auto& atlas = *s_regions->textureAtlas;
+    return atlas.getTexture(PICTURE_NAME + number) && atlas.getTexture(PICTURE_DOWN_NAME + number);
+}
+
 bool QuorvaneButton::pictureFromAtlas(std::shared_ptr<Texture>& up, std::shared_ptr<Texture>& down) const {
     if (!s_regions || !s_regions->textureAtlas) return false;
     const std::string number = std::to_string(_style);

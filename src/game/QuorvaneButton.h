@@ -45,6 +45,8 @@ public:
     // Buttons built before keep their pictures until they rebuild.
     static void setTextureRegions(const std::shared_ptr<TextureRegionList>& regions);
     static const std::shared_ptr<TextureRegionList>& textureRegions() { return s_regions; }
+    // Whether the shared atlas holds both pictures of the style.
+    static bool atlasHolds(int astyle);
 
     void finalize();
 

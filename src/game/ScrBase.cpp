@@ -368,17 +368,25 @@ void ScrBase::fitPauseOverlay() {
 }
 
 // The command list centres them in the overlay and, as the layer is already paused, shows them
-// without a fade.
+// without a fade. Without the atlas's pictures of their styles they would be blank grey buttons,
+// so they then say what they do.
 void ScrBase::makePauseButtons() {
     CommandList* list = GameScreen::commands;
     if (!list) {
         rt::app::trace("pause overlay without buttons: no command list");
         return;
     }
-    _btnResume = list->createImageButton(QuorvaneButtonDisplayState::QUOBTN_STYLE_RESUME, 180,
-                                         [this](rt::gpu::Event&) { resume(); }, _pauseBlack);
-    _btnMenu = list->createImageButton(QuorvaneButtonDisplayState::QUOBTN_STYLE_MENU, 280,
-                                       [this](rt::gpu::Event&) { backToMenu(); }, _pauseBlack);
+    const bool english = GameScreen::lang == "en";
+    const auto make = [&](int style, double y, const char* ja, const char* en, void (ScrBase::*action)()) {
+        auto button = list->createImageButton(style, y, [this, action](rt::gpu::Event&) { (this->*action)(); }, _pauseBlack);
+        if (!QuorvaneButton::atlasHolds(style)) {
+            button->setText(english ? en : ja);
+            button->setX((_pauseBlack->width() - button->width()) / 2);
+        }
+        return button;
+    };
+    _btnResume = make(QuorvaneButtonDisplayState::QUOBTN_STYLE_RESUME, 180, "再開", "Resume", &ScrBase::resume);
+    _btnMenu = make(QuorvaneButtonDisplayState::QUOBTN_STYLE_MENU, 280, "メニュー", "Menu", &ScrBase::backToMenu);
 }
 
 void ScrBase::releasePauseButton(std::shared_ptr<QuorvaneButton>& button) {
@@ -475,10 +483,11 @@ const char* entry(const char* ja, const char* en) { return GameScreen::lang == "
 
 }
 
+// The 22-px icon buttons (mute, music) show their icon alone: a caption would be squeezed over it.
 void ScrBase::labelSystemButton(QuorvaneButton& button, const SystemButtonRow& row) const {
     const bool english = GameScreen::lang == "en";
     button.resize(english && row.widthEn > 0 ? row.widthEn : row.width, SYSTEM_BUTTON_HEIGHT);
-    button.setText(entry(row.text, row.textEn));
+    if (row.style == QuorvaneButtonDisplayState::QUOBTN_STYLE_GREY) button.setText(entry(row.text, row.textEn));
     button.setHint(entry(row.hint, row.hintEn));
 }
 

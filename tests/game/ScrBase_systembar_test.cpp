@@ -132,7 +132,8 @@ TEST_F(SystemBarTest, EnglishEntriesAndResetLayingOutByTheJapaneseWidths) {
     makeBar("en");
     EXPECT_EQ(button(ScrBase::SYSBTN_FULLSCR).text(), "Full Screen");
     EXPECT_EQ(button(ScrBase::SYSBTN_FULLSCR).paintWidth(), 66);
-    EXPECT_EQ(button(ScrBase::SYSBTN_MUTE).text(), "Mute");
+    EXPECT_EQ(button(ScrBase::SYSBTN_MUTE).text(), "") << "the icon alone: a caption would be squeezed over it";
+    EXPECT_EQ(button(ScrBase::SYSBTN_MUTE).hint(), "Mute sound");
     EXPECT_EQ(button(ScrBase::SYSBTN_BGM).text(), "") << "no English text of its own";
     EXPECT_EQ(button(ScrBase::SYSBTN_BGM).hint(), "BGM ON/OFF");
     EXPECT_EQ(button(ScrBase::SYSBTN_ZOOM2).hint(), "Zoom 2 X");
@@ -238,6 +239,9 @@ TEST_F(SystemBarTest, PauseLaysTheOverlayBelowTheBarAndStopsEveryTween) {
     EXPECT_TRUE(marked(ScrBase::SYSBTN_PAUSE));
     ASSERT_TRUE(layer->pauseBlack());
     EXPECT_EQ(layer->pauseBlack()->y(), 22);
+    ASSERT_TRUE(layer->btnResume());
+    EXPECT_EQ(layer->btnResume()->text(), "再開") << "no atlas picture: the button says what it does";
+    EXPECT_EQ(layer->btnMenu()->text(), "メニュー");
     EXPECT_TRUE(rt::tween::Juggler::paused());
     const double stood = moving->x();
     harness.step(16, 10);
