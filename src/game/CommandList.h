@@ -18,6 +18,7 @@ class Command;
 class GameSetting;
 class GameSound;
 class HiscorePage;
+class ItemBoard;
 class IconBanner;
 class KeyArray;
 class QuorvaneButton;
@@ -80,6 +81,15 @@ public:
     void terminateGame();
     void resetScreenScale();
     void refreshRankingFrame() {}
+
+    // --- the count-down board ---
+    // A 600-px board; see createItemBoardEx.
+    void createItemBoard(bool multi, double ht);
+    // Nothing when a board of that layout is held; otherwise a new board, placed by the words
+    // ("left", "center", "right"; "top", "bottom"; "" keeps the board's own), starts at 30:00
+    // on the overlay as a stay-top control and slides in.
+    void createItemBoardEx(bool multi, double wd, double ht, const std::string& posx = "", const std::string& posy = "");
+    void deleteItemBoard();
 
     rt::gpu::EventDispatcher& eventDispatcher() { return _eventDispatcher; }
 
@@ -170,6 +180,7 @@ public:
     double titleBtnScale = 1;
     std::vector<double> randSeed;
     std::shared_ptr<GameSound> soundClick;
+    std::shared_ptr<ItemBoard> itemBoard;   // the count-down board, updated at the end of every update
 
     // Framework switches this application leaves off: the title screen before the game (else
     // STEP_INIT starts the game at once), the play report to the portal, and the recommended
@@ -244,6 +255,7 @@ private:
     void onRecommendLoaded();
     void placeReplayBelowRecommend();
     void clickSound() { playSound(soundClick, true); }
+    void placeItemBoard();
     void startMusic();
     void changeBlackLevel(double n, double tm, int nxstep);
     void fadeIn(const std::shared_ptr<QuorvaneButton>& button);
