@@ -593,6 +593,7 @@ void CommandList::stepChangeLang2() {
         GameScreen::lang = "en";
         GameScreen::fontFace = "_arial";
     }
+    if (GameScreen::scrBase) GameScreen::scrBase->resetSystemBar();
     step = STEP_INIT;
 }
 

@@ -1,10 +1,14 @@
 #include "game/RecommendViewList.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/GameScreen.h"
 #include "game/RecommendView.h"
+#include "game/QuorvaneButton.h"
 #include "game/ScrBase.h"
+#include "room/RoomViewer.h"
+#include "rt/app/DisplayState.h"
 #include "rt/draw/BitmapData.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Scene.h"
@@ -209,9 +213,24 @@ void RecommendViewList::rollOver(const std::shared_ptr<RecommendView>& tile) {
     if (_over) _over->setZoomed(true);
 }
 
-// Only web addresses leave for the browser: a reply cannot make the device open anything else.
+// The browser opens over the game: a full-screen game steps back to its window first. Only web
+// addresses leave for the browser: a reply cannot make the device open anything else.
 void RecommendViewList::openTile(const RecommendView& tile) {
+    auto* app = rt::app::Application::current();
+    if (app && rt::app::DisplayState::isFullScreen(rt::app::DisplayState::get(*app))) leaveFullScreen(*app);
     if (!rt::web::openInBrowser(tile.url())) rt::app::trace("recommended game address is not a web address");
+}
+
+void RecommendViewList::leaveFullScreen(rt::app::Application& app) {
+    if (auto& room = GameScreen::roomViewer) {
+        room->setScaleX(std::min(room->scaleX(), 1.0));
+        room->setScaleY(std::min(room->scaleY(), 1.0));
+    }
+    rt::app::DisplayState::set(app, rt::app::DisplayState::NORMAL);
+    if (auto& overlay = GameScreen::scrBase; overlay && overlay->systemBar &&
+                                             overlay->systemButtons.size() > static_cast<size_t>(ScrBase::SYSBTN_FULLSCR)) {
+        if (auto& button = overlay->systemButtons[ScrBase::SYSBTN_FULLSCR]) button->setChecked(false);
+    }
 }
 
 void RecommendViewList::close() {

@@ -63,6 +63,7 @@ private:
     std::shared_ptr<RecommendView> tileAt(double stageX, double stageY) const;
     void rollOver(const std::shared_ptr<RecommendView>& tile);
     void openTile(const RecommendView& tile);
+    static void leaveFullScreen(rt::app::Application& app);
 
     int _cols = 3;
     int _rows = 2;

@@ -12,6 +12,7 @@
 #include "game/GameScreen.h"
 #include "game/RecommendView.h"
 #include "game/RecommendViewList.h"
+#include "rt/app/DisplayState.h"
 #include "rt/draw/BitmapData.h"
 #include "rt/draw/ImageCodec.h"
 #include "rt/gpu/Image.h"
@@ -170,6 +171,19 @@ TEST_F(RecommendViewListTest, ATapOnATileOpensItsWebAddressAndGrowsItMeanwhile) 
     EXPECT_EQ(opened.size(), 1u) << "an address that is not http or https never leaves";
     harness.tap(static_cast<float>(grid->x() + 184), static_cast<float>(grid->y() + web->y()));
     EXPECT_EQ(opened.size(), 1u) << "between the tiles nothing opens";
+}
+
+TEST_F(RecommendViewListTest, ATapInFullScreenFirstReturnsToTheWindow) {
+    int resized = 0;
+    grid->onResized = [&] { ++resized; };
+    auto web = grid->addItem(1, "Web", "https://games.example/web", "");
+    ASSERT_TRUE(rt::app::DisplayState::set(harness.app(), rt::app::DisplayState::FULL_SCREEN));
+    harness.step(16, 25);
+    EXPECT_EQ(resized, 1);
+    EXPECT_DOUBLE_EQ(grid->x(), (harness.app().stageWidth() - grid->gridWidth()) / 2) << "the grid follows the stage";
+    harness.tap(static_cast<float>(grid->x() + web->x()), static_cast<float>(grid->y() + web->y()));
+    EXPECT_EQ(rt::app::DisplayState::get(harness.app()), rt::app::DisplayState::NORMAL);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://games.example/web"});
 }
 
 TEST_F(RecommendViewListTest, CloseFadesOutAndLeavesTheStage) {
