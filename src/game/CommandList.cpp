@@ -46,6 +46,27 @@ WebViewRecord placedWebView(const rt::web::Viewport& viewport) {
 
 }
 
+namespace {
+
+// What the picture buttons say when the shared atlas holds no picture for their style.
+const char* pictureCaption(int style, bool english) {
+    using Style = QuorvaneButtonDisplayState;
+    switch (style) {
+    case Style::QUOBTN_STYLE_START: return english ? "Start" : "スタート";
+    case Style::QUOBTN_STYLE_OPTIONS: return english ? "Options" : "オプション";
+    case Style::QUOBTN_STYLE_HIGHSCORES: return english ? "High Scores" : "ハイスコア";
+    case Style::QUOBTN_STYLE_HELP: return english ? "Help" : "ヘルプ";
+    case Style::QUOBTN_STYLE_MORE: return english ? "More Games" : "他のゲーム";
+    case Style::QUOBTN_STYLE_REPLAY: return english ? "Replay" : "リプレイ";
+    case Style::QUOBTN_STYLE_MENU: return english ? "Menu" : "メニュー";
+    case Style::QUOBTN_STYLE_RESUME: return english ? "Resume" : "再開";
+    case Style::QUOBTN_STYLE_BACK: return english ? "Back" : "戻る";
+    default: return nullptr;
+    }
+}
+
+}
+
 CommandList::CommandList() : gameSetting(std::make_unique<GameSetting>()) {}
 
 // Commands go first: their finalize may still read the list's shared values.
@@ -423,6 +444,10 @@ std::shared_ptr<QuorvaneButton> CommandList::createImageButton(int atype, double
                                                                const std::shared_ptr<rt::gpu::Sprite>& pr, bool fadein,
                                                                double ascale) {
     auto button = QuorvaneButton::create(atype);
+    if (!QuorvaneButton::atlasHolds(atype)) {
+        // Without its picture the button would be a blank bar: it says what it does instead.
+        if (const char* caption = pictureCaption(atype, GameScreen::lang == "en")) button->setText(caption);
+    }
     button->setScaleX(ascale);
     button->setScaleY(ascale);
     const double across = pr ? pr->width() : GameScreen::scrWidth;
