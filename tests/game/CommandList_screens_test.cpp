@@ -24,6 +24,7 @@
 #include "rt/tween/Juggler.h"
 #include "support/FakeHttpServer.h"
 #include "support/FakeWeb.h"
+#include "ScrBaseTesting.h"
 #include "support/Harness.h"
 
 namespace {
@@ -57,17 +58,10 @@ private:
 
 // The list over a running 360 × 640 scene with its overlay, web views that show nothing and a
 // browser that only records.
-class CommandListScreensTest : public ::testing::Test {
+class CommandListScreensTest : public ScrBaseSceneFixture {
 protected:
     CommandListScreensTest() {
-        scene.start(root);
-        root->addChild(overlay);
-        overlay->resize(360, 640);
         GameScreen::scrBase = overlay;
-        GameScreen::gpu = &scene;
-        GameScreen::setNativeStage(&harness.app());
-        GameScreen::scrWidth = 360;
-        GameScreen::scrHeight = 640;
         GameScreen::screenRect = {0, 0, 360, 640};
         GameScreen::lang = "en";
         rt::app::setTraceSink([this](const std::string& line) { traces.push_back(line); });
@@ -116,10 +110,7 @@ protected:
         game->result = CommandList::GAMERESULT_NONE;
     }
 
-    testsupport::Harness harness;
-    rt::gpu::Scene scene{harness.app()};
-    std::shared_ptr<rt::gpu::Sprite> root = std::make_shared<rt::gpu::Sprite>();
-    std::shared_ptr<ScrBase> overlay = std::make_shared<ScrBase>();
+    std::shared_ptr<ScrBase>& overlay = layer;
     testsupport::FakeWeb web;
     std::vector<std::string> traces;
     std::vector<std::string> log;
