@@ -237,10 +237,8 @@ void RecommendViewList::close() {
     _fade.cancel();
     auto fade = rt::tween::Tween::create(shared_from_this(), 0.3);
     fade->fadeTo(0);
-    std::weak_ptr<RecommendViewList> self = weak_from_this();
-    fade->onComplete([self] {
-        if (auto grid = self.lock()) grid->dispose();
-    });
+    // The fade keeps the grid until it ends, so an owner may let go of a closing grid at once.
+    fade->onComplete([grid = shared_from_this()] { grid->dispose(); });
     _fade = rt::tween::Juggler::main().add(fade);
 }
 

@@ -295,6 +295,12 @@ TEST_F(CommandListScreensTest, RecommendedGamesLeadToTheReplayButtonsWhateverThe
     const std::string tiles = "<games><recommend id='5' title='Five' url='https://g.example/5' image='" + server.url("/tile.png") +
                               "'/><recommend id='6' title='Six' url='https://g.example/6' image='" + server.url("/tile.png") +
                               "'/></games>";
+    GameSetting::serverURL = "http://127.0.0.1:1/";
+    list.showRecommend();
+    EXPECT_TRUE(waitForReplay()) << "no portal";
+    click(list.btnReplay());
+    runTo(CommandList::STEP_START, 100);
+    GameSetting::serverURL = server.url("/");
     for (const std::string& body : {std::string(), std::string("<html>not xml"), std::string("<games/>"), tiles}) {
         reply = body;
         list.showRecommend();
@@ -313,6 +319,46 @@ TEST_F(CommandListScreensTest, RecommendedGamesLeadToTheReplayButtonsWhateverThe
     EXPECT_EQ(shown[1]->url(), "https://g.example/6");
     EXPECT_EQ(list.btnReplay()->y(), list.recommendList()->y() + list.recommendList()->gridHeight() + 16);
     GameSetting::serverURL.clear();
+}
+
+TEST_F(CommandListScreensTest, WithRecommendedGamesOnGameOverAsksForThemTwoSecondsIn) {
+    list.recommendAfterGameOver = true;
+    GameSetting::serverURL = "http://127.0.0.1:1/";
+    list.rewind();
+    runTo(CommandList::STEP_MAIN);
+    game->result = CommandList::GAMERESULT_FAIL;
+    runTo(CommandList::STEP_GAMEOVER3, 60);
+    game->result = CommandList::GAMERESULT_NONE;
+    EXPECT_FALSE(list.btnReplay()) << "the buttons wait for the games";
+    frames(60, 16);
+    EXPECT_EQ(GameScreen::caption(), "GAME OVER");
+    frames(70, 16);
+    EXPECT_EQ(list.currentStep(), CommandList::STEP_NONE);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!list.btnReplay() && std::chrono::steady_clock::now() < deadline) {
+        rt::net::HttpClient::shared().poll();
+        frames(1);
+    }
+    EXPECT_TRUE(list.btnReplay()) << "a failed request still leads to the buttons";
+    GameSetting::serverURL.clear();
+}
+
+TEST_F(CommandListScreensTest, BigButtonIsARoundTextButtonThatMayShowAtOnce) {
+    int clicks = 0;
+    auto shown = list.createBigButton("Go", 200, [&](rt::gpu::Event&) { ++clicks; }, nullptr, false);
+    EXPECT_EQ(shown->alpha(), 1);
+    EXPECT_EQ(shown->text(), "Go");
+    EXPECT_EQ(shown->paintWidth(), 160);
+    EXPECT_EQ(shown->paintHeight(), 40);
+    EXPECT_DOUBLE_EQ(shown->x() + shown->width() / 2, 180);
+    auto fading = list.createBigButton("Fade", 260, [](rt::gpu::Event&) {});
+    EXPECT_EQ(fading->alpha(), 0);
+    click(shown);
+    EXPECT_EQ(clicks, 1);
+    list.deleteBigButton(shown);
+    list.deleteBigButton(fading);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(overlay->stayTopControls.empty());
 }
 
 TEST_F(CommandListScreensTest, PortalLinkOpensTheHomePageAndFadesOutInHalfASecond) {

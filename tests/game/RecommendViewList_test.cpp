@@ -189,11 +189,17 @@ TEST_F(RecommendViewListTest, ATapInFullScreenFirstReturnsToTheWindow) {
 TEST_F(RecommendViewListTest, CloseFadesOutAndLeavesTheStage) {
     grid->addItem(1, "One", "https://games.example/", "");
     harness.step(16, 25);
+    const std::weak_ptr<RecommendViewList> closing = grid;
+    const auto image = grid->image();
     grid->close();
+    grid = std::make_shared<RecommendViewList>();   // the owner lets go at once
     harness.step(16, 10);
-    EXPECT_GT(grid->alpha(), 0);
+    ASSERT_FALSE(closing.expired()) << "still fading";
+    EXPECT_GT(closing.lock()->alpha(), 0);
+    EXPECT_TRUE(image->parent());
     harness.step(16, 20);
-    EXPECT_FALSE(grid->image()) << "disposed at the end of the fade";
+    EXPECT_TRUE(closing.expired()) << "released at the end of the fade";
+    EXPECT_FALSE(image->parent()) << "and gone from the stage";
 }
 
 }
