@@ -63,6 +63,13 @@ ComGameClear::~ComGameClear() {
     closeDialogs();
 }
 
+std::shared_ptr<ComGameClear> ComGameClear::sendScore(CommandList& owner, int32_t total) {
+    owner.score = total;
+    auto com = std::dynamic_pointer_cast<ComGameClear>(owner.createCommand(CommandList::COMMANDTYPE_GAMECLEAR));
+    com->sendScoreOnly = true;
+    return com;
+}
+
 int ComGameClear::commandType() const { return CommandList::COMMANDTYPE_GAMECLEAR; }
 
 void ComGameClear::update() {

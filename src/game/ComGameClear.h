@@ -19,10 +19,9 @@ struct HttpResponse;
 // player enter a name when it would, submits the score, offers a retry when a named submission
 // fails, and collects the server's record and rank lines.
 //
-// In send-score-only mode its requester drives it outside the command list: set the owner's
-// score, make it with createCommand(COMMANDTYPE_GAMECLEAR), set sendScoreOnly, call update once
-// per frame until finished, read messages, then finalize it. Finalizing (or releasing) it at any
-// time cancels its pending request and closes its open dialog.
+// In send-score-only mode its requester drives it outside the command list: sendScore makes it,
+// the requester calls update once per frame until finished, reads messages, then finalizes it.
+// Finalizing (or releasing) it at any time cancels its pending request and closes its dialog.
 class ComGameClear : public Command {
 public:
     static constexpr int STEP_NONE = -1;
@@ -38,6 +37,10 @@ public:
 
     explicit ComGameClear(CommandList* owner);
     ~ComGameClear() override;
+
+    // A send-score-only command for a won game's total: the total becomes the owner's score and
+    // the command is made by type, outside the owner's list.
+    static std::shared_ptr<ComGameClear> sendScore(CommandList& owner, int32_t total);
 
     int commandType() const override;
     void update() override;

@@ -121,13 +121,11 @@ protected:
         rt::app::setTraceSink(nullptr);
         GameSetting::serverURL.clear();
         ScoreServerSetting::timeoutMs = 10000;
+        ScoreServerSetting::setCodeSuffix("");
     }
 
-    std::shared_ptr<ComGameClear> make(bool sendScoreOnly = true) {
-        com = std::dynamic_pointer_cast<ComGameClear>(list.createCommand(CommandList::COMMANDTYPE_GAMECLEAR));
-        com->sendScoreOnly = sendScoreOnly;
-        return com;
-    }
+    // As the Spider game does on a win.
+    void make() { com = ComGameClear::sendScore(list, list.score); }
 
     // Frames with an update each, as the Spider command drives it, until done() or a bound.
     template <typename Done>
@@ -187,13 +185,17 @@ protected:
 };
 
 TEST_F(ComGameClearTest, TypeFourMakesTheCommandOutsideTheList) {
-    make();
+    com = ComGameClear::sendScore(list, 777);
     ASSERT_TRUE(com);
+    EXPECT_TRUE(com->sendScoreOnly);
+    EXPECT_EQ(list.score, 777);
     EXPECT_EQ(com->commandType(), 4);
     EXPECT_EQ(com->owner(), &list);
     EXPECT_EQ(com->index(), -1);
     EXPECT_EQ(list.length(), 0);
-    EXPECT_TRUE(std::dynamic_pointer_cast<ComGameClear>(list.copyCommand(*com)));
+    auto copy = std::dynamic_pointer_cast<ComGameClear>(list.copyCommand(*com));
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->sendScoreOnly) << "a copy is a scene command";
 }
 
 TEST_F(ComGameClearTest, ARankingScoreIsSentUnderTheNameTyped) {
@@ -268,6 +270,17 @@ TEST_F(ComGameClearTest, AScoreThatDoesNotRankIsNotSent) {
     make();
     ASSERT_TRUE(untilStep(ComGameClear::STEP_INPUTNAME2));
     EXPECT_TRUE(server.clrQueries().empty());
+}
+
+TEST_F(ComGameClearTest, ASceneCommandSubmitsEvenWhenTheScoreDoesNotRank) {
+    com = std::dynamic_pointer_cast<ComGameClear>(list.createCommand(CommandList::COMMANDTYPE_GAMECLEAR));
+    server.scriptClr({{200, SUCCESS}});
+    ASSERT_TRUE(runUntil([&] { return com->sent(); }));
+    ASSERT_TRUE(untilStep(ComGameClear::STEP_NONE));
+    EXPECT_FALSE(com->finished);
+    ASSERT_EQ(server.clrQueries().size(), 1u);
+    EXPECT_EQ(server.clrQueries()[0].params.count("name"), 0u);
+    EXPECT_EQ(com->messages.size(), 2u);
 }
 
 TEST_F(ComGameClearTest, AFailedQueryGoesStraightToANamelessSubmission) {
@@ -363,6 +376,8 @@ TEST_F(ComGameClearTest, ATimedOutSubmissionIsANetworkError) {
 }
 
 TEST_F(ComGameClearTest, ASessionSkipsTheQueryAndTheName) {
+    EXPECT_EQ(ScoreServerSetting::codeSuffix().size(), 12u);
+    ScoreServerSetting::setCodeSuffix("a deployment's own");
     list.sesId = "s e/1";
     server.scriptClr({{200, SUCCESS}});
     make();
@@ -372,7 +387,7 @@ TEST_F(ComGameClearTest, ASessionSkipsTheQueryAndTheName) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].target.find("&sesid=s%20e%2F1&mobid="), std::string::npos) << sent[0].target;
     EXPECT_EQ(sent[0].params.find("pcode")->second,
-              rt::codec::Md5::hex(std::string_view("s e/12095001" + ScoreServerSetting::codeSuffix())));
+              rt::codec::Md5::hex(std::string_view("s e/12095001a deployment's own")));
 }
 
 TEST_F(ComGameClearTest, WithoutAServerNothingIsSentAndItFinishesAtOnce) {
