@@ -74,6 +74,7 @@ CommandList::CommandList() : gameSetting(std::make_unique<GameSetting>()) {}
 CommandList::~CommandList() {
     _hiscore.reset();
     _request.cancel();
+    _playReport.cancel();
     if (_recommend) _recommend->dispose();
     _startKey.cancel();
     _optionKey.cancel();
@@ -791,9 +792,10 @@ void CommandList::sendPlaying() {
     const double music = GameScreen::directBGMVolume() >= 0 ? GameScreen::directBGMVolume()
                                                             : GameScreen::volume() * GameScreen::BGMVolume();
     const std::string url = PortalAddress::playReport(gameId, since, GameScreen::lang, PortalAddress::soundState(GameScreen::volume(), music));
-    _request = rt::net::HttpClient::shared().get(
-        {url, std::nullopt}, [this](const rt::net::HttpResponse&) { _request.cancel(); },
-        [this](const rt::net::HttpFault&) { _request.cancel(); });
+    // Its own slot: a report must not cut short a recommend request still on its way.
+    _playReport = rt::net::HttpClient::shared().get(
+        {url, std::nullopt}, [this](const rt::net::HttpResponse&) { _playReport.cancel(); },
+        [this](const rt::net::HttpFault&) { _playReport.cancel(); });
 }
 
 void CommandList::showRecommend() {

@@ -288,5 +288,6 @@ private:
     rt::app::Subscription _optionKey;
     std::unique_ptr<HiscorePage> _hiscore;
     rt::net::RequestHandle _request;
+    rt::net::RequestHandle _playReport;
     std::shared_ptr<RecommendViewList> _recommend;
 };

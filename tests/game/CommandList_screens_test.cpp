@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -340,6 +341,40 @@ TEST_F(CommandListScreensTest, WithRecommendedGamesOnGameOverAsksForThemTwoSecon
         frames(1);
     }
     EXPECT_TRUE(list.btnReplay()) << "a failed request still leads to the buttons";
+    GameSetting::serverURL.clear();
+}
+
+TEST_F(CommandListScreensTest, PlayReportGoesOutOnlyWhenSwitchedOnWithAGameId) {
+    testsupport::FakeHttpServer server;
+    std::mutex mutex;
+    std::vector<std::string> reports;
+    server.server().Get("/game_play.php", [&](const httplib::Request& request, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        reports.push_back(request.get_param_value("game") + " " + request.get_param_value("lang") + " " +
+                          request.get_param_value("snd") + " " + std::to_string(request.get_param_value("pcode").size()));
+        res.set_content("", "text/plain");
+    });
+    server.start();
+    GameSetting::serverURL = server.url("/");
+    GameScreen::setVolume(0.5);
+    auto reported = [&] {
+        for (int i = 0; i < 100; ++i) {
+            rt::net::HttpClient::shared().poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::lock_guard lock(mutex);
+        return reports;
+    };
+    list.gameId = 42;
+    list.sendPlaying();
+    EXPECT_TRUE(reported().empty()) << "off in this game";
+    list.sendPlayReport = true;
+    list.gameId = 0;
+    list.sendPlaying();
+    EXPECT_TRUE(reported().empty()) << "no game id";
+    list.gameId = 42;
+    list.sendPlaying();
+    EXPECT_EQ(reported(), std::vector<std::string>{"42 en 2 32"});
     GameSetting::serverURL.clear();
 }
 
