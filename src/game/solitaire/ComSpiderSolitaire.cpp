@@ -6,12 +6,14 @@
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/GameSound.h"
+#include "general/AdManager.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneButtonDisplayState.h"
 #include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
 #include "game/TextureRegionList.h"
 #include "game/solitaire/GpuSolitaireCard.h"
+#include "game/solitaire/SpiderTableLayout.h"
 #include "game/solitaire/spider/SettingManager.h"
 #include "game/solitaire/spider/StatisticsView.h"
 #include "game/ui/GpuMenu.h"
@@ -90,7 +92,7 @@ void ComSpiderSolitaire::initializeResource() {
     // Once per run: cards on the table show these frames, so a rewind keeps them.
     if (_textureCardBack && GpuSolitaireCard::selectTextures().empty())
         GpuSolitaireCard::prepareSelectTextures({_textureCardBack->width(), _textureCardBack->height()});
-    resetLayout();
+    ComMobileSolitaire::resetLayout();   // the viewport's size; the layout itself comes next
     _tableaus.assign(TABLEAU_COUNT, {});
     if (GameScreen::scrBase) GameScreen::scrBase->showButtonsWhenPaused = false;
     if (_sounds.empty()) loadSounds();
@@ -157,6 +159,7 @@ void ComSpiderSolitaire::update() {
 void ComSpiderSolitaire::stepInit() {
     if (GameScreen::scrBase) GameScreen::scrBase->setBlackLevel(0);
     initializeResource();
+    resetLayout();
     prepareControls();
     step = STEP_CLEARSTAGE;
 }
@@ -224,3 +227,56 @@ void ComSpiderSolitaire::onAppDeactive(rt::gpu::Event& event) {
     ComMobileSolitaire::onAppDeactive(event);
     if (GameScreen::soundBGM) GameScreen::soundBGM->stopEx();
 }
+
+// --- table layout ---
+
+int ComSpiderSolitaire::layoutType() const {
+    if (isPortrait()) return _largeScreen ? LAYOUTTYPE_LARGE_PORTRAIT : LAYOUTTYPE_SMALL_PORTRAIT;
+    return _largeScreen ? LAYOUTTYPE_LARGE_LANDSCAPE : LAYOUTTYPE_SMALL_LANDSCAPE;
+}
+
+rt::gpu::Point ComSpiderSolitaire::layoutBaseSize() const { return SpiderTableLayout::designSize(layoutType()); }
+
+void ComSpiderSolitaire::resetLayout() {
+    ComMobileSolitaire::resetLayout();
+    SpiderTableLayout::Screen screen;
+    screen.layoutType = layoutType();
+    screen.width = SCRSIZE_CX;
+    screen.height = SCRSIZE_CY;
+    screen.stockRight = SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT;
+    if (const auto* stage = GameScreen::nativeStage()) screen.dpi = stage->dpi();
+    screen.english = GameScreen::lang == "en";
+    screen.bannerWidth = AdManager::portraitSize ? AdManager::portraitSize->x : 0;
+    const auto table = SpiderTableLayout::compute(screen);
+    _uiScale = table.uiScale;
+    _cardScale = table.cardScale;
+    _zoomingThreshold = table.zoomingThreshold;
+    _clickThreshold = table.clickThreshold;
+    _layouts = table.layouts;
+    if (owner()) {
+        owner()->titleBtnY = table.titleBtnY;
+        owner()->titleBtnRange = table.titleBtnRange;
+        owner()->titleBtnScale = _uiScale;
+    }
+    auto& ads = AdManager::curManager();
+    ads.adFloatPosPortrait = table.adFloatPosPortrait;
+    if (table.adFloatPosLandscape) ads.adFloatPosLandscape = table.adFloatPosLandscape;
+    ads.rebuildAd();
+}
+
+std::optional<rt::gpu::Point> ComSpiderSolitaire::getTableauCardPos(int column, int index) {
+    const auto slot = layoutPoint("tableauPos");
+    const auto size = layoutPoint("cardSize");
+    if (!slot || !size || column < 0 || column >= int(_tableaus.size())) return std::nullopt;
+    std::vector<SpiderTableLayout::ColumnCard> cards;
+    for (const auto& card : _tableaus[column]) cards.push_back({card->backside(), card->mark(), card->number()});
+    const double room = layoutNumber("tableauSpaceY").value_or(0) - size->y;
+    const double y = SpiderTableLayout::tableauOffsetY(cards, index, SettingManager::statusSmartCardLayout,
+                                                       layoutNumber("tableauOffsetY").value_or(0),
+                                                       layoutNumber("tableauBackOffsetY").value_or(0), room);
+    return rt::gpu::Point{slot->x + column * layoutNumber("tableauRangeX").value_or(0), slot->y + y};
+}
+
+std::optional<rt::gpu::Point> ComSpiderSolitaire::getStockCardPos(int) { return layoutPoint("stockPos"); }
+
+std::optional<rt::gpu::Point> ComSpiderSolitaire::getWasteCardPos(int) { return layoutPoint("wastePos"); }

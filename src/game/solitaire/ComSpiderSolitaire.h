@@ -97,6 +97,16 @@ public:
     void onAppActive(rt::gpu::Event& event) override;
     void onAppDeactive(rt::gpu::Event& event) override;
 
+    // --- table layout ---
+    int layoutType() const override;
+    rt::gpu::Point layoutBaseSize() const override;
+    void resetLayout() override;
+    std::optional<rt::gpu::Point> getTableauCardPos(int column, int index) override;
+    std::optional<rt::gpu::Point> getStockCardPos(int index) override;
+    std::optional<rt::gpu::Point> getWasteCardPos(int index) override;
+    int zoomingThreshold() const { return _zoomingThreshold; }
+    int clickThreshold() const { return _clickThreshold; }
+
     int playing() const { return _playing; }
     // Chosen once, by the screen the run starts on; turning the device keeps it.
     static bool largeScreen() { return _largeScreen; }
@@ -120,6 +130,8 @@ private:
     bool restoreGame(const std::string& record);
 
     static inline bool _largeScreen = false;
+    int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
+    int _clickThreshold = 0;         // 1 mm in pixels: a tap
     std::shared_ptr<rt::gpu::Texture> _particleTexture;
     std::shared_ptr<rt::gpu::Texture> _textureZoomingBaloon;
     int _playing = PLAYING_NONE;
