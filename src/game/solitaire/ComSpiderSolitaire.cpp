@@ -200,8 +200,10 @@ void ComSpiderSolitaire::stepPrepareStage() {
 void ComSpiderSolitaire::prepareStage(const std::string& mode) {
     ComMobileSolitaire::prepareStage(mode);
     const bool retry = mode == "retry";
-    if (!retry) clearAllCards();
-    if (!retry) buildBGImages();
+    if (!retry) {
+        clearAllCards();
+        buildBGImages();
+    }
     rebuildTableauSpaces();
     while (int(_toolbarJokers.size()) < JOKER_AMOUNT) addToolbarJoker();
     setTime(0);
@@ -408,11 +410,10 @@ void ComSpiderSolitaire::resetToolbarLayout() {
     const double ui = _uiScale;
     const int type = layoutType();
     const bool stockRight = SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT;
-    for (rt::gpu::DisplayObject* control : {static_cast<rt::gpu::DisplayObject*>(_toolbar.get()),
-                                            static_cast<rt::gpu::DisplayObject*>(_toolbarActBtn.get())}) {
-        control->setScaleX(ui);
-        control->setScaleY(ui);
-    }
+    _toolbar->setScaleX(ui);
+    _toolbar->setScaleY(ui);
+    _toolbarActBtn->setScaleX(ui);
+    _toolbarActBtn->setScaleY(ui);
     _toolbar->setScreenSize({SCRSIZE_CX / ui, SCRSIZE_CY / ui});
     if (type == LAYOUTTYPE_LARGE_LANDSCAPE)
         _toolbar->setAlign(stockRight ? GpuToolbar::ALIGN_LEFT : GpuToolbar::ALIGN_RIGHT);

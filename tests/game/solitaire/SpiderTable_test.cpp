@@ -232,6 +232,24 @@ TEST_F(SpiderTableTest, AResizeFromPortraitToLandscapeReLaysEveryElement) {
     EXPECT_EQ(spider->toolbarActBtn()->y(), 62 * spider->uiScale());
 }
 
+// The half-size banner centred across the top follows the screen when it turns.
+TEST_F(SpiderTableTest, AnOpenIconBannerIsShownAgainAtTheNewSize) {
+    start(360, 640);
+    ASSERT_TRUE(GameScreen::commands->createIconBannerY(rt::gpu::Rectangle{20, 0, 320, 50}, true));
+    harness->resize(640, 360);
+    harness->step(16, 4);
+    ASSERT_TRUE(GameScreen::commands->webView());
+    const auto rect = GameScreen::commands->webViewRect();
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->x, (640 - 320) / 2);
+    EXPECT_EQ(rect->y, 0);
+    EXPECT_EQ(rect->width, 320);
+    GameScreen::commands->deleteIconBanner();
+    harness->resize(360, 640);
+    harness->step(16, 4);
+    EXPECT_FALSE(GameScreen::commands->webView()) << "a closed banner stays closed";
+}
+
 TEST_F(SpiderTableTest, TheToggleShowsAndHidesTheToolbarAndStandsAwayFromTheStock) {
     SettingManager::statusLayout = SettingManager::LAYOUTTYPE_LEFT;
     start(800, 480);
