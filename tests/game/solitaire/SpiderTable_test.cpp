@@ -250,6 +250,22 @@ TEST_F(SpiderTableTest, AnOpenIconBannerIsShownAgainAtTheNewSize) {
     EXPECT_FALSE(GameScreen::commands->webView()) << "a closed banner stays closed";
 }
 
+// The settings screen re-lays the table the same way when the stock changes sides.
+TEST_F(SpiderTableTest, ChangingTheStockSideMovesTheToolbarAndTheColumns) {
+    start(1280, 800);
+    layOutSampleTable();
+    const double column0 = spider->tableaus()[0][0]->x();
+    EXPECT_EQ(spider->toolbar()->align(), GpuToolbar::ALIGN_LEFT);
+    SettingManager::statusLayout = SettingManager::LAYOUTTYPE_LEFT;
+    spider->scrSizeChanged();
+    harness->step(16, 2);
+    EXPECT_EQ(spider->toolbar()->align(), GpuToolbar::ALIGN_RIGHT);
+    EXPECT_NEAR(spider->toolbar()->x() + spider->toolbar()->width(), 1280, 1);
+    EXPECT_NEAR(column0 - spider->tableaus()[0][0]->x(), int(80 * spider->uiScale()), 1e-9);
+    expectEverythingLaidOut();
+    EXPECT_LT(layout("stockPos").x, 640);
+}
+
 TEST_F(SpiderTableTest, TheToggleShowsAndHidesTheToolbarAndStandsAwayFromTheStock) {
     SettingManager::statusLayout = SettingManager::LAYOUTTYPE_LEFT;
     start(800, 480);
