@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Main.h"
+#include "SolitaireTesting.h"
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
@@ -182,6 +183,52 @@ TEST_F(WallpaperStartTest, ANumberBelowTheGradientsLeavesTheTableBlack) {
     EXPECT_TRUE(spider->wallpaper().bgImages().empty());
     const auto shot = harness->screenshot();
     EXPECT_EQ(shot.getPixel32(180, 400) & 0xFFFFFF, 0x000000u);
+}
+
+// A Spider command whose test can send it to the wallpaper change as the settings screen does.
+class SpiderProbe : public ComSpiderSolitaire {
+public:
+    using ComSpiderSolitaire::ComSpiderSolitaire;
+    void changeWallpaper(int backTo) {
+        _nextStep = backTo;
+        step = STEP_CHANGEWALLPAPER;
+    }
+};
+
+TEST(WallpaperChangeTest, ANewWallpaperIsFetchedAndThePlayGoesBackToItsStep) {
+    solitairetest::SolitaireStage stage;
+    SettingManager::statusWallpaper = 12;
+    {
+        SpiderProbe spider(&stage.list);
+        for (int i = 0; i < 10 && spider.currentStep() != ComSpiderSolitaire::STEP_IDLE; ++i) spider.update();
+        ASSERT_EQ(spider.currentStep(), ComSpiderSolitaire::STEP_IDLE);
+        const auto first = spider.wallpaper().bgTexture();
+        ASSERT_TRUE(first);
+
+        SettingManager::statusWallpaper = 40;
+        spider.changeWallpaper(ComSpiderSolitaire::STEP_IDLE);
+        spider.update();
+        EXPECT_EQ(spider.currentStep(), ComSpiderSolitaire::STEP_CHANGEWALLPAPER2) << "an embedded picture needs no wait";
+        spider.update();
+        EXPECT_EQ(spider.currentStep(), ComSpiderSolitaire::STEP_IDLE);
+        EXPECT_EQ(spider.storedStep(), -1) << "a later tween end leaves the step alone";
+        EXPECT_TRUE(first->disposed());
+        ASSERT_TRUE(spider.wallpaper().bgTexture());
+        EXPECT_FALSE(spider.wallpaper().bgImages().empty());
+
+        SettingManager::statusWallpaper = -5;
+        spider.changeWallpaper(ComSpiderSolitaire::STEP_IDLE);
+        spider.update();
+        spider.update();
+        EXPECT_EQ(spider.currentStep(), ComSpiderSolitaire::STEP_IDLE);
+        EXPECT_TRUE(spider.wallpaper().bgImages().empty());
+        EXPECT_FALSE(spider.wallpaper().bgTexture());
+        ASSERT_TRUE(spider.wallpaper().bgQuad());
+        EXPECT_EQ(spider.wallpaper().bgQuad()->vertexColor(rt::gpu::Quad::TOP_LEFT), 0x6D4399u);
+    }
+    ComSpiderSolitaire::releaseAtlas();
+    GpuSolitaireCard::releaseSelectTextures();
+    SettingManager::statusWallpaper = SettingManager::DEFAULT_WALLPAPER;
 }
 
 }
