@@ -138,6 +138,7 @@ TEST(SpiderGameTest, DealsTakeTheStocksLastTenAndTheirUndoRestacksThem) {
     EXPECT_EQ(game.counters().coins, 0);
     EXPECT_EQ(game.counters().moves, 1);
     EXPECT_EQ(game.state().sequences.back().score, 0);
+    EXPECT_FALSE(game.turnUp()) << "dealt cards are never scored as turned up";
     expectSound(game);
 
     game.undo();
@@ -212,6 +213,38 @@ TEST(SpiderGameTest, OneUndoTakesBackAMoveWithTheClearingAndTurnUpItCaused) {
     EXPECT_EQ(game.counters().coins, before.counters.coins);
     EXPECT_EQ(game.state().sequences.size(), before.sequences.size());
     EXPECT_EQ(game.counters().moves, movesBefore + 1);
+    expectSound(game);
+}
+
+TEST(SpiderGameTest, OneDealCompletingTwoRunsClearsBoth) {
+    // Columns 8 and 9 get King to 9 from the deal and four rows; columns 0 to 6 show 8 down to 2
+    // twice over, which go onto them; the last row brings both Aces.
+    SpiderGame game = spidertest::arrangedGame(1, {"", "", "", "", "", "", "", "", "? ? ? ? Ks", "? ? ? ? Ks"},
+                                               {"? ? ? ? ? ? ? ? Qs Qs", "? ? ? ? ? ? ? ? Js Js",
+                                                "8s 7s 6s 5s 4s 3s 2s ? Ts Ts", "8s 7s 6s 5s 4s 3s 2s ? 9s 9s",
+                                                "? ? ? ? ? ? ? ? As As"});
+    for (int d = 0; d < 4; ++d) ASSERT_TRUE(game.dealRow());
+    for (int to : {8, 9})
+        for (int c = 0; c < 7; ++c) ASSERT_TRUE(game.moveRun(game.table().tableaus[static_cast<size_t>(c)].back().id, to));
+    ASSERT_TRUE(game.dealRow());
+    EXPECT_EQ(SpiderRules::completeRunColumn(game.table()), 8);
+
+    const auto changes = game.settle();
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].kind, SpiderChange::KIND_CLEAR);
+    EXPECT_EQ(changes[0].column, 8);
+    EXPECT_EQ(changes[1].kind, SpiderChange::KIND_CLEAR);
+    EXPECT_EQ(changes[1].column, 9);
+    EXPECT_EQ(changes[2].kind, SpiderChange::KIND_TURNUP);
+    EXPECT_EQ(changes[2].cards.size(), 2u);
+    EXPECT_EQ(game.table().waste.size(), 26u);
+    EXPECT_TRUE(game.isSettled());
+    expectSound(game);
+
+    game.undo();   // the deal, both clearings and both turn-ups
+    EXPECT_EQ(game.table().tableaus[8].size(), 16u);
+    EXPECT_TRUE(game.table().waste.empty());
+    EXPECT_EQ(game.table().stock.size(), 10u);
     expectSound(game);
 }
 
