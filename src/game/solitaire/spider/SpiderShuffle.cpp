@@ -7,8 +7,8 @@
 std::size_t SpiderShuffle::pickIndex(double value, std::size_t length) {
     const double scaled = std::floor(value * static_cast<double>(length));
     if (!(scaled > 0)) return 0;   // NaN and negatives too
-    const auto index = scaled >= static_cast<double>(length) ? length : static_cast<std::size_t>(scaled);
-    return index < length ? index : length - 1;
+    if (scaled >= static_cast<double>(length)) return length - 1;
+    return static_cast<std::size_t>(scaled);
 }
 
 std::vector<SpiderCard> SpiderShuffle::shuffle(std::vector<SpiderCard> cards, const Source& random) {
