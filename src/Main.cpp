@@ -19,6 +19,7 @@
 #include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
+#include "general/AdManager.h"
 #include "general/IniArray.h"
 #include "general/TextNumber.h"
 #include "room/RoomViewer.h"
@@ -30,6 +31,7 @@
 #include "rt/net/HttpClient.h"
 #include "rt/fs/AssetFolder.h"
 #include "rt/store/LocalStore.h"
+#include "rt/web/WebViewHost.h"
 #include "rt/xml/Document.h"
 
 using rt::app::trace;
@@ -43,6 +45,8 @@ Main::~Main() {
     _startTimer.cancel();
     _firstFrame.cancel();
     _commandList.reset();
+    AdManager::disposeManager();
+    _webViews.cancel();
     GpuSprite::onStart = [] {};
     GameScreen::reset();
     _gpu.reset();
@@ -89,8 +93,9 @@ void Main::initApp() {
     _stageResizeListener = _gpu->stage()->addEventListener(rt::gpu::Event::RESIZE, [this](rt::gpu::Event&) { onStageResize(); });
     _httpPoll = rt::net::HttpClient::shared().attachTo(_app);
     GpuSprite::onStart = [this] { onGpuStart(); };
+    _webViews = rt::web::WebViewHost::instance().attach(_app);
     rebuildAd();
-    _adReload = _app.setInterval(AD_RELOAD_MS, [this] { reloadAd(); });
+    AdManager::curManager().setAutoReloading(true);
     _gpu->start(std::make_shared<GpuSprite>());
 }
 
@@ -103,7 +108,10 @@ void Main::resetScreenSize() {
                                          : rt::gpu::Point{double(longSide), double(shortSide)};
     GAMESCR_CX = DEVICE_CX = static_cast<int32_t>(_screenSize.x);
     GAMESCR_CY = DEVICE_CY = static_cast<int32_t>(_screenSize.y);
+    AdManager::screenSize = _screenSize;
+    AdManager::curManager().resetAdSize();
     _screenScale = {1, 1};
+    AdManager::curManager().scale = _screenScale;
     GameScreen::screenRect = {0, 0, std::round(DEVICE_CX * _screenScale.x), std::round(DEVICE_CY * _screenScale.y)};
 }
 
@@ -430,9 +438,7 @@ void Main::saveToStorage(const std::string& name, const std::string& content) {
     if (!_store->setItem(name, text)) trace("cannot write " + name);
 }
 
-// The ad manager places the banner here once it exists; until the game sets a float point
-// for the banner nothing shows in any case.
-void Main::rebuildAd() {}
+// Until the game sets a float point for the banner nothing shows.
+void Main::rebuildAd() { AdManager::curManager().rebuildAd(); }
 
-// The ad manager reloads its ad page here, on activation and every AD_RELOAD_MS.
-void Main::reloadAd() {}
+void Main::reloadAd() { AdManager::curManager().reload(); }

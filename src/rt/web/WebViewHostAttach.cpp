@@ -3,6 +3,7 @@
 #include "rt/web/WebViewHost.h"
 
 #include "rt/app/Application.h"
+#include "rt/web/detail/GtkHost.h"
 
 #include <memory>
 
@@ -10,12 +11,13 @@ namespace rt::web {
 
 rt::app::Subscription WebViewHost::attach(rt::app::Application& application)
 {
-    setParentWindow(application.window());
+    detail::GtkHost& gtk = detail::GtkHost::instance();
+    gtk.setParentWindow(application.window());
     auto frames = std::make_shared<rt::app::Subscription>(application.onEnterFrame([this](int) { pump(); }));
     // Letting go of the window as well: views must not ask a destroyed window where it is.
-    return rt::app::Subscription([this, frames] {
+    return rt::app::Subscription([&gtk, frames] {
         frames->cancel();
-        setParentWindow(nullptr);
+        gtk.setParentWindow(nullptr);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "rt/web/WebViewHost.h"
 
 #include "rt/app/Application.h"
+#include "rt/web/detail/GtkHost.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,14 @@ TEST(WebViewHostAttach, PumpsOnEveryFrameUntilCancelled)
     WebViewHost& host = WebViewHost::instance();
 
     rt::app::Subscription attached = host.attach(application);
-    EXPECT_EQ(host.parentWindow(), application.window());
+    EXPECT_EQ(rt::web::detail::GtkHost::instance().parentWindow(), application.window());
     int ran = 0;
     host.post([&] { ++ran; });
     application.step(16);
     EXPECT_EQ(ran, 1);
 
     attached.cancel();
-    EXPECT_EQ(host.parentWindow(), nullptr);
+    EXPECT_EQ(rt::web::detail::GtkHost::instance().parentWindow(), nullptr);
     host.post([&] { ++ran; });
     application.step(16);
     EXPECT_EQ(ran, 1);
