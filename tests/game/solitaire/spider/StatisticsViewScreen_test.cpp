@@ -295,9 +295,11 @@ protected:
 TEST_P(StatisticsViewLookTest, ShowsTheRecordsOnTheBrownBackground) {
     const auto& look = GetParam();
     open();
-    view->showLevel(2);
-    stage.frame(2);
-    stage.shoot("myrecords", look.name);
+    for (int level : {1, 3, 2}) {   // the two-suit one, with the most entries, is looked at below
+        view->showLevel(level);
+        stage.frame(2);
+        stage.shoot("myrecords", std::string(look.name) + "_level" + std::to_string(level));
+    }
     const auto shot = stage.harness.screenshot();
     // The gradient runs from dark brown at the top to darker brown at the bottom.
     const uint32_t top = shot.getPixel32(look.width - 2, 1), bottom = shot.getPixel32(look.width - 2, look.height - 2);
