@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "game/ComGameClear.h"
 #include "game/Command.h"
 #include "game/GameScreen.h"
 #include "game/GameSetting.h"
@@ -66,10 +67,12 @@ std::shared_ptr<Command> CommandList::getItem(int n) const {
 
 std::shared_ptr<Command> CommandList::createCommand(int ctype) {
     switch (ctype) {
+    case COMMANDTYPE_GAMECLEAR:
+        return std::make_shared<ComGameClear>(this);
     case COMMANDTYPE_SPIDERSOLITAIRE:
         return std::make_shared<ComSpiderSolitaire>(this);
     default:
-        // The game-clear command (type 4) and the scene-script steps have no class yet.
+        // The other scene-script steps have no class in this game.
         return nullptr;
     }
 }
