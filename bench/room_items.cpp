@@ -16,21 +16,6 @@
 namespace {
 
 using testsupport::ItemWriter;
-using Frame = ItemWriter::Frame;
-
-ItemWriter::Item sparklingItem() {
-    ItemWriter::Item item = ItemWriter::sample(40, 32);
-    item.bank.push_back({4, 4, std::vector<uint8_t>(16, 2)});
-    item.materials.push_back({{"spark", true, 2, 18, 14}});
-    item.sequences[0].frames.insert(item.sequences[0].frames.begin(), Frame(1, true, 0, 0, false, "sparkle"));
-    ItemWriter::Object& spark = item.objects[0];
-    spark.genAmount = 12;
-    spark.genRect = Rect(-14, -10, 14, 4);
-    spark.track = {-12, 12, -40, -30, 0, 6};
-    spark.flags[2] = true;
-    spark.frames.frames = {Frame(0, true, 2, 400), Frame(11, true, 0, 600), Frame(0, true, 2, 700)};
-    return item;
-}
 
 struct Room {
     testsupport::Harness harness{720, 1280};
@@ -39,7 +24,7 @@ struct Room {
 
     Room() {
         room->setBGColor(720, 1280, 0x1E2A38, 1);
-        room->loadItemFromString(ItemWriter::record(sparklingItem(), 101));
+        room->loadItemFromString(ItemWriter::record(ItemWriter::sparklingSample(), 101));
         std::string xml = "<Room>";
         for (int i = 0; i < 50; ++i)
             xml += "<Item X='" + std::to_string(40 + i % 10 * 66) + "' Y='" + std::to_string(120 + i / 10 * 220) +

@@ -167,7 +167,8 @@ TEST_F(FlipAnimeScreen, FramesFromAStreamAndFromAnItemSequence) {
     harness.saveScreenshot(testpaths::scratchDir("flipanime") / "flipbooks.png");
     const rt::draw::BitmapData shot = harness.screenshot();
     EXPECT_EQ(shot.getPixel32(60 + 12 * 4, 200 + 12 * 4) & 0xFFFFFF, 0xE0A000u) << "the stream's largest disc";
-    EXPECT_EQ(shot.getPixel32(60 + 1 * 4, 200 + 1 * 4) & 0xFFFFFF, 0u) << "masked out: the ground shows";
+    EXPECT_EQ(shot.getPixel32(60 + 1 * 4, 200 + 1 * 4), shot.getPixel32(60 - 4, 200 + 1 * 4))
+        << "masked out: the ground beside the flip-book shows";
     EXPECT_EQ(shot.getPixel32(200 + 3 * 6, 200 + 3 * 20) & 0xFFFFFF, 0xE65046u) << "the item's body, red palette";
     fromStream->finalize();
     fromItem->finalize();

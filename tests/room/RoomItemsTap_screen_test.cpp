@@ -22,23 +22,6 @@
 namespace {
 
 using testsupport::ItemWriter;
-using Frame = ItemWriter::Frame;
-
-// The sample box, whose front sequence also starts sparkles: small light squares that rise,
-// drift and fade out.
-ItemWriter::Item sparklingItem() {
-    ItemWriter::Item item = ItemWriter::sample(40, 32);
-    item.bank.push_back({4, 4, std::vector<uint8_t>(16, 2)});
-    item.materials.push_back({{"spark", true, 2, 18, 14}});   // at the frame's centre
-    item.sequences[0].frames.insert(item.sequences[0].frames.begin(), Frame(1, true, 0, 0, false, "sparkle"));
-    ItemWriter::Object& spark = item.objects[0];
-    spark.genAmount = 12;
-    spark.genRect = Rect(-14, -10, 14, 4);
-    spark.track = {-12, 12, -40, -30, 0, 6};
-    spark.flags[2] = true;   // gone once transparent
-    spark.frames.frames = {Frame(0, true, 2, 400), Frame(11, true, 0, 600), Frame(0, true, 2, 700)};
-    return item;
-}
 
 struct Taps {
     std::vector<std::string> types;
@@ -60,7 +43,7 @@ TEST(RoomItemsTapScreen, SparklesPlayAndTapsHitOnlyOpaquePixels) {
     room->setBGColor(360, 640, 0x1E2A38, 1);
     GameScreen::gpuBase->addChild(room);
     EXPECT_EQ(room->loadItemFromString(ItemWriter::record(ItemWriter::sample(40, 32), 101)), "");
-    EXPECT_EQ(room->loadItemFromString(ItemWriter::record(sparklingItem(), 102)), "");
+    EXPECT_EQ(room->loadItemFromString(ItemWriter::record(ItemWriter::sparklingSample(), 102)), "");
     const rt::xml::Document doc = rt::xml::Document::parse(
         "<Room><Item Name=\"box\" X=\"40\" Y=\"100\" ID=\"7\">101</Item>"
         "<Item Name=\"cover\" X=\"60\" Y=\"110\" Flip=\"true\">101</Item>"

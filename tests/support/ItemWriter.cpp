@@ -202,6 +202,20 @@ ItemWriter::Item ItemWriter::sample(int32_t w, int32_t h, int type) {
     return item;
 }
 
+ItemWriter::Item ItemWriter::sparklingSample() {
+    Item item = sample(40, 32);
+    item.bank.push_back({4, 4, std::vector<uint8_t>(16, 2)});
+    item.materials.push_back({{"spark", true, 2, 18, 14}});
+    item.sequences[0].frames.insert(item.sequences[0].frames.begin(), Frame(1, true, 0, 0, false, "sparkle"));
+    Object& spark = item.objects[0];
+    spark.genAmount = 12;
+    spark.genRect = Rect(-14, -10, 14, 4);
+    spark.track = {-12, 12, -40, -30, 0, 6};
+    spark.flags[2] = true;   // gone once transparent
+    spark.frames.frames = {Frame(0, true, 2, 400), Frame(11, true, 0, 600), Frame(0, true, 2, 700)};
+    return item;
+}
+
 rt::codec::Bytes ItemWriter::bmp(const rt::draw::BitmapData& bitmap, bool redFromAlpha) {
     const int w = bitmap.width(), h = bitmap.height();
     const int stride = (w * 3 + 3) / 4 * 4;

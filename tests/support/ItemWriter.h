@@ -157,6 +157,9 @@ public:
     // ground in palette 0, a red variation as palette 1, two materials shown in turn by the
     // front sequence, and an object definition.
     static Item sample(int32_t w = 24, int32_t h = 20, int type = 0);
+    // The 40 by 32 sample whose front sequence also starts sparkles: small light squares (a
+    // material at the frame's centre) that rise, drift and fade out, freed once transparent.
+    static Item sparklingSample();
 };
 
 }
