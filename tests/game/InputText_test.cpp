@@ -7,6 +7,7 @@
 
 #include "CustomWindowTesting.h"
 #include "game/GameScreen.h"
+#include "game/LookChecks.h"
 #include "game/InputText.h"
 #include "game/NativeTextInput.h"
 #include "game/QuorvaneButton.h"
@@ -168,16 +169,6 @@ TEST_F(InputTextTest, FinalizeReleasesAnOpenDialogWithItsField) {
     stage.frame();
 }
 
-// Dark pixels of the window's border on the screenshot, in a column at x, down the window's middle.
-int borderPixels(const rt::draw::BitmapData& shot, int x, const InputText& dialog) {
-    int dark = 0;
-    for (int y = int(dialog.y() + dialog.height() * 0.3); y < int(dialog.y() + dialog.height() * 0.7); ++y) {
-        const uint32_t p = shot.getPixel32(x, y);
-        dark += ((p >> 16) & 0xFF) < 0x70 && ((p >> 8) & 0xFF) < 0x70 && (p & 0xFF) < 0x70;
-    }
-    return dark;
-}
-
 // On phones in both turns and in both languages the whole window, its field and its buttons lie on
 // the screen with both side borders drawn, the field right of the prompt, and the preset name
 // shown from its first letter, selected so that typing replaces it.
@@ -205,8 +196,7 @@ TEST(InputTextOnScreen, FitsTheScreenAndShowsThePresetNameFromItsStart) {
             EXPECT_GE(box.y, 0);
             EXPECT_LE(box.x + box.width, w);
             EXPECT_LE(box.y + box.height, h);
-            EXPECT_GT(borderPixels(shot, int(box.x), *dialog), 0) << "left border";
-            EXPECT_GT(borderPixels(shot, int(box.x + box.width) - 1, *dialog), 0) << "right border";
+            looktest::expectBothSideBorders(shot, *dialog);
 
             const auto& field = *dialog->textField();
             const auto prompt = dialog->textPrompt()->bounds(stage.root.get());
