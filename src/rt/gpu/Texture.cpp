@@ -2,19 +2,13 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include <unordered_set>
 #include <SDL.h>
 #include <SDL_image.h>
+#include "rt/gpu/detail/DeviceTextures.h"
 
 namespace rt::gpu {
 
 namespace {
-
-// Roots holding an SDL texture, so all of them can let go when the renderer does.
-std::unordered_set<const Texture*>& liveTextures() {
-    static std::unordered_set<const Texture*> live;
-    return live;
-}
 
 rt::draw::BitmapData bitmapFromSurface(SDL_Surface* loaded, const std::string& what) {
     if (!loaded) throw std::runtime_error("cannot decode PNG " + what + ": " + IMG_GetError());
@@ -37,7 +31,7 @@ Texture::Texture(rt::draw::BitmapData bitmap)
 
 Texture::Texture(std::shared_ptr<Texture> parent, const Rectangle& region) : _parent(std::move(parent)), _region(region) {}
 
-Texture::~Texture() { releaseSdl(); }
+Texture::~Texture() { detail::DeviceTextures::release(*this); }
 
 std::shared_ptr<Texture> Texture::fromBitmapData(rt::draw::BitmapData bitmap) {
     if (bitmap.empty()) throw std::runtime_error("cannot make a texture of an empty bitmap");
@@ -64,37 +58,10 @@ std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, c
 void Texture::dispose() {
     _disposed = true;
     if (isRegion()) return;
-    releaseSdl();
+    detail::DeviceTextures::release(*this);
     _bitmap = rt::draw::BitmapData();
 }
 
 bool Texture::disposed() const { return _disposed || (_parent && _parent->disposed()); }
-
-SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) const {
-    if (isRegion()) return root().sdlTexture(renderer);
-    if (_disposed || !renderer) return nullptr;
-    if (_sdl && _sdlOwner == renderer) return _sdl;
-    releaseSdl();
-    _sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, _bitmap.width(), _bitmap.height());
-    if (!_sdl) return nullptr;
-    SDL_UpdateTexture(_sdl, nullptr, _bitmap.pixels(), _bitmap.width() * 4);
-    SDL_SetTextureScaleMode(_sdl, SDL_ScaleModeLinear);
-    _sdlOwner = renderer;
-    liveTextures().insert(this);
-    return _sdl;
-}
-
-void Texture::releaseSdl() const {
-    if (!_sdl) return;
-    SDL_DestroyTexture(_sdl);
-    _sdl = nullptr;
-    _sdlOwner = nullptr;
-    liveTextures().erase(this);
-}
-
-void Texture::releaseAll() {
-    const auto live = liveTextures();
-    for (const Texture* texture : live) texture->releaseSdl();
-}
 
 }

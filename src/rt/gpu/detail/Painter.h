@@ -9,9 +9,11 @@
 #include "rt/gpu/Vertex.h"
 
 namespace rt::gpu {
-
 class DisplayObject;
 class Texture;
+}
+
+namespace rt::gpu::detail {
 
 // Draws the scene graph through the SDL renderer. Consecutive triangles that share a texture,
 // a blend mode and a clip rectangle go to the renderer in one SDL_RenderGeometry call.
@@ -26,19 +28,6 @@ public:
         BlendMode blendMode = BlendMode::Normal;
     };
 
-    // Blend factor codes of the particle configuration (the classic GL constants).
-    static constexpr int FACTOR_ZERO = 0;
-    static constexpr int FACTOR_ONE = 1;
-    static constexpr int FACTOR_SRC_COLOR = 0x300;
-    static constexpr int FACTOR_ONE_MINUS_SRC_COLOR = 0x301;
-    static constexpr int FACTOR_SRC_ALPHA = 0x302;
-    static constexpr int FACTOR_ONE_MINUS_SRC_ALPHA = 0x303;
-    static constexpr int FACTOR_DST_ALPHA = 0x304;
-    static constexpr int FACTOR_ONE_MINUS_DST_ALPHA = 0x305;
-    static constexpr int FACTOR_DST_COLOR = 0x306;
-    static constexpr int FACTOR_ONE_MINUS_DST_COLOR = 0x307;
-    // The nearest blend mode the renderer offers for a source/destination factor pair.
-    static BlendMode blendModeForFactors(int source, int destination);
     static SDL_BlendMode sdlBlendMode(BlendMode mode);
 
     explicit Painter(SDL_Renderer* renderer);

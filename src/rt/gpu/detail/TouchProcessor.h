@@ -5,8 +5,10 @@
 #include "rt/gpu/Touch.h"
 
 namespace rt::gpu {
-
 class Stage;
+}
+
+namespace rt::gpu::detail {
 
 // Turns the device's touch reports (in stage coordinates) into touch events: a touch that
 // begins goes to the topmost object under it, and every later phase goes to that same object.

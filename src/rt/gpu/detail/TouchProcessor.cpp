@@ -1,8 +1,8 @@
-#include "rt/gpu/TouchProcessor.h"
+#include "rt/gpu/detail/TouchProcessor.h"
 #include "rt/gpu/Stage.h"
 #include "rt/gpu/TouchEvent.h"
 
-namespace rt::gpu {
+namespace rt::gpu::detail {
 
 void TouchProcessor::process(int id, TouchPhase phase, const Point& at) {
     auto stage = _stage.lock();

@@ -1,19 +1,11 @@
-#include "rt/gpu/Painter.h"
+#include "rt/gpu/detail/Painter.h"
+#include "rt/gpu/detail/DeviceTextures.h"
 #include <algorithm>
 #include <cmath>
 #include "rt/gpu/DisplayObject.h"
 #include "rt/gpu/Texture.h"
 
-namespace rt::gpu {
-
-BlendMode Painter::blendModeForFactors(int source, int destination) {
-    if (source == FACTOR_ONE && destination == FACTOR_ZERO) return BlendMode::None;
-    if (destination == FACTOR_ONE) return BlendMode::Add;
-    if ((source == FACTOR_DST_COLOR && destination == FACTOR_ZERO) || (source == FACTOR_ZERO && destination == FACTOR_SRC_COLOR))
-        return BlendMode::Modulate;
-    if (source == FACTOR_DST_COLOR && destination == FACTOR_ONE_MINUS_SRC_ALPHA) return BlendMode::Multiply;
-    return BlendMode::Normal;
-}
+namespace rt::gpu::detail {
 
 SDL_BlendMode Painter::sdlBlendMode(BlendMode mode) {
     switch (mode) {
@@ -107,7 +99,7 @@ bool Painter::resolve(const Texture* texture, SDL_Texture*& sdl, Rectangle& uv) 
     uv = {0, 0, 1, 1};
     if (!texture) return true;
     if (texture->disposed()) return false;
-    sdl = texture->root().sdlTexture(_renderer);
+    sdl = DeviceTextures::of(*texture, _renderer);
     if (!sdl) return false;
     const Texture& root = texture->root();
     const Rectangle& r = texture->region();
