@@ -1,4 +1,5 @@
 #include "rt/gpu/Scene.h"
+#include "rt/app/detail/Native.h"
 #include "rt/gpu/ResizeEvent.h"
 #include "rt/gpu/Texture.h"
 #if __has_include("rt/tween/Juggler.h")
@@ -16,7 +17,7 @@ Scene::Scene(rt::app::Application& app)
     : _app(app),
       _stage(std::make_shared<Stage>(app.stageWidth(), app.stageHeight())),
       _viewPort{0, 0, double(app.stageWidth()), double(app.stageHeight())},
-      _painter(app.renderer()),
+      _painter(rt::app::detail::Native::renderer(app)),
       _touches(_stage) {
     _enterFrame = app.onEnterFrame([this](int elapsedMs) { advanceTime(elapsedMs / 1000.0); });
     _render = app.onRender([this] { render(); });
@@ -58,7 +59,7 @@ void Scene::advanceTime(double seconds) {
 }
 
 void Scene::render() {
-    SDL_Renderer* renderer = _app.renderer();
+    SDL_Renderer* renderer = rt::app::detail::Native::renderer(_app);
     if (_contextLost || !renderer) return;
     uint32_t color = _stage->color();
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-namespace rt::audio {
+namespace rt::audio::detail {
 
 class OutputQueue;
 

@@ -1,8 +1,8 @@
-#include "rt/audio/Mp3Playback.h"
+#include "rt/audio/detail/Mp3Playback.h"
 
 #include <algorithm>
 
-namespace rt::audio {
+namespace rt::audio::detail {
 
 Mp3Playback::Mp3Playback(Mp3Decoder decoder, int64_t startFrame, int plays)
     : _decoder(std::move(decoder)), _start(std::clamp<int64_t>(startFrame, 0, _decoder.length())),

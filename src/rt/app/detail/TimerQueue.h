@@ -6,7 +6,7 @@
 
 #include "rt/app/Application.h"
 
-namespace rt::app {
+namespace rt::app::detail {
 
 // One-shot and repeating timers on one millisecond timeline. Timers fire in due order, ties in
 // the order they were set; a timer set or cancelled from a callback takes effect safely.

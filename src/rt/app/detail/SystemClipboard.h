@@ -1,7 +1,7 @@
 #pragma once
 #include "rt/app/Clipboard.h"
 
-namespace rt::app {
+namespace rt::app::detail {
 
 // The window system's clipboard through SDL. A clipboard that cannot be written is traced, not
 // thrown: copying is never worth stopping a frame for.

@@ -1,7 +1,7 @@
 #pragma once
 #include <csignal>
 
-namespace rt::app {
+namespace rt::app::detail {
 
 // Turns SIGTERM and SIGINT into a flag that the frame loop takes on the main thread; the
 // handler itself does nothing else, as little else is safe there.

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-namespace rt::app {
+namespace rt::app::detail {
 
 // The device language as the system knows it: "ja" for Japanese, "en" for everything else.
 class DeviceLanguage {

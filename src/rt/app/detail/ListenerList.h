@@ -6,7 +6,7 @@
 
 #include "rt/app/Application.h"
 
-namespace rt::app {
+namespace rt::app::detail {
 
 // The listeners of one event, called in the order added. A listener added during a dispatch is
 // first called by the next dispatch; a removed one is never called again, even later in the

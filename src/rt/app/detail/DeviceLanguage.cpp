@@ -1,11 +1,11 @@
-#include "rt/app/DeviceLanguage.h"
+#include "rt/app/detail/DeviceLanguage.h"
 
 #include <SDL.h>
 
 #include <cctype>
 #include <cstdlib>
 
-namespace rt::app {
+namespace rt::app::detail {
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "rt/app/TouchTracker.h"
+#include "rt/app/detail/TouchTracker.h"
 
 #include <algorithm>
 
-namespace rt::app {
+namespace rt::app::detail {
 
 int TouchTracker::acquire(int64_t device, int64_t finger) {
     if (int id = find(device, finger); id >= 0) return id;

@@ -1,6 +1,6 @@
-#include "rt/app/SignalBridge.h"
+#include "rt/app/detail/SignalBridge.h"
 
-namespace rt::app {
+namespace rt::app::detail {
 
 volatile std::sig_atomic_t SignalBridge::s_raised = 0;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "rt/audio/Mp3Decoder.h"
-#include "rt/audio/SampleSource.h"
+#include "rt/audio/detail/SampleSource.h"
 
-namespace rt::audio {
+namespace rt::audio::detail {
 
 // Frames of a decoded MP3 from a start frame to its end, played a number of times in a row.
 class Mp3Playback : public SampleSource {

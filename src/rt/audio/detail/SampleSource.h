@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace rt::audio {
+namespace rt::audio::detail {
 
 // Where a channel's frames come from. Asked on the main thread only, from Mixer::pump.
 class SampleSource {

@@ -5,7 +5,7 @@
 
 #include "rt/app/Application.h"
 
-namespace rt::app {
+namespace rt::app::detail {
 
 // The platform's text input: whether the input method takes key presses and turns them into
 // committed text and compositions, and where on the window its candidate list goes.

@@ -1,4 +1,4 @@
-#include "rt/app/SystemClipboard.h"
+#include "rt/app/detail/SystemClipboard.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 
 #include "rt/app/Application.h"
 
-namespace rt::app {
+namespace rt::app::detail {
 
 std::string SystemClipboard::text() const {
     // SDL hands back an allocated string even when the clipboard is empty or unreadable.

@@ -1,15 +1,15 @@
-#include "rt/audio/AudioDevice.h"
+#include "rt/audio/detail/AudioDevice.h"
 
 #include "rt/app/Application.h"
 #include "rt/audio/Mp3Decoder.h"
-#include "rt/audio/OutputQueue.h"
+#include "rt/audio/detail/OutputQueue.h"
 
 #include <SDL.h>
 
 #include <cstring>
 #include <string>
 
-namespace rt::audio {
+namespace rt::audio::detail {
 
 namespace {
 void traceNoOutput() { app::trace(std::string("no sound output: ") + SDL_GetError()); }

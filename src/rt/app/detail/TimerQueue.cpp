@@ -1,8 +1,8 @@
-#include "rt/app/TimerQueue.h"
+#include "rt/app/detail/TimerQueue.h"
 
 #include <algorithm>
 
-namespace rt::app {
+namespace rt::app::detail {
 
 Subscription TimerQueue::add(int64_t dueMs, int64_t periodMs, Callback fn) {
     auto timer = std::make_shared<Timer>(Timer{dueMs, periodMs, _state->nextOrder++, std::move(fn)});

@@ -1,8 +1,8 @@
-#include "rt/app/TextInput.h"
+#include "rt/app/detail/TextInput.h"
 
 #include <memory>
 
-namespace rt::app {
+namespace rt::app::detail {
 
 TextInput::TextInput() { SDL_StopTextInput(); }
 

@@ -6,7 +6,7 @@
 
 #include "rt/app/Application.h"
 
-namespace rt::app {
+namespace rt::app::detail {
 
 // Keeps the fingers that are down: gives SDL's (device, finger) pairs small ids from 1 up (0 is
 // the mouse) and reports, at the end of a frame in which some finger moved, the held fingers
