@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "game/Command.h"
@@ -315,19 +316,24 @@ void Main::loadStatus() {
     const bool supported = _store->isSupported();
     trace(std::string("store supported:") + (supported ? "true" : "false"));
     if (!supported) return;
-    // A record that cannot be read back is skipped like a missing one.
-    if (auto setting = _store->getItem(RECORD_SETTING); setting.hasValue()) {
-        trace("setting size " + std::to_string(setting.bytes.size()));
-        readSetting(setting.text());
+    if (auto setting = readRecord(RECORD_SETTING)) readSetting(*setting);
+    if (auto save = readRecord(RECORD_SAVE)) _commandList->playStatus = *save;
+    if (auto game = readRecord(RECORD_GAME)) _commandList->gameStatus = *game;
+}
+
+// A record that cannot be read back is skipped like a missing one; the store keeps it from
+// being lost (see LocalStore).
+std::optional<std::string> Main::readRecord(const std::string& name) const {
+    const rt::store::StoredItem item = _store->getItem(name);
+    using Status = rt::store::StoredItem::Status;
+    switch (item.status) {
+    case Status::Missing: return std::nullopt;
+    case Status::Damaged: trace(name + " damaged: " + item.problem); return std::nullopt;
+    case Status::Unreadable: trace(name + " unreadable: " + item.problem); return std::nullopt;
+    case Status::Value: break;
     }
-    if (auto save = _store->getItem(RECORD_SAVE); save.hasValue()) {
-        trace("save size " + std::to_string(save.bytes.size()));
-        _commandList->playStatus = save.text();
-    }
-    if (auto game = _store->getItem(RECORD_GAME); game.hasValue()) {
-        trace("game size " + std::to_string(game.bytes.size()));
-        _commandList->gameStatus = game.text();
-    }
+    trace(name + " size " + std::to_string(item.bytes.size()));
+    return item.text();
 }
 
 // An unreadable record leaves every field as it was and gives the game no configuration.
@@ -355,8 +361,9 @@ void Main::saveStatus() {
 }
 
 // "none" is the answer of a command that keeps no play status, and of a command list that an
-// error has stopped: the stored game stays as it was. So does a stored game that the game has
-// not taken up yet (it empties playStatus when it does).
+// error has stopped: the stored game stays as it was, unless it was what failed as the game took
+// it up. So does a stored game that the game has not taken up yet (it empties playStatus when it
+// does).
 void Main::savePlayStatus() {
     if (!_commandList->playStatus.empty()) return;
     _commandList->savePlayStatus();
@@ -383,12 +390,49 @@ std::string Main::settingContent() const {
     return content;
 }
 
+namespace {
+
+constexpr std::string_view DECLARATION_START = "<?xml";
+constexpr std::string_view DATA_OPEN = "<data>";
+constexpr std::string_view DATA_CLOSE = "</data>";
+constexpr size_t NOWHERE = std::string_view::npos;
+
+// Where the content begins after a declaration from start to close, its first ">", in a
+// lower-cased text: "<?xml", at least one character, "?>", anything but "<", then "<data>".
+size_t contentAfter(std::string_view text, size_t start, size_t close) {
+    if (close < start + DECLARATION_START.size() + 2 || text[close - 1] != '?') return NOWHERE;
+    const size_t open = text.find('<', close + 1);
+    if (open == NOWHERE || text.compare(open, DATA_OPEN.size(), DATA_OPEN) != 0) return NOWHERE;
+    return open + DATA_OPEN.size();
+}
+
+}
+
 // The game text as read at start carries its record's envelope; writing only what lies inside
-// keeps one envelope from run to run. A wrapped text with a line break is taken whole.
+// (up to the last "</data>" before the line ends) keeps one envelope from run to run. Without
+// an envelope the text is taken whole, so a content with a line break gains an envelope on each
+// write. One pass of plain searches, as a record can be megabytes long.
 std::string Main::gameContent(const std::string& gameStatus) {
-    static const std::regex stored(R"(<\?xml[^>]+\?>[^<]*<data>([^\r\n]*)</data>)", std::regex::icase);
-    std::smatch match;
-    return std::regex_search(gameStatus, match, stored) ? match[1].str() : gameStatus;
+    std::string lower = gameStatus;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; });
+    const std::string_view text = lower;
+    size_t lineEnd = 0;             // the end of the line on which the latest content began,
+    size_t lastClose = NOWHERE;     // and the last "</data>" on it after that content
+    for (size_t start = text.find(DECLARATION_START); start != NOWHERE;) {
+        const size_t close = text.find('>', start + DECLARATION_START.size());
+        if (close == NOWHERE) break;
+        if (const size_t content = contentAfter(text, start, close); content != NOWHERE) {
+            if (content >= lineEnd) {
+                lineEnd = std::min(text.find_first_of("\r\n", content), text.size());
+                lastClose = text.substr(content, lineEnd - content).rfind(DATA_CLOSE);
+                if (lastClose != NOWHERE) lastClose += content;
+            }
+            if (lastClose != NOWHERE && lastClose >= content) return gameStatus.substr(content, lastClose - content);
+        }
+        // A declaration that begins before close ends at close as well, and fails the same way.
+        start = text.find(DECLARATION_START, close + 1);
+    }
+    return gameStatus;
 }
 
 void Main::saveToStorage(const std::string& name, const std::string& content) {

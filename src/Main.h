@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "rt/app/Application.h"
@@ -52,6 +53,9 @@ public:
 
     bool isDevicePortrait() const;
 
+    // What the "game" record is written with: the game status without the envelope it was read in.
+    static std::string gameContent(const std::string& gameStatus);
+
 private:
     void init();
     void initApp();
@@ -72,11 +76,11 @@ private:
     void onApplicationDeactive();
     void onApplicationExit();
     void loadStatus();
+    std::optional<std::string> readRecord(const std::string& name) const;
     void readSetting(const std::string& text);
     void saveStatus();
     void savePlayStatus();
     std::string settingContent() const;
-    static std::string gameContent(const std::string& gameStatus);
     void saveToStorage(const std::string& name, const std::string& content);
     void rebuildAd();
     void reloadAd();

@@ -224,12 +224,13 @@ void CommandList::stepStart() {
 
 void CommandList::stepMain() {
     if (!insideList()) return;
+    const bool storedGamePending = !playStatus.empty();
     try {
         updateCommands();
     } catch (const std::exception& e) {
-        stopForGood(e.what());
+        stopForGood(e.what(), storedGamePending);
     } catch (...) {
-        stopForGood("unknown error");
+        stopForGood("unknown error", storedGamePending);
     }
 }
 
@@ -256,12 +257,16 @@ void CommandList::updateCommands() {
 }
 
 // The list stops for good, as the player cannot go on with a broken command; the stored game
-// stays as it was (see savePlayStatus), so only this session is lost.
-void CommandList::stopForGood(const std::string& message) {
+// stays as it was (see savePlayStatus), so only this session is lost. But when the failing
+// update is the one in which the command took up the stored game (it empties playStatus as it
+// does), that game is what broke it, and keeping it would break every later start the same way.
+void CommandList::stopForGood(const std::string& message, bool storedGamePending) {
     comIndex = -1;
     _stoppedByError = true;
+    _storedGameFailed = storedGamePending && playStatus.empty();
     _lastError = message;
     rt::app::trace("command stopped: " + message);
+    if (_storedGameFailed) rt::app::trace("the stored game failed as it was taken up; it will not be restored");
 }
 
 void CommandList::stepGameOver() {
@@ -305,7 +310,7 @@ void CommandList::savePlayStatus() {
     }
     // "none" leaves the stored record alone: a broken session, or a stored game that no
     // command has taken up yet, must not cost the player that game.
-    const bool keepStored = _stoppedByError || !playStatus.empty();
+    const bool keepStored = (_stoppedByError && !_storedGameFailed) || !playStatus.empty();
     playStatus = keepStored ? "none" : defaultPlayStatus;
     rt::app::trace("skip to save play status " + index);
 }

@@ -81,8 +81,11 @@ public:
                                                       bool fadein = true, double ascale = 1);
 
     // True once an error from a command's update has stopped the list for good; the message is
-    // in lastError. savePlayStatus then gives "none", so the shell leaves the stored game alone.
+    // in lastError. savePlayStatus then gives "none", so the shell leaves the stored game alone,
+    // unless storedGameFailed: the error came in the update in which the command took up the
+    // stored game, and savePlayStatus gives defaultPlayStatus, so the shell removes that game.
     bool stoppedByError() const { return _stoppedByError; }
+    bool storedGameFailed() const { return _storedGameFailed; }
     const std::string& lastError() const { return _lastError; }
 
     // The list's own step, for the shell's diagnostics and tests.
@@ -154,7 +157,7 @@ private:
     void startMusic();
     void changeBlackLevel(double n, double tm, int nxstep);
     void fadeIn(const std::shared_ptr<QuorvaneButton>& button);
-    void stopForGood(const std::string& message);
+    void stopForGood(const std::string& message, bool storedGamePending);
     void dispatch(const std::string& type);
     bool insideList() const { return comIndex >= 0 && comIndex < length(); }
 
@@ -164,6 +167,7 @@ private:
     bool commandUpdated = false;
     bool _prepared = false;
     bool _stoppedByError = false;
+    bool _storedGameFailed = false;
     std::string _lastError;
     std::vector<std::shared_ptr<Command>> _callAfterFinishings;
     std::shared_ptr<GameSound> soundMiss;

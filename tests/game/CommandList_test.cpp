@@ -223,6 +223,36 @@ TEST_F(CommandListTest, ErrorInUpdateStopsListForGoodAndKeepsStoredGame) {
     EXPECT_EQ(list.playStatus, "none") << "the shell must leave the stored game as it was";
 }
 
+// Only the update in which the command takes up the stored game (and empties playStatus) charges
+// the error to that game; an error before or after it leaves the stored game to the next start.
+TEST_F(CommandListTest, ErrorStopDropsTheStoredGameOnlyWhenItFailedAsItWasTakenUp) {
+    struct Case {
+        const char* what;
+        int takeUpInUpdate;   // 0: never
+        int failInUpdate;
+        const char* saved;
+    };
+    for (const Case& c : {Case{"fails while taking it up", 1, 1, ""}, Case{"fails before taking it up", 2, 1, "none"},
+                          Case{"fails after taking it up", 1, 2, "none"}, Case{"no stored game", 0, 1, "none"}}) {
+        CommandList fresh;
+        fresh.gameSetting->title = "Spider";
+        fresh.notStartBGM = true;
+        auto probe = std::make_shared<Probe>(&fresh);
+        fresh.addCommand(probe);
+        if (c.takeUpInUpdate) fresh.playStatus = "<?xml version=\"1.0\"?>\n<data><status /></data>";
+        probe->onUpdate = [&, p = probe.get()] {
+            if (p->updates == c.takeUpInUpdate) fresh.playStatus.clear();
+            if (p->updates == c.failInUpdate) throw std::runtime_error("broken restore");
+        };
+        fresh.rewind();
+        for (int i = 0; i < 8; ++i) fresh.update(16);
+        ASSERT_TRUE(fresh.stoppedByError()) << c.what;
+        EXPECT_EQ(fresh.storedGameFailed(), std::string(c.saved).empty()) << c.what;
+        fresh.savePlayStatus();
+        EXPECT_EQ(fresh.playStatus, c.saved) << c.what;
+    }
+}
+
 TEST_F(CommandListTest, SavePlayStatusInAndOutOfTheMainStep) {
     auto probe = addProbe();
     probe->status = "<status />\n";

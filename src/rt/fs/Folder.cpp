@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "rt/fs/AtomicFile.h"
+#include "rt/fs/detail/AtomicFile.h"
 #include "rt/fs/FileUrl.h"
 
 namespace rt::fs {
@@ -50,7 +50,7 @@ void Folder::writeText(std::string_view name, std::string_view text) const {
 void Folder::writeBytes(std::string_view name, std::span<const uint8_t> bytes) const {
     const auto path = resolve(name);
     std::filesystem::create_directories(path.parent_path());
-    AtomicFile::write(path, bytes);
+    detail::AtomicFile::write(path, bytes);
 }
 
 std::string Folder::readText(std::string_view name) const {
@@ -59,11 +59,11 @@ std::string Folder::readText(std::string_view name) const {
 }
 
 std::vector<uint8_t> Folder::readBytes(std::string_view name) const {
-    return AtomicFile::read(resolve(name));
+    return detail::AtomicFile::read(resolve(name));
 }
 
 bool Folder::remove(std::string_view name) const {
-    return AtomicFile::remove(resolve(name));
+    return detail::AtomicFile::remove(resolve(name));
 }
 
 std::string Folder::url(std::string_view name) const {

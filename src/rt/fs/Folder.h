@@ -27,7 +27,8 @@ public:
     void writeText(std::string_view name, std::string_view text) const;
     void writeBytes(std::string_view name, std::span<const uint8_t> bytes) const;
 
-    // Throw std::runtime_error when the file is missing or cannot be read.
+    // Throw std::runtime_error when the file is missing, cannot be read or is no regular file
+    // (a FIFO or a device is refused without being opened).
     std::string readText(std::string_view name) const;
     std::vector<uint8_t> readBytes(std::string_view name) const;
 

@@ -1,17 +1,23 @@
 #include "rt/store/LocalStore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <sodium.h>
 #include <string>
 #include <vector>
 
-#include "rt/fs/AtomicFile.h"
+#include "rt/app/Application.h"
+#include "rt/fs/detail/AtomicFile.h"
 
 namespace rt::store {
 
 namespace {
+
+using rt::fs::detail::AtomicFile;
+using Status = StoredItem::Status;
 
 static_assert(crypto_secretbox_KEYBYTES == 32, "the key array holds a secretbox key");
 
@@ -64,6 +70,23 @@ std::optional<std::vector<uint8_t>> valueOf(const std::vector<unsigned char>& pl
     return std::vector<uint8_t>(plain.begin() + NAME_LENGTH_SIZE + name.size(), plain.end());
 }
 
+// The moment a record went aside, in UTC, so that records moved on different runs stay apart.
+std::string utcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc));
+}
+
+std::filesystem::path freeName(const std::filesystem::path& folder, const std::string& base) {
+    std::filesystem::path path = folder / base;
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(path)); ++n) {
+        path = folder / (base + "-" + std::to_string(n));
+    }
+    return path;
+}
+
 }
 
 LocalStore::LocalStore(const std::filesystem::path& applicationFolder)
@@ -72,7 +95,9 @@ LocalStore::LocalStore(const std::filesystem::path& applicationFolder)
     std::error_code error;
     std::filesystem::create_directories(_recordFolder, error);
     if (error) return;
-    rt::fs::AtomicFile::removeLeftovers(_recordFolder);
+    // An interrupted first write of the key leaves its temporary file beside the key.
+    AtomicFile::removeLeftovers(applicationFolder);
+    AtomicFile::removeLeftovers(_recordFolder);
     openKey(applicationFolder / KEY_FILE_NAME);
 }
 
@@ -85,24 +110,28 @@ void LocalStore::openKey(const std::filesystem::path& keyFile) {
     if (!std::filesystem::exists(keyFile, error) && !error) {
         crypto_secretbox_keygen(_key.data());
         try {
-            rt::fs::AtomicFile::write(keyFile, _key, 0600);
+            AtomicFile::write(keyFile, _key, 0600);
             _keyState = KeyState::Ready;
-        } catch (const std::exception&) {
+            rt::app::trace("new store key made: " + keyFile.string());
+        } catch (const std::exception& failure) {
             _keyState = KeyState::Unavailable;
+            rt::app::trace(std::string("store unavailable: ") + failure.what());
         }
         return;
     }
     try {
-        auto stored = rt::fs::AtomicFile::read(keyFile);
+        auto stored = AtomicFile::read(keyFile, _key.size());
         if (stored.size() == _key.size()) {
             std::memcpy(_key.data(), stored.data(), _key.size());
             _keyState = KeyState::Ready;
         } else {
             _keyState = KeyState::Damaged;
+            rt::app::trace("store key of " + std::to_string(stored.size()) + " bytes kept, records are read-only: " + keyFile.string());
         }
         sodium_memzero(stored.data(), stored.size());
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         _keyState = KeyState::Damaged;
+        rt::app::trace(std::string("store key kept, records are read-only: ") + failure.what());
     }
 }
 
@@ -114,19 +143,33 @@ std::filesystem::path LocalStore::recordPath(std::string_view name) const {
     return _recordFolder / recordFileName(name);
 }
 
+std::filesystem::path LocalStore::asideFolder() const {
+    return _recordFolder.parent_path() / ASIDE_FOLDER_NAME;
+}
+
 StoredItem LocalStore::getItem(std::string_view name) const {
-    std::error_code error;
-    if (name.empty() || !std::filesystem::exists(recordPath(name), error)) {
-        return {error ? StoredItem::Status::Unreadable : StoredItem::Status::Missing, {}};
-    }
-    if (_keyState != KeyState::Ready) return {StoredItem::Status::Unreadable, {}};
+    if (name.empty() || _keyState == KeyState::Unavailable) return {};
+    StoredItem item = readRecord(name);
+    if (item.status == Status::Unreadable) _unreadable.emplace(name);
+    return item;
+}
+
+// Only bytes that were read and do not open make a record damaged; a file that is no record at
+// all (a FIFO, a device, something far too large) is damaged too. The system failing to read
+// the file says nothing about what it holds.
+StoredItem LocalStore::readRecord(std::string_view name) const {
+    using Kind = AtomicFile::ReadError::Kind;
+    std::vector<uint8_t> sealed;
     try {
-        auto value = unseal(rt::fs::AtomicFile::read(recordPath(name)), name);
-        if (value) return {StoredItem::Status::Value, std::move(*value)};
-    } catch (const std::exception&) {
-        // A file that cannot be read is reported like one that cannot be opened.
+        sealed = AtomicFile::read(recordPath(name), MAX_RECORD_BYTES);
+    } catch (const AtomicFile::ReadError& error) {
+        if (error.kind() == Kind::Missing) return {};
+        return {error.kind() == Kind::Failed ? Status::Unreadable : Status::Damaged, {}, error.what()};
     }
-    return {StoredItem::Status::Unreadable, {}};
+    if (_keyState != KeyState::Ready) return {Status::Unreadable, {}, "the store key cannot be used"};
+    auto value = unseal(sealed, name);
+    if (!value) return {Status::Damaged, {}, "the record does not open under the store key"};
+    return {Status::Value, std::move(*value), {}};
 }
 
 std::optional<std::vector<uint8_t>> LocalStore::unseal(const std::vector<uint8_t>& sealed, std::string_view name) const {
@@ -143,7 +186,7 @@ std::optional<std::vector<uint8_t>> LocalStore::unseal(const std::vector<uint8_t
 }
 
 bool LocalStore::setItem(std::string_view name, std::span<const uint8_t> bytes) {
-    if (!writable(name)) return false;
+    if (!writable(name) || !clearWayFor(name)) return false;
     const auto plain = plainRecord(name, bytes);
     std::vector<uint8_t> sealed(HEADER_SIZE + crypto_secretbox_MACBYTES + plain.size());
     std::copy(MAGIC.begin(), MAGIC.end(), sealed.begin());
@@ -151,7 +194,7 @@ bool LocalStore::setItem(std::string_view name, std::span<const uint8_t> bytes) 
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(sealed.data() + HEADER_SIZE, plain.data(), plain.size(), nonce, _key.data());
     try {
-        rt::fs::AtomicFile::write(recordPath(name), sealed, 0600);
+        AtomicFile::write(recordPath(name), sealed, 0600);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -163,9 +206,9 @@ bool LocalStore::setItem(std::string_view name, std::string_view text) {
 }
 
 bool LocalStore::removeItem(std::string_view name) {
-    if (!writable(name)) return false;
+    if (!writable(name) || !clearWayFor(name)) return false;
     try {
-        rt::fs::AtomicFile::remove(recordPath(name));
+        AtomicFile::remove(recordPath(name));
         return true;
     } catch (const std::exception&) {
         return false;
@@ -174,6 +217,33 @@ bool LocalStore::removeItem(std::string_view name) {
 
 bool LocalStore::writable(std::string_view name) const {
     return _keyState == KeyState::Ready && !name.empty();
+}
+
+// A record that opens, or none, may be replaced; one that does not open goes aside first; one
+// that could not be read stays as it is.
+bool LocalStore::clearWayFor(std::string_view name) {
+    if (!_unreadable.contains(name)) {
+        const StoredItem current = readRecord(name);
+        if (current.status == Status::Damaged) return moveAside(name);
+        if (current.status != Status::Unreadable) return true;
+        _unreadable.emplace(name);
+    }
+    rt::app::trace("record left as it is, it could not be read: " + recordPath(name).string());
+    return false;
+}
+
+bool LocalStore::moveAside(std::string_view name) {
+    const auto from = recordPath(name);
+    try {
+        std::filesystem::create_directories(asideFolder());
+        const auto to = freeName(asideFolder(), from.filename().string() + "." + utcStamp());
+        AtomicFile::move(from, to);
+        rt::app::trace("record that does not open moved aside to " + to.string());
+        return true;
+    } catch (const std::exception& error) {
+        rt::app::trace(std::string("record that does not open left in place: ") + error.what());
+        return false;
+    }
 }
 
 }

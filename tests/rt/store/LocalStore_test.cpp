@@ -1,8 +1,13 @@
 #include "rt/store/LocalStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <set>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -10,6 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "rt/app/Application.h"
 #include "support/TestPaths.h"
 
 using rt::store::LocalStore;
@@ -30,6 +36,21 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 
 std::vector<uint8_t> filled(size_t size, uint8_t value) {
     return std::vector<uint8_t>(size, value);
+}
+
+// The store's traces while it lives.
+struct TraceLog {
+    TraceLog() { rt::app::setTraceSink([this](const std::string& line) { lines.push_back(line); }); }
+    ~TraceLog() { rt::app::setTraceSink(nullptr); }
+    TraceLog(const TraceLog&) = delete;
+    TraceLog& operator=(const TraceLog&) = delete;
+    std::vector<std::string> lines;
+};
+
+std::multiset<std::vector<uint8_t>> asideContents(const LocalStore& store) {
+    std::multiset<std::vector<uint8_t>> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(store.asideFolder())) contents.insert(readFile(entry.path()));
+    return contents;
 }
 
 }
@@ -92,8 +113,10 @@ TEST(LocalStore, KeyFileIsPrivateAndRecordsAreSealed) {
     EXPECT_NE(readFile(store.recordPath("handle")), sealed) << "each write takes a fresh nonce";
 }
 
-TEST(LocalStore, TamperedRecordsReadAsUnreadable) {
+// Every damaged record that a write replaces is kept, byte for byte, beside the record folder.
+TEST(LocalStore, DamagedRecordsGoAsideBeforeANewWrite) {
     const auto dir = testpaths::scratchDir("store_tamper");
+    const TraceLog traces;
     LocalStore store(dir);
     ASSERT_TRUE(store.setItem("victim", "some value"));
     ASSERT_TRUE(store.setItem("other", "other value"));
@@ -114,27 +137,125 @@ TEST(LocalStore, TamperedRecordsReadAsUnreadable) {
         {"empty", {}},
         {"another record's file", readFile(store.recordPath("other"))},
     };
+    std::multiset<std::vector<uint8_t>> expectedAside;
     for (const auto& [what, bytes] : damages) {
         writeFile(store.recordPath("victim"), bytes);
-        EXPECT_EQ(store.getItem("victim").status, Status::Unreadable) << what;
+        EXPECT_EQ(store.getItem("victim").status, Status::Damaged) << what;
+        EXPECT_TRUE(store.setItem("victim", what)) << what;
+        EXPECT_EQ(store.getItem("victim").text(), what);
+        expectedAside.insert(bytes);
     }
     EXPECT_EQ(store.getItem("other").text(), "other value");
-    EXPECT_TRUE(store.setItem("victim", "fresh"));
-    EXPECT_EQ(store.getItem("victim").text(), "fresh");
+    EXPECT_EQ(asideContents(store), expectedAside);
+
+    writeFile(store.recordPath("victim"), flippedBody);
+    EXPECT_TRUE(store.removeItem("victim"));
+    EXPECT_EQ(store.getItem("victim").status, Status::Missing);
+    EXPECT_EQ(asideContents(store).count(flippedBody), 2u) << "a removal keeps what it cannot read too";
+    EXPECT_EQ(std::count_if(traces.lines.begin(), traces.lines.end(), [](const std::string& line) { return line.starts_with("record that does not open moved aside to "); }),
+              7);
 }
 
-TEST(LocalStore, LostKeyIsMadeAfreshAndOldRecordsReadAsUnreadable) {
-    const auto dir = testpaths::scratchDir("store_lost_key");
-    {
+// A key made afresh, or one garbled in place, cannot open the old records: they are kept aside.
+TEST(LocalStore, RecordsUnderALostOrGarbledKeyAreKeptAside) {
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> losses[] = {
+        {"lost", [](const std::filesystem::path& key) { std::filesystem::remove(key); }},
+        {"garbled", [](const std::filesystem::path& key) { writeFile(key, filled(32, 0x5A)); }},
+    };
+    for (const auto& [what, lose] : losses) {
+        const auto dir = testpaths::scratchDir(std::string("store_key_") + what);
+        {
+            LocalStore store(dir);
+            ASSERT_TRUE(store.setItem("setting", "old setting"));
+            ASSERT_TRUE(store.setItem("save", "old game"));
+        }
+        const auto oldSetting = readFile(LocalStore(dir).recordPath("setting"));
+        const auto oldSave = readFile(LocalStore(dir).recordPath("save"));
+        lose(dir / LocalStore::KEY_FILE_NAME);
+
         LocalStore store(dir);
-        ASSERT_TRUE(store.setItem("setting", "old"));
+        EXPECT_TRUE(std::filesystem::exists(dir / LocalStore::KEY_FILE_NAME)) << what;
+        EXPECT_EQ(store.getItem("setting").status, Status::Damaged) << what;
+        EXPECT_TRUE(store.setItem("setting", "new")) << what;
+        EXPECT_TRUE(store.removeItem("save")) << what;
+        EXPECT_EQ(store.getItem("setting").text(), "new");
+        EXPECT_EQ(asideContents(store), (std::multiset<std::vector<uint8_t>>{oldSetting, oldSave})) << what;
+        EXPECT_EQ(store.asideFolder().parent_path(), dir);
     }
-    std::filesystem::remove(dir / LocalStore::KEY_FILE_NAME);
+}
+
+// The system failing a read says nothing of the record: it is left exactly as it is for the whole
+// time the store is open, even should it become readable meanwhile.
+TEST(LocalStore, RecordThatCannotBeReadIsNeverReplacedWhileOpen) {
+    const auto dir = testpaths::scratchDir("store_io_error");
+    const TraceLog traces;
     LocalStore store(dir);
-    EXPECT_TRUE(std::filesystem::exists(dir / LocalStore::KEY_FILE_NAME));
-    EXPECT_EQ(store.getItem("setting").status, Status::Unreadable);
-    EXPECT_TRUE(store.setItem("setting", "new"));
-    EXPECT_EQ(store.getItem("setting").text(), "new");
+    ASSERT_TRUE(store.setItem("good", "value"));
+    // Reading a process's memory at offset 0 fails with an I/O error, whoever the reader is.
+    for (const char* name : {"setting", "save"}) std::filesystem::create_symlink("/proc/self/mem", store.recordPath(name));
+
+    const auto setting = store.getItem("setting");
+    EXPECT_EQ(setting.status, Status::Unreadable);
+    EXPECT_NE(setting.problem.find("Input/output error"), std::string::npos) << setting.problem;
+    EXPECT_FALSE(store.setItem("setting", "defaults"));
+    EXPECT_FALSE(store.removeItem("save")) << "refused also when it was never read before";
+    EXPECT_EQ(std::filesystem::read_symlink(store.recordPath("setting")), "/proc/self/mem");
+    EXPECT_EQ(std::filesystem::read_symlink(store.recordPath("save")), "/proc/self/mem");
+
+    std::filesystem::remove(store.recordPath("setting"));
+    std::filesystem::copy_file(store.recordPath("good"), store.recordPath("setting"));
+    EXPECT_FALSE(store.setItem("setting", "defaults"));
+    EXPECT_FALSE(std::filesystem::exists(store.asideFolder()));
+    EXPECT_TRUE(LocalStore(dir).setItem("setting", "next run"));
+    EXPECT_EQ(traces.lines.at(1), "record left as it is, it could not be read: " + store.recordPath("setting").string());
+}
+
+// Nothing that stands in a record's place can hold up the start or take all memory: a FIFO, a
+// device, a folder or a huge file reads at once as damaged and goes aside on the next write.
+TEST(LocalStore, SpecialAndHugeFilesReadAsDamagedWithoutBlocking) {
+    const auto dir = testpaths::scratchDir("store_special");
+    LocalStore store(dir);
+    const std::pair<const char*, std::function<void(const std::filesystem::path&)>> fakes[] = {
+        {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"50 MB", [](const std::filesystem::path& p) {
+             writeFile(p, {});
+             std::filesystem::resize_file(p, 50 << 20);
+         }},
+        {"one byte too many", [](const std::filesystem::path& p) {
+             writeFile(p, {});
+             std::filesystem::resize_file(p, LocalStore::MAX_RECORD_BYTES + 1);
+         }},
+    };
+    for (const auto& [what, make] : fakes) {
+        const std::string name = std::string("record ") + what;
+        const auto path = store.recordPath(name);
+        make(path);
+        auto reading = std::async(std::launch::async, [&] { return store.getItem(name); });
+        if (reading.wait_for(std::chrono::seconds(3)) == std::future_status::timeout) {
+            ADD_FAILURE() << what << ": the read blocks";
+            ::close(::open(path.c_str(), O_WRONLY | O_NONBLOCK));   // a writer that leaves at once frees the reader
+        }
+        const auto item = reading.get();
+        EXPECT_EQ(item.status, Status::Damaged) << what;
+        EXPECT_FALSE(item.problem.empty()) << what;
+        EXPECT_TRUE(store.setItem(name, "real")) << what;
+        EXPECT_EQ(store.getItem(name).text(), "real") << what;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(store.asideFolder()), {}), 5);
+}
+
+// The key's first write, killed after its temporary file was made, leaves that file behind.
+TEST(LocalStore, LeftoversOfAnInterruptedKeyWriteAreCleared) {
+    const auto dir = testpaths::scratchDir("store_key_leftover");
+    std::filesystem::create_directories(dir);
+    writeFile(dir / ".tmp-Ab12Cd", filled(16, 1));
+    LocalStore store(dir);
+    EXPECT_TRUE(store.setItem("setting", "x"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".tmp-")) << entry.path();
+    }
 }
 
 TEST(LocalStore, KeyOfTheWrongSizeIsKeptAndBlocksWrites) {
