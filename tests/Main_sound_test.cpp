@@ -81,18 +81,22 @@ TEST_F(MainSoundTest, LeavingTheGameEmptiesTheSharedServicesBeforeTheApplication
     auto tween = rt::tween::Tween::create(node, 60);
     tween->moveTo(100, 100);
     auto handle = rt::tween::Juggler::main().add(tween);
-    GameScreen::commands->playSound(GameScreen::commands->soundClick, true);
     rt::audio::Sound music(rt::fs::AssetFolder::file("sound/bgm20.mp3"));
     auto channel = music.play(0, 10000);
+    int pumped = 0;
+    rt::web::WebViewHost::instance().post([&pumped] { ++pumped; });
     harness.step();
-    ASSERT_FALSE(rt::audio::Mixer::instance().silent() && rt::audio::Mixer::instance().playingCount() == 0);
-    ASSERT_NE(rt::web::WebViewHost::instance().parentWindow(), nullptr);
+    ASSERT_EQ(pumped, 1);   // the running game pumps the web views' host
+    ASSERT_EQ(rt::audio::Mixer::instance().playingCount(), 1u);
 
     main.reset();
     EXPECT_TRUE(rt::tween::Juggler::main().empty());
     EXPECT_FALSE(channel->playing());
     EXPECT_EQ(rt::audio::Mixer::instance().playingCount(), 0u);
     EXPECT_TRUE(rt::audio::Mixer::instance().silent());   // the device is closed
-    EXPECT_EQ(rt::web::WebViewHost::instance().parentWindow(), nullptr);
     EXPECT_EQ(rt::net::HttpClient::shared().running() + rt::net::HttpClient::shared().queued(), 0u);
+    rt::web::WebViewHost::instance().post([&pumped] { ++pumped; });
+    harness.step();
+    EXPECT_EQ(pumped, 1);   // nor does the host hear from the application any more
+    rt::web::WebViewHost::instance().pump();   // what the test posted goes with the test
 }
