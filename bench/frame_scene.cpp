@@ -121,17 +121,16 @@ struct QuietTable {
     std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
     std::shared_ptr<TextureAtlas> atlas = makeCardAtlas();
 
+    // Fed every frame, as the running game feeds it.
+    rt::app::Subscription soundFeed = rt::audio::Mixer::instance().attachTo(harness.app());
+
     QuietTable() {
         root->addChild(std::make_shared<Quad>(360, 640, 0x106020));
         root->addChild(std::make_shared<Image>(atlas->getTexture("card0")));
         scene.start(root);
     }
 
-    // One application frame, and the mixer's feed for it.
-    void frame() {
-        harness.step();
-        rt::audio::Mixer::instance().pump(testsupport::Harness::FRAME_MS);
-    }
+    void frame() { harness.step(); }
 };
 
 void countFrames(benchmark::State& state, QuietTable& table) {

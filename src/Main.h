@@ -107,6 +107,8 @@ private:
     rt::app::Subscription _startTimer;
     rt::app::Subscription _adReload;
     rt::app::Subscription _httpPoll;
+    rt::app::Subscription _soundFeed;
+    rt::app::Subscription _webViewPump;
     rt::app::Subscription _activate;
     rt::app::Subscription _deactivate;
     rt::app::Subscription _exiting;

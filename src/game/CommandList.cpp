@@ -9,9 +9,11 @@
 #include "game/GameSetting.h"
 #include "game/GameSound.h"
 #include "game/GameSoundFactory.h"
+#include "game/IconBanner.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
+#include "game/WebViewPlacement.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
 #include "general/KeyArray.h"
 #include "general/TextNumber.h"
@@ -19,9 +21,19 @@
 #include "rt/app/Application.h"
 #include "rt/tween/Juggler.h"
 #include "rt/tween/Tween.h"
+#include "rt/gpu/Scene.h"
+#include "rt/web/WebViewHost.h"
 #include "rt/xml/Element.h"
 
 namespace {
+
+WebViewRecord placedWebView(const rt::web::Viewport& viewport) {
+    WebViewRecord record;
+    record.webView = rt::web::WebViewHost::instance().createWebView();
+    record.webView->setViewport(viewport);
+    record.dpi = WebViewPlacement::portalDpi(WebViewPlacement::screenDpi(), GameScreen::screenRect);
+    return record;
+}
 
 std::string shortestText(double value) {
     char buffer[32];
@@ -373,4 +385,36 @@ void CommandList::fadeIn(const std::shared_ptr<QuorvaneButton>& button) {
     auto fade = rt::tween::Tween::create(button, 0.6, rt::tween::Easing::InQuad);
     fade->fadeTo(1);
     _buttonFades.push_back(rt::tween::Juggler::main().add(fade));
+}
+
+WebViewRecord CommandList::createWebView(int mgnl, int mgnt, int mgnr, int mgnb, std::optional<rt::gpu::Point> zm) {
+    const rt::gpu::Rectangle& screen = GameScreen::screenRect;
+    const rt::gpu::Point zoom = zm ? *zm : WebViewPlacement::marginZoom(screen);
+    const rt::gpu::Rectangle viewPort = GameScreen::gpu ? GameScreen::gpu->viewPort() : screen;
+    return placedWebView(WebViewPlacement::inset(viewPort, mgnl, mgnt, mgnr, mgnb, zoom));
+}
+
+WebViewRecord CommandList::createWebViewRect(const rt::gpu::Rectangle& rc) {
+    return placedWebView(WebViewPlacement::viewportOf(rc));
+}
+
+bool CommandList::createIconBanner(double dy) {
+    return createIconBannerY(WebViewPlacement::iconStrip(GameScreen::screenRect, dy), false);
+}
+
+bool CommandList::createIconBannerY(const rt::gpu::Rectangle& rc, bool half) {
+    if (!_iconBanner) _iconBanner = std::make_unique<IconBanner>();
+    return _iconBanner->show(rc, half, WebViewPlacement::screenDpi());
+}
+
+void CommandList::deleteIconBanner() {
+    if (_iconBanner) _iconBanner->remove();
+}
+
+std::shared_ptr<rt::web::WebView> CommandList::webView() const {
+    return _iconBanner ? _iconBanner->webView() : nullptr;
+}
+
+std::optional<rt::web::Viewport> CommandList::webViewRect() const {
+    return _iconBanner ? _iconBanner->webViewRect() : std::nullopt;
 }

@@ -1,14 +1,20 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/WebViewRecord.h"
 #include "rt/gpu/EventDispatcher.h"
+#include "rt/gpu/Point.h"
+#include "rt/gpu/Rectangle.h"
 #include "rt/tween/Handle.h"
+#include "rt/web/WebView.h"
 
 class Command;
 class GameSetting;
 class GameSound;
+class IconBanner;
 class KeyArray;
 class QuorvaneButton;
 namespace rt::gpu {
@@ -79,6 +85,20 @@ public:
     std::shared_ptr<QuorvaneButton> createImageButton(int atype, double dy, rt::gpu::EventDispatcher::Listener onclk,
                                                       const std::shared_ptr<rt::gpu::Sprite>& pr = nullptr,
                                                       bool fadein = true, double ascale = 1);
+
+    // --- web views and the ad icon banner (device pixels) ---
+    // A web view over the game area less the margins, each times the zoom (by default the screen
+    // against 320 by 480), with the density for portal pages. The caller loads and disposes it.
+    WebViewRecord createWebView(int mgnl, int mgnt, int mgnr, int mgnb, std::optional<rt::gpu::Point> zm = std::nullopt);
+    WebViewRecord createWebViewRect(const rt::gpu::Rectangle& rc);
+    // The banner page in the icon form, in a full-width strip whose lower edge is at dy on the
+    // 320 by 480 reference screen; or at rc, in the half-banner form when half is set. False when
+    // the page could not be written: there is then no banner.
+    bool createIconBanner(double dy = 380);
+    bool createIconBannerY(const rt::gpu::Rectangle& rc, bool half);
+    void deleteIconBanner();
+    std::shared_ptr<rt::web::WebView> webView() const;
+    std::optional<rt::web::Viewport> webViewRect() const;   // none while there is no banner
 
     // True once an error from a command's update has stopped the list for good; the message is
     // in lastError. savePlayStatus then gives "none", so the shell leaves the stored game alone,
@@ -175,4 +195,5 @@ private:
     rt::tween::Handle _blackTween;
     rt::tween::Handle _musicTween;
     std::vector<rt::tween::Handle> _buttonFades;   // each ends by itself when its button goes
+    std::unique_ptr<IconBanner> _iconBanner;
 };

@@ -1,4 +1,5 @@
 #include "rt/gpu/Scene.h"
+#include "rt/app/detail/Native.h"
 #include "rt/gpu/ResizeEvent.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/detail/DeviceTextures.h"
@@ -19,7 +20,7 @@ Scene::Scene(rt::app::Application& app)
     : _app(app),
       _stage(std::make_shared<Stage>(app.stageWidth(), app.stageHeight())),
       _viewPort{0, 0, double(app.stageWidth()), double(app.stageHeight())},
-      _painter(std::make_unique<detail::Painter>(app.renderer())),
+      _painter(std::make_unique<detail::Painter>(rt::app::detail::Native::renderer(app))),
       _touches(std::make_unique<detail::TouchProcessor>(_stage)) {
     _enterFrame = app.onEnterFrame([this](int elapsedMs) { advanceTime(elapsedMs / 1000.0); });
     _render = app.onRender([this] { render(); });
@@ -63,7 +64,7 @@ void Scene::advanceTime(double seconds) {
 }
 
 void Scene::render() {
-    SDL_Renderer* renderer = _app.renderer();
+    SDL_Renderer* renderer = rt::app::detail::Native::renderer(_app);
     if (_contextLost || !renderer) return;
     uint32_t color = _stage->color();
     SDL_RenderSetClipRect(renderer, nullptr);
