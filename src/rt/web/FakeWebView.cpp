@@ -23,9 +23,9 @@ void FakeWebView::close()
     dropListeners();
 }
 
-bool FakeWebView::navigate(const std::string& url)
+bool FakeWebView::navigate(const std::string& url, bool userGesture)
 {
-    if (_closed || !announceLocationChanging(url) || _closed)
+    if (_closed || !announceLocationChanging(url, userGesture) || _closed)
         return false;
     _location = url;
     announceLocationChange(url);

@@ -21,8 +21,8 @@ public:
 
     // Announces a navigation as the page would; when the owner lets it go ahead the view moves there
     // and reports the change and a completed load. Returns whether it went ahead (a view closed
-    // by the handler does not).
-    bool navigate(const std::string& url);
+    // by the handler does not). userGesture: the player tapped, rather than a script navigating.
+    bool navigate(const std::string& url, bool userGesture = true);
     void fail(const std::string& message);
 
     const std::vector<std::string>& loads() const { return _loads; }

@@ -37,26 +37,27 @@ struct GtkWebView::Signals {
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const std::string url = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        const bool gesture = webkit_navigation_action_is_user_gesture(action);
         if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-            return openHere(self, decision, url);
-        if (!announced(self, action) || goesAhead(self, url))
+            return openHere(self, decision, url, gesture);
+        if (!announced(self, action) || goesAhead(self, url, gesture))
             return FALSE;
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
 
     // Whether the owner let the navigation go ahead and still has the view open.
-    static bool goesAhead(GtkWebView* self, const std::string& url)
+    static bool goesAhead(GtkWebView* self, const std::string& url, bool gesture)
     {
         const std::shared_ptr<bool> alive = self->_alive;
-        return self->announceLocationChanging(url) && *alive && !self->_closed;
+        return self->announceLocationChanging(url, gesture) && *alive && !self->_closed;
     }
 
     // A mobile web view has no second window: the page asked for opens in this one.
-    static gboolean openHere(GtkWebView* self, WebKitPolicyDecision* decision, const std::string& url)
+    static gboolean openHere(GtkWebView* self, WebKitPolicyDecision* decision, const std::string& url, bool gesture)
     {
         webkit_policy_decision_ignore(decision);
-        if (goesAhead(self, url))
+        if (goesAhead(self, url, gesture))
             self->start(url, NextLoad::OursApproved);
         return TRUE;
     }

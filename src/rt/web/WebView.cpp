@@ -22,12 +22,13 @@ void WebView::onLocationChange(LocationChange handler) { _listeners->locationCha
 void WebView::onComplete(Complete handler) { _listeners->complete = std::move(handler); }
 void WebView::onError(Error handler) { _listeners->error = std::move(handler); }
 
-bool WebView::announceLocationChanging(const std::string& url)
+bool WebView::announceLocationChanging(const std::string& url, bool userGesture)
 {
     LocationChanging handler = _listeners->locationChanging;
     bool cancel = false;
+    _userGesture = userGesture;
     if (handler)
-        handler(url, cancel);
+        handler(url, cancel);   // may release the view: nothing of it is touched afterwards
     return !cancel;
 }
 

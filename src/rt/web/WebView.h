@@ -43,6 +43,9 @@ public:
     virtual bool closed() const = 0;
 
     void onLocationChanging(LocationChanging handler);
+    // Inside a LocationChanging handler: whether the player's own tap or click started this
+    // navigation, rather than the page's scripts.
+    bool userGesture() const { return _userGesture; }
     void onLocationChange(LocationChange handler);
     void onComplete(Complete handler);
     void onError(Error handler);
@@ -57,7 +60,7 @@ protected:
 
     // Each announcer calls a copy of the handler, so a handler that releases the view or replaces
     // itself is safe; they return without touching the view afterwards.
-    bool announceLocationChanging(const std::string& url);   // true when the owner let it go ahead
+    bool announceLocationChanging(const std::string& url, bool userGesture = false);   // true when the owner let it go ahead
     void announceLocationChange(const std::string& url);
     void announceComplete();
     void announceError(const std::string& message);
@@ -68,6 +71,7 @@ protected:
 
 private:
     std::shared_ptr<Listeners> _listeners;
+    bool _userGesture = false;
 };
 
 }
