@@ -52,6 +52,9 @@ protected:
         harness.tap(float(box.x + box.width / 2), float(box.y + box.height / 2));
     }
 
+    // Pauses with the game's atlas of that name installed, as the Spider game installs it.
+    void expectPicturesFrom(const std::string& atlasName);
+
     CommandList list;
     std::shared_ptr<Terminated> command = std::make_shared<Terminated>(&list);
 };
@@ -103,8 +106,15 @@ std::vector<int> brightRows(const rt::draw::BitmapData& shot, const rt::gpu::Rec
 // With the game's own atlas installed, as the Spider game installs it, the two buttons show their
 // pictures: each its atlas size, a light word and symbol on a dark face, and not the same picture.
 TEST_F(PauseOverlayTest, WithTheGameAtlasResumeAndMenuShowTheirPictures) {
+    for (const std::string name : {"texture_s", "texture_m"}) {
+        SCOPED_TRACE(name);
+        expectPicturesFrom(name);
+    }
+}
+
+void PauseOverlayTest::expectPicturesFrom(const std::string& atlasName) {
     const auto assets = testpaths::assetDir();
-    auto atlas = rt::gpu::TextureAtlas::fromFiles(assets / "texture_s.png", assets / "texture_s.xml");
+    auto atlas = rt::gpu::TextureAtlas::fromFiles(assets / (atlasName + ".png"), assets / (atlasName + ".xml"));
     GameScreen::textureRegions = std::make_shared<TextureRegionList>();
     GameScreen::textureRegions->textureAtlas = atlas;
     QuorvaneButton::setTextureRegions(GameScreen::textureRegions);
@@ -112,7 +122,7 @@ TEST_F(PauseOverlayTest, WithTheGameAtlasResumeAndMenuShowTheirPictures) {
     layer->setPaused(true);
     harness.step();
     const auto shot = harness.screenshot();
-    harness.saveScreenshot(testpaths::scratchDir("pause_overlay_atlas") / "paused.png");
+    harness.saveScreenshot(testpaths::scratchDir("pause_overlay_" + atlasName) / "paused.png");
 
     std::vector<std::vector<int>> looks;
     for (const auto& [button, style] : {std::pair{layer->btnResume(), 11}, std::pair{layer->btnMenu(), 10}}) {
@@ -133,6 +143,7 @@ TEST_F(PauseOverlayTest, WithTheGameAtlasResumeAndMenuShowTheirPictures) {
     }
     EXPECT_NE(looks[0], looks[1]);
     layer->setPaused(false);
+    root->removeChildAt(0);
     QuorvaneButton::setTextureRegions(nullptr);
 }
 

@@ -18,8 +18,10 @@ Canvas FrameworkButtonArt::button(const AtlasMetrics& m, Pictogram::Kind kind, c
     // Symbol and word as one group, centred on the face.
     const double groupWidth = symbolSize + gap + text.width();
     const double left = (w - groupWidth) / 2;
-    ToolbarArt::stampRaised(c, symbol, pressed, left + symbol.left(), (h - symbolSize) / 2 + symbol.top());
-    ToolbarArt::stampRaised(c, text, pressed, left + symbolSize + gap, (h - text.height()) / 2.0);
+    // Inks, not their boxes, are centred, so the symbol and the word's capitals line up.
+    ToolbarArt::stampRaised(c, symbol, pressed, left + (symbolSize - symbol.width()) / 2 - symbol.left(),
+                            (h - symbol.height()) / 2.0 - symbol.top());
+    ToolbarArt::stampRaised(c, text, pressed, left + symbolSize + gap - text.left(), (h - text.height()) / 2.0 - text.top());
     return c;
 }
 
