@@ -28,7 +28,7 @@ public:
     static constexpr double TEXT_HEIGHT = 20;
     static constexpr double BTN_WIDTH = 70;
     static constexpr double BTN_HEIGHT = 20;
-    static constexpr double MIN_TEXT_WIDTH = 60;   // the field is narrowed no further to fit the screen
+    static constexpr double MIN_TEXT_WIDTH = 80;   // the field is narrowed no further to fit the screen
     static constexpr double SCREEN_MARGIN = 4;     // kept between a window that had to fit and the edges
 
     InputText();   // hidden until shown
