@@ -1,6 +1,7 @@
 #include "rt/web/WebView.h"
 
 #include "rt/fs/FileUrl.h"
+#include "rt/web/Browser.h"
 
 #include <stdexcept>
 
@@ -15,6 +16,11 @@ void WebView::loadFile(const std::filesystem::path& file)
     if (file.empty())
         throw std::runtime_error("empty file name for a web page");
     loadUrl(rt::fs::FileUrl::fromPath(std::filesystem::absolute(file)));
+}
+
+bool WebView::mayOpen(const std::string& url, const std::string& ownUrl)
+{
+    return isWebAddress(url) || (url == ownUrl && rt::fs::FileUrl::isFileUrl(url));
 }
 
 void WebView::onLocationChanging(LocationChanging handler) { _listeners->locationChanging = std::move(handler); }

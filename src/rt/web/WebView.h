@@ -22,7 +22,8 @@ struct Viewport {
 // touched after it returns.
 class WebView {
 public:
-    // Called before every navigation, the first load included; setting cancel keeps the view where it is.
+    // Called before the main frame moves to a page, the first load included; setting cancel keeps
+    // the view where it is. Addresses the location rule (mayOpen) refuses are never offered.
     using LocationChanging = std::function<void(const std::string& url, bool& cancel)>;
     using LocationChange = std::function<void(const std::string& url)>;
     using Complete = std::function<void()>;
@@ -65,6 +66,10 @@ protected:
     void announceComplete();
     void announceError(const std::string& message);
     void dropListeners();
+    // The location rule of every main-frame navigation: web addresses (http, https) may load when
+    // the owner lets them; a local file only when it is the address the owner itself loaded (ownUrl);
+    // any other scheme never.
+    static bool mayOpen(const std::string& url, const std::string& ownUrl);
     // For events delivered later: expires when the view is released.
     std::weak_ptr<Listeners> listeners() const { return _listeners; }
     static void announceError(const std::weak_ptr<Listeners>& listeners, const std::string& message);
