@@ -22,18 +22,15 @@
 #include "rt/gpu/TextureAtlas.h"
 #include "rt/tween/Juggler.h"
 #include "support/TestPaths.h"
+#include "ScreenTesting.h"
 
 namespace {
 
 using sheettest::LaterKeyListener;
 using sheettest::SheetStage;
 
-struct GameAtlas : ComMobileSolitaire {
-    static void use() {
-        const auto dir = testpaths::assetDir();
-        _textureAtlas = rt::gpu::TextureAtlas::fromFiles(dir / "texture_s.png", dir / "texture_s.xml");
-    }
-};
+using screentest::GameAtlas;
+using screentest::Look;
 
 void defaults() {
     SettingManager::statusLayout = SettingManager::DEFAULT_LAYOUT;
@@ -273,12 +270,6 @@ TEST(SettingsViewGradient, ClampsTheNumberAndRunsTopToBottom) {
     }
 }
 
-struct Look {
-    const char* name;
-    int width, height;
-    const char* language;
-};
-
 class SettingsViewLookTest : public SettingsViewScreenTest, public ::testing::WithParamInterface<Look> {
 protected:
     SettingsViewLookTest() : SettingsViewScreenTest(GetParam().width, GetParam().height, GetParam().language) {}
@@ -315,9 +306,6 @@ TEST_P(SettingsViewLookTest, ShowsEveryRowOnTheGreenBackground) {
     stage.shoot("settings", std::string(look.name) + "_card");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SettingsViewLookTest,
-                         ::testing::Values(Look{"phone_en", 360, 640, "en"}, Look{"phone_ja", 360, 640, "ja"},
-                                           Look{"tablet_en", 768, 1024, "en"}, Look{"tablet_ja", 768, 1024, "ja"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, SettingsViewLookTest, screentest::looks(), screentest::lookName);
 
 }
