@@ -19,6 +19,7 @@
 #include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
+#include "general/AdManager.h"
 #include "general/IniArray.h"
 #include "general/TextNumber.h"
 #include "room/RoomViewer.h"
@@ -48,11 +49,12 @@ Main::~Main() {
     _startTimer.cancel();
     _firstFrame.cancel();
     _commandList.reset();
+    AdManager::disposeManager();
+    _webViews.cancel();
     rt::tween::Juggler::main().purge();
     GpuSprite::onStart = [] {};
     GameScreen::reset();
     _gpu.reset();
-    _webViewPump.cancel();
     _soundFeed.cancel();
     _httpPoll.cancel();
     // The game data switched the XML reader to keep white space for the rest of the run.
@@ -98,10 +100,10 @@ void Main::initApp() {
     _stageResizeListener = _gpu->stage()->addEventListener(rt::gpu::Event::RESIZE, [this](rt::gpu::Event&) { onStageResize(); });
     _httpPoll = rt::net::HttpClient::shared().attachTo(_app);
     _soundFeed = rt::audio::Mixer::instance().attachTo(_app);
-    _webViewPump = rt::web::WebViewHost::instance().attach(_app);
     GpuSprite::onStart = [this] { onGpuStart(); };
+    _webViews = rt::web::WebViewHost::instance().attach(_app);
     rebuildAd();
-    _adReload = _app.setInterval(AD_RELOAD_MS, [this] { reloadAd(); });
+    AdManager::curManager().setAutoReloading(true);
     _gpu->start(std::make_shared<GpuSprite>());
 }
 
@@ -114,7 +116,10 @@ void Main::resetScreenSize() {
                                          : rt::gpu::Point{double(longSide), double(shortSide)};
     GAMESCR_CX = DEVICE_CX = static_cast<int32_t>(_screenSize.x);
     GAMESCR_CY = DEVICE_CY = static_cast<int32_t>(_screenSize.y);
+    AdManager::screenSize = _screenSize;
+    AdManager::curManager().resetAdSize();
     _screenScale = {1, 1};
+    AdManager::curManager().scale = _screenScale;
     GameScreen::screenRect = {0, 0, std::round(DEVICE_CX * _screenScale.x), std::round(DEVICE_CY * _screenScale.y)};
 }
 
@@ -441,9 +446,7 @@ void Main::saveToStorage(const std::string& name, const std::string& content) {
     if (!_store->setItem(name, text)) trace("cannot write " + name);
 }
 
-// The ad manager places the banner here once it exists; until the game sets a float point
-// for the banner nothing shows in any case.
-void Main::rebuildAd() {}
+// Until the game sets a float point for the banner nothing shows.
+void Main::rebuildAd() { AdManager::curManager().rebuildAd(); }
 
-// The ad manager reloads its ad page here, on activation and every AD_RELOAD_MS.
-void Main::reloadAd() {}
+void Main::reloadAd() { AdManager::curManager().reload(); }

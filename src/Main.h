@@ -36,7 +36,6 @@ public:
 
     // A frame step never reaches the game as longer than this.
     static constexpr int64_t MAX_FRAME_MS = 1000;
-    static constexpr int AD_RELOAD_MS = 60000;
 
     // The stored records: the settings with the game's configuration, the game in progress,
     // and a game-status text carried from run to run.
@@ -105,10 +104,9 @@ private:
     rt::app::Subscription _frameHandler;
     rt::app::Subscription _firstFrame;
     rt::app::Subscription _startTimer;
-    rt::app::Subscription _adReload;
+    rt::app::Subscription _webViews;
     rt::app::Subscription _httpPoll;
     rt::app::Subscription _soundFeed;
-    rt::app::Subscription _webViewPump;
     rt::app::Subscription _activate;
     rt::app::Subscription _deactivate;
     rt::app::Subscription _exiting;

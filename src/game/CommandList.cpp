@@ -289,6 +289,8 @@ void CommandList::stepGameOver() {
 }
 
 void CommandList::stepReplayOrMenu(int target) {
+    GameScreen::deleteBaloon();
+    GameScreen::deleteMesBox();
     rewind();
     if (soundMiss) soundMiss->stopEx();
     if (GameScreen::roomViewer) GameScreen::roomViewer->scrollToCenter();

@@ -1,5 +1,10 @@
 #include "game/GameScreen.h"
 
+#include "game/Baloon.h"
+#include "game/CaptionService.h"
+#include "game/MessageBox.h"
+#include "rt/draw/HtmlParser.h"
+
 #include <stdexcept>
 
 #include "game/GameSetting.h"
@@ -92,9 +97,72 @@ void GameScreen::setSystemInfo(const std::string& text) {
     scrBase->setSystemInfo(text);
 }
 
-void GameScreen::scrSizeChanged() {}
+std::string GameScreen::caption() { return CaptionService::caption(); }
+
+void GameScreen::setCaption(const std::string& text) { CaptionService::setCaption(text); }
+
+void GameScreen::captionFormat(double sz, uint32_t col, int32_t hal, int32_t val, int32_t mgn, double al, double glow,
+                               uint32_t glowCol, const std::string& tween, double fadetm) {
+    captionSize = sz;
+    captionColor = col;
+    captionHAlign = hal;
+    captionVAlign = val;
+    captionMargin = mgn;
+    captionAlpha = al;
+    captionGlow = glow;
+    captionGlowColor = glowCol;
+    captionTweenType = tween;
+    captionFadeTime = fadetm;
+}
+
+bool GameScreen::captionTweening() { return CaptionService::tweening(); }
+
+const std::shared_ptr<rt::gpu::Image>& GameScreen::textFieldImage() { return CaptionService::image(); }
+
+const std::shared_ptr<rt::draw::TextField>& GameScreen::textField() { return CaptionService::textField(); }
+
+std::string GameScreen::htmlOf(const std::string& plainText) { return rt::draw::HtmlParser::escape(plainText); }
+
+namespace {
+
+// The hub's shared panels: made on the overlay and initialized on first request, finalized and
+// taken off it on delete.
+template <class Panel>
+std::shared_ptr<Panel> createShared(std::shared_ptr<Panel>& slot) {
+    if (slot) return slot;
+    if (!GameScreen::scrBase) throw std::logic_error("the overlay layer does not exist yet");
+    auto panel = std::make_shared<Panel>();
+    GameScreen::scrBase->addChild(panel);
+    panel->initialize();
+    slot = panel;
+    return slot;
+}
+
+template <class Panel>
+void deleteShared(std::shared_ptr<Panel>& slot) {
+    if (!slot) return;
+    slot->finalize();
+    slot->removeFromParent();
+    slot.reset();
+}
+
+}
+
+std::shared_ptr<MessageBox> GameScreen::createMesBox() { return createShared(mesBox); }
+void GameScreen::deleteMesBox() { deleteShared(mesBox); }
+std::shared_ptr<Baloon> GameScreen::createBaloon() { return createShared(baloon); }
+void GameScreen::deleteBaloon() { deleteShared(baloon); }
+
+void GameScreen::scrSizeChanged() {
+    if (mesBox) mesBox->resetPosition();
+    CaptionService::place();
+}
 
 void GameScreen::reset() {
+    deleteMesBox();
+    deleteBaloon();
+    CaptionService::reset();
+    captionFormat();
     screenRect = {};
     _volume = 0.1;
     saveVolume = 0.1;

@@ -9,11 +9,17 @@
 namespace rt::app {
 class Application;
 }
+namespace rt::draw {
+class TextField;
+}
 namespace rt::gpu {
+class Image;
 class Scene;
 }
+class Baloon;
 class CommandList;
 class GameSound;
+class MessageBox;
 class GpuSprite;
 class Main;
 class RoomViewer;
@@ -107,7 +113,39 @@ public:
     static std::string systemInfo();
     static void setSystemInfo(const std::string& text);
 
-    // Re-lays the screen-wide captions after the game area changed.
+    // --- the caption service: one large caption above the black fade ---
+    // Set the format first, then the text; "" clears the caption (fading out over captionFadeTime).
+    // Captions are HTML of the text fields' subset; wrap outside text in htmlOf.
+    static inline double captionSize = 14;               // px; 0: the largest of 60..10 that fits
+    static inline uint32_t captionColor = 0xFFFFFF;
+    static inline int32_t captionHAlign = CAPTION_HALIGN_CENTER;   // or an x
+    static inline int32_t captionVAlign = CAPTION_VALIGN_MIDDLE;   // or a y
+    static inline int32_t captionMargin = 10;
+    static inline double captionAlpha = 1;
+    static inline double captionGlow = 0;               // > 0 blur px; < 0 times the font size
+    static inline uint32_t captionGlowColor = 0;
+    static inline double captionFadeTime = 1;           // s; <= 0 shows and removes at once
+    static inline std::string captionTweenType;         // "slideup", "slidedown", "slideleft", "slideright"; else a fade
+    static std::string caption();
+    static void setCaption(const std::string& text);
+    static void captionFormat(double sz = 14, uint32_t col = 0xFFFFFF, int32_t hal = CAPTION_HALIGN_CENTER,
+                              int32_t val = CAPTION_VALIGN_MIDDLE, int32_t mgn = 10, double al = 1, double glow = 0,
+                              uint32_t glowCol = 0, const std::string& tween = "", double fadetm = 1);
+    static bool captionTweening();
+    static const std::shared_ptr<rt::gpu::Image>& textFieldImage();
+    static const std::shared_ptr<rt::draw::TextField>& textField();
+    // A caption text that shows plain text literally, markup included.
+    static std::string htmlOf(const std::string& plainText);
+
+    // The shared message box and balloon on the overlay layer; create returns the existing one.
+    static inline std::shared_ptr<MessageBox> mesBox;
+    static inline std::shared_ptr<Baloon> baloon;
+    static std::shared_ptr<MessageBox> createMesBox();
+    static void deleteMesBox();
+    static std::shared_ptr<Baloon> createBaloon();
+    static void deleteBaloon();
+
+    // Re-places the message box and the caption after the game area changed.
     static void scrSizeChanged();
 
     static void reset();

@@ -10,6 +10,7 @@
 #include "general/Module.h"
 #include "item/RGBQuads.h"
 #include "rt/app/Application.h"
+#include "rt/draw/ImageCodec.h"
 #include "rt/draw/Matrix.h"
 #include "rt/draw/Rasterizer.h"
 #include "rt/draw/Shape.h"
@@ -154,7 +155,10 @@ BitmapData CGUtil::createBitmapDataFromBmp(rt::codec::ByteView str, std::size_t&
     // The header's sizes are bounded by the bytes that follow before anything is allocated.
     const uint64_t stride = ((uint64_t(width) * bits + 31) >> 5) * 4;
     if (stride != 0 && height > remaining(str, position) / stride) throw std::runtime_error(ERROR_END_OF_DATA);
-    if (width == 0 || height == 0) throw std::runtime_error(ERROR_BITMAP_SIZE);
+    // No picture of the game is larger than its largest texture; a block that claims more is refused
+    // before its rows are read.
+    const uint32_t most = uint32_t(rt::draw::ImageCodec::MAX_SIDE);
+    if (width == 0 || height == 0 || width > most || height > most) throw std::runtime_error(ERROR_BITMAP_SIZE);
 
     BitmapData bitmap(int(width), int(height), true, 0x00000000);
     readRows(str, position, bitmap, bits, stride, palette, grey);

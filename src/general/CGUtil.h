@@ -39,7 +39,8 @@ public:
     };
 
     // Errors of the BMP reader. A block whose sizes do not fit in the data is refused with the
-    // end-of-data error before anything is allocated.
+    // end-of-data error before anything is allocated, one with a side of 0 or over the largest
+    // picture (ImageCodec::MAX_SIDE) with the bitmap-size error.
     static inline const std::string ERROR_SIGNATURE = "Invalid Bitmap(12)";
     static inline const std::string ERROR_BITS = "Invalid Bitmap(18)";
     static inline const std::string ERROR_END_OF_DATA = "End of data was encountered";

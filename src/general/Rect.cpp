@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "general/Module.h"
 #include "general/TextNumber.h"
 
 Rect::Rect(double l, double t, double r, double b) {
@@ -33,6 +34,10 @@ void Rect::setBounds(double l, double t, double cx, double cy) {
     top = TextNumber::toInt32(t);
     setWidth(cx);
     setHeight(cy);
+}
+
+void Rect::readFromByteArray(rt::codec::ByteView buff, std::size_t& position) {
+    assign(Module::readRectFromByteArray(buff, position));
 }
 
 void Rect::setWidth(double n) {

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "general/IntPoint.h"
+#include "rt/codec/Bytes.h"
 
 // An integer rectangle: left and top inclusive, right and bottom exclusive.
 class Rect {
@@ -20,8 +22,13 @@ public:
     Rect clone() const { return *this; }
     void setRect(double l, double t, double r, double b);
     void setBounds(double l, double t, double cx, double cy);
-    int32_t getWidth() const { return right - left; }
-    int32_t getHeight() const { return bottom - top; }
+    // Left, top, right and bottom as four signed 32-bit integers in the item data's byte order
+    // (little-endian) from `position`, which moves past them. Throws "End of data" on a short
+    // buffer and leaves the rectangle as it was.
+    void readFromByteArray(rt::codec::ByteView buff, std::size_t& position);
+    // Spans in 64 bits: the distance between two 32-bit edges does not always fit in 32.
+    int64_t getWidth() const { return int64_t(right) - left; }
+    int64_t getHeight() const { return int64_t(bottom) - top; }
     void setWidth(double n);
     void setHeight(double n);
     void offset(double x, double y);

@@ -45,12 +45,10 @@ double TextNumber::wholeText(std::string_view text) {
         if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return NaN;
         return applySign(negative, static_cast<double>(v));
     }
-    if (body.empty() || body.front() == '+' || body.front() == '-') return NaN;
-    double v;
-    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
-    if (ec != std::errc() && ec != std::errc::result_out_of_range) return NaN;
-    if (end != body.data() + body.size()) return NaN;
-    return applySign(negative, v);
+    // A decimal number that takes the whole text. Words such as "inf" or "nan" are no numbers.
+    std::size_t length = 0;
+    const std::optional<double> v = rt::xml::TextNumber::leadingNumber(s, &length);
+    return v && length == s.size() ? *v : NaN;
 }
 
 double TextNumber::leadingInteger(std::string_view text) {

@@ -8,6 +8,8 @@ public:
 
     // 0xRRGGBB with rgbReserved in the top byte.
     uint32_t getPixel() const;
+    bool equals(const RGBQuad& other) const;
+    void assign(const RGBQuad& other) { *this = other; }
 
     uint8_t rgbBlue;
     uint8_t rgbGreen;

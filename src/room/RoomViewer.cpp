@@ -10,8 +10,8 @@
 #include "game/QuorvaneEvent.h"
 #include "general/IniArray.h"
 #include "general/TextNumber.h"
+#include "item/ItemBitmap.h"
 #include "rt/app/Application.h"
-#include "rt/codec/Base64.h"
 #include "rt/gpu/Event.h"
 #include "rt/net/HttpClient.h"
 
@@ -35,6 +35,8 @@ std::vector<std::string> splitFields(const std::string& value) {
         start = comma + 1;
     }
 }
+
+bool isWebAddress(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
 std::string addressTail(const std::string& url) {
     size_t at = url.find(ITEM_PATH);
@@ -104,6 +106,7 @@ void RoomViewer::setBGColor(double cx, double cy, uint32_t col, double al) {
 
 bool RoomViewer::loadFrom(const KeyArray& keys) {
     itemBmps.clear();
+    _failedIds.clear();
     clearItems();
     int32_t ver = TextNumber::toInt32(keys.getInt("ver", 0));
     rt::app::trace("ver:" + std::to_string(ver));
@@ -127,25 +130,27 @@ void RoomViewer::placeItem(const std::string& value) {
     if (fields.size() < 6) return;
     auto field = [&](size_t i) { return TextNumber::leadingInteger(fields[i]); };
 
-    PlacedItem item;
-    item.sprite = std::make_shared<rt::gpu::Sprite>();
-    item.sprite->setVisible(showFromStart);
-    item.sprite->setTouchable(false);
-    addChild(item.sprite);
-    item.id = TextNumber::wholeText(fields[0]);
-    item.sprite->setX(TextNumber::toInt32(field(1)));
-    item.sprite->setY(TextNumber::toInt32(field(2)));
-    item.childIndex = getChildIndex(item.sprite.get());
-    item.curWhen = field(3) == 0 ? 0 : 2;
-    item.hFlip = !(field(4) == 0);
-    item.color = TextNumber::toInt32(field(5));
-    if (fields.size() > 6) item.posId = TextNumber::toInt32(field(6));
+    auto item = std::make_shared<RoomItem>();
+    item->setVisible(showFromStart);
+    item->setTouchable(false);
+    addChild(item);
+    item->id = TextNumber::wholeText(fields[0]);
+    item->setX(TextNumber::toInt32(field(1)));
+    item->setY(TextNumber::toInt32(field(2)));
+    item->childIndex = getChildIndex(item.get());
+    item->setCurWhen(field(3) == 0 ? 0 : 2);
+    item->setHFlip(!(field(4) == 0));
+    item->setColor(TextNumber::toInt32(field(5)));
+    if (fields.size() > 6) item->posId = TextNumber::toInt32(field(6));
     itemAnimes.push_back(item);
+    startItem(*item);
 
-    const std::string key = GameSetting::itemKey(item.id);
-    if (!GameSetting::serverURL.empty() && isItemId(item.id)) {
-        itemUrls.setValue(key, GameSetting::itemAddress(item.id));
-        rt::app::trace("get:" + GameSetting::itemAddress(item.id));
+    const std::string key = GameSetting::itemKey(item->id);
+    if (itemBmps.findItem(key)) {
+        rt::app::trace("skipLoading");
+    } else if (!GameSetting::serverURL.empty() && isItemId(item->id)) {
+        itemUrls.setValue(key, GameSetting::itemAddress(item->id));
+        rt::app::trace("get:" + GameSetting::itemAddress(item->id));
     } else {
         rt::app::trace("skipLoading");
     }
@@ -153,27 +158,42 @@ void RoomViewer::placeItem(const std::string& value) {
 }
 
 void RoomViewer::clearItems() {
-    for (const PlacedItem& item : itemAnimes) removeChild(item.sprite, true);
+    for (const auto& item : itemAnimes) {
+        if (item->parent().get() == this) removeChild(item);
+        item->finalize();
+    }
     itemAnimes.clear();
 }
 
 void RoomViewer::resetItems() {
-    for (const PlacedItem& item : itemAnimes) {
-        if (item.sprite->parent().get() == this && item.childIndex < numChildren())
-            setChildIndex(item.sprite, item.childIndex);
-        item.sprite->setVisible(true);
-        item.sprite->setAlpha(1);
+    for (const auto& item : itemAnimes) {
+        if (item->parent().get() == this && item->childIndex < numChildren()) setChildIndex(item, item->childIndex);
+        item->setVisible(true);
+        item->clickable = false;
+        item->setAlpha(1);
+        item->rewind();
     }
 }
 
-const RoomViewer::ItemEntry* RoomViewer::findItem(const std::string& name) const {
-    auto it = std::find_if(itemBmps.begin(), itemBmps.end(), [&](const ItemEntry& e) { return e.name == name; });
-    return it == itemBmps.end() ? nullptr : &*it;
+void RoomViewer::startItem(RoomItem& item) {
+    std::shared_ptr<ItemBitmap> data = itemBmps.findItemId(item.id);
+    if (!data) return;
+    item.loadFrom(data);
+    item.setCurWhen(item.curWhen());
+    item.play();
+}
+
+std::shared_ptr<rt::draw::BitmapData> RoomViewer::getItemBitmapData(double id, bool back, bool flipped, int palette) const {
+    std::shared_ptr<ItemBitmap> data = itemBmps.findItemId(id);
+    if (!data) return nullptr;
+    ItemBitmap::Bitmap picture = data->getMaterial(palette, data->getLayoutIndex(back), true);
+    if (!picture || !flipped) return picture;
+    return std::make_shared<rt::draw::BitmapData>(ItemBitmap::mirrorImage(*picture));
 }
 
 void RoomViewer::hideItems(double id) {
-    for (const PlacedItem& item : itemAnimes)
-        if (item.id == id) item.sprite->setVisible(false);
+    for (const auto& item : itemAnimes)
+        if (item->id == id) item->setVisible(false);
 }
 
 // ---- the web fetch ----
@@ -181,9 +201,10 @@ void RoomViewer::hideItems(double id) {
 void RoomViewer::loadItems() {
     for (int i = itemUrls.count() - 1; i >= 0; --i) {
         const std::string id = addressItemId(itemUrls.data[i].value);
-        if (!id.empty() && findItem(id)) itemUrls.data.erase(itemUrls.data.begin() + i);
+        if (!id.empty() && (itemBmps.findItem(id) || _failedIds.count(id))) itemUrls.data.erase(itemUrls.data.begin() + i);
     }
     if (GameSetting::serverURL.empty()) return;
+    _forceRepeat = false;
     for (int started = 0; started < MAX_REQUESTS && requestsInFlight() < MAX_REQUESTS && getBmpFromWeb(); ++started) {}
 }
 
@@ -197,6 +218,11 @@ bool RoomViewer::getBmpFromWeb() {
     }
     const std::string url = itemUrls.data.front().value;
     itemUrls.data.erase(itemUrls.data.begin());
+    if (!isWebAddress(url)) {
+        // Records come from the portal server only: a listed file or other scheme is never opened.
+        rt::app::trace("not a web address: " + url);
+        return getBmpFromWeb();
+    }
     const uint64_t token = _nextToken++;
     // The handles live in _httpDict, so a released layer cancels its requests before any reply.
     auto request = rt::net::HttpClient::shared().get(
@@ -219,12 +245,12 @@ void RoomViewer::onHTTPResult(uint64_t token, const rt::net::HttpResponse& respo
         rt::app::trace("error(100): item record of " + std::to_string(response.bytes.size()) + " bytes refused");
         record = {std::numeric_limits<double>::quiet_NaN(), "too large", false};
     } else {
-        record = readRecord(response.text());
+        record = readRecord(response.text(), _forceRepeat);
         if (record.error == NO_ITEM_SECTION) rt::app::trace("error(100)");
-        else if (!record.registered && !record.error.empty()) rt::app::trace("error(107)");
+        else if (!record.decoded && !record.error.empty()) rt::app::trace("error(107)");
     }
     // A record that fails hides the items of the id it names; one without an id hides nothing.
-    if (record.registered && !record.error.empty()) rt::app::trace("error(128): " + record.error);
+    if (record.decoded && !record.error.empty()) rt::app::trace("error(128): " + record.error);
     if (!record.error.empty()) hideItems(record.id);
     releaseRequest(token);
     rt::app::trace("itemLoaded " + (std::isnan(record.id) ? std::string() : GameSetting::itemKey(record.id)));
@@ -243,10 +269,10 @@ void RoomViewer::onHTTPFault(uint64_t token, const rt::net::HttpFault& fault) {
 std::string RoomViewer::loadItemFromString(const std::string& text) {
     rt::app::trace("load ini");
     if (text.size() > MAX_RECORD_BYTES) return "item record is too large";
-    return readRecord(text).error;
+    return readRecord(text, true).error;
 }
 
-RoomViewer::RecordResult RoomViewer::readRecord(const std::string& text) {
+RoomViewer::RecordResult RoomViewer::readRecord(const std::string& text, bool forceRepeat) {
     const double none = std::numeric_limits<double>::quiet_NaN();
     IniArray ini;
     ini.loadFrom(text);
@@ -257,24 +283,20 @@ RoomViewer::RecordResult RoomViewer::readRecord(const std::string& text) {
     if (author.empty()) return {id, "author is empty", false};
     if (!isItemId(id)) return {id, "id is null", false};
     rt::app::trace("load ItemBitmap");
-    itemBmps.push_back({GameSetting::itemKey(id), ""});
-    ItemEntry& entry = itemBmps.back();
-    try {
-        if (decodeItem(entry, section->keys)) return {id, "", true};
-    } catch (const std::exception& e) {
-        entry.lastError = e.what();
+    const std::string key = GameSetting::itemKey(id);
+    std::string error;
+    std::shared_ptr<ItemBitmap> item = itemBmps.loadItem(key, section->keys, error);
+    if (!item) {
+        _failedIds.insert(key);
+        return {id, error, true};
     }
-    return {id, entry.lastError, true};
-}
-
-bool RoomViewer::decodeItem(ItemEntry& entry, const KeyArray& keys) {
-    const std::string data = keys.getValue("data");
-    if (data.empty()) {
-        entry.lastError = "data is empty";
-        return false;
+    if (forceRepeat) {
+        for (int when : {ItemBitmap::ICON_WHEN_NORMAL, ItemBitmap::ICON_WHEN_BACK}) {
+            item->frames[size_t(when)].repeated = true;
+            item->frames[size_t(when)].repeatCount = 0;
+        }
     }
-    // Checked as far as this build can: the container's reader belongs to the item graphics.
-    rt::codec::Base64::decode(data);   // throws for a text that is no Base64
-    entry.lastError = "item data cannot be decoded";
-    return false;
+    for (const auto& placed : itemAnimes)
+        if (placed->id == id) startItem(*placed);
+    return {id, "", true};
 }

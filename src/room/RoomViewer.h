@@ -4,10 +4,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "general/KeyArray.h"
+#include "item/ItemBitmapList.h"
+#include "room/RoomItem.h"
 #include "rt/gpu/EventDispatcher.h"
 #include "rt/gpu/Point.h"
 #include "rt/gpu/Quad.h"
@@ -33,25 +36,6 @@ public:
     static constexpr int MAX_REQUESTS = 5;                  // item records fetched at once
     static constexpr std::size_t MAX_RECORD_BYTES = 4 << 20; // a longer item record is refused
     static inline int32_t BOTTOM_SPACE = 150;
-
-    // An item placed by the [Item] section. Until the item graphics exist it is an empty sprite
-    // holding the placement fields, so it shows nothing, as an item without data does.
-    struct PlacedItem {
-        std::shared_ptr<rt::gpu::Sprite> sprite;
-        double id = 0;
-        int32_t posId = 0;
-        int32_t childIndex = 0;
-        int32_t curWhen = 0;       // 0 front, 2 back
-        bool hFlip = false;
-        int32_t color = 0;
-    };
-
-    // Decoded item data registered under the item id's decimal text; a failed decode stays
-    // registered with its reason, so the same id is not fetched again.
-    struct ItemEntry {
-        std::string name;
-        std::string lastError;
-    };
 
     RoomViewer() = default;
     ~RoomViewer() override;
@@ -87,18 +71,26 @@ public:
     // Fetches the listed item records, MAX_REQUESTS at a time, through the shared HTTP client
     // (which the shell polls each frame); "loaded" follows the last reply or failure.
     void loadItems();
-    // Decodes one item record; "" on success, else the reason. Never throws.
+    // Decodes one item record; "" on success, else the reason. Never throws. The record's
+    // sequences 0 and 2 are made to loop for good, and the placed items of its id start.
     std::string loadItemFromString(const std::string& text);
 
-    // Puts every placed item back to its first state: its recorded child index, visible, opaque.
+    // Puts every placed item back to its first state: its recorded child index, visible, not
+    // clickable, opaque and rewound.
     void resetItems();
+    // Gives the item the data of its id when that has loaded, and plays it.
+    void startItem(RoomItem& item);
+    // The picture of an item's layout material through a palette, mirrored when flipped; null
+    // when the id has no data or the palette no such picture.
+    std::shared_ptr<rt::draw::BitmapData> getItemBitmapData(double id, bool back, bool flipped, int palette) const;
 
     int length() const { return static_cast<int>(itemAnimes.size()); }
-    const PlacedItem& getItem(int n) const { return itemAnimes.at(static_cast<std::size_t>(n)); }
-    const ItemEntry* findItem(const std::string& name) const;
+    RoomItem& getItem(int n) const { return *itemAnimes.at(static_cast<std::size_t>(n)); }
     int requestsInFlight() const { return static_cast<int>(https.size()); }
 
-    std::vector<ItemEntry> itemBmps;
+    // Decoded items under the item id's decimal text. A record that fails to decode is not
+    // registered; its id is remembered apart, so the same id is not fetched again.
+    ItemBitmapList itemBmps;
     KeyArray itemUrls;
     bool showFromStart = true;
     bool scrollEnabled = true;
@@ -113,17 +105,20 @@ private:
     void onHTTPFault(uint64_t token, const rt::net::HttpFault& fault);
     void releaseRequest(uint64_t token);
     // The record's item section checked and decoded into a new registry entry; the id it names
-    // (NaN when it names none) and the reason it failed ("" on success).
+    // (NaN when it names none), the reason it failed ("" on success) and whether its data was
+    // decoded at all (false when the section itself was refused). With forceRepeat the
+    // sequences 0 and 2 of a decoded item loop for good.
     struct RecordResult {
         double id;
         std::string error;
-        bool registered;
+        bool decoded;
     };
-    RecordResult readRecord(const std::string& text);
-    bool decodeItem(ItemEntry& entry, const KeyArray& keys);
+    RecordResult readRecord(const std::string& text, bool forceRepeat);
     void hideItems(double id);
 
-    std::vector<PlacedItem> itemAnimes;
+    std::vector<std::shared_ptr<RoomItem>> itemAnimes;
+    std::set<std::string> _failedIds;
+    bool _forceRepeat = true;
     int32_t _roomWidth = 0;
     int32_t _roomHeight = 0;
     bool _showItemTip = true;

@@ -14,6 +14,7 @@
 #include "game/TextureRegionList.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
 #include "rt/app/Application.h"
+#include "rt/fs/Directories.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
 #include "support/Harness.h"
@@ -47,7 +48,11 @@ struct AssetDir {
 
 class SpiderAtlasTest : public ::testing::Test {
 protected:
-    void SetUp() override { ComSpiderSolitaire::releaseAtlas(); }
+    void SetUp() override {
+        // The records it loads at construction come from a scratch home, never the user's.
+        rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, testpaths::scratchDir("spider_atlas")));
+        ComSpiderSolitaire::releaseAtlas();
+    }
     void TearDown() override {
         ComSpiderSolitaire::releaseAtlas();
         QuorvaneButton::setTextureRegions(nullptr);

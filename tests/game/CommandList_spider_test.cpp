@@ -9,9 +9,11 @@
 #include "game/GameSetting.h"
 #include "game/ScrBase.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
+#include "rt/fs/Directories.h"
 #include "rt/tween/Juggler.h"
 #include "rt/xml/Document.h"
 #include "support/Harness.h"
+#include "support/TestPaths.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ namespace {
 class SpiderListTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The records it loads at construction come from a scratch home, never the user's.
+        rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, testpaths::scratchDir("spider_list")));
         GameScreen::scrBase = std::make_shared<ScrBase>();
         list.gameSetting->title = "Spider";
         spider = std::dynamic_pointer_cast<ComSpiderSolitaire>(list.add(CommandList::COMMANDTYPE_SPIDERSOLITAIRE));

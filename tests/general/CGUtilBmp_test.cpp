@@ -60,6 +60,13 @@ Bytes makeBmp(const BmpSpec& s) {
     return b;
 }
 
+Bytes sized(uint32_t width, uint32_t height) {
+    BmpSpec s;
+    s.width = width;
+    s.height = height;
+    return makeBmp(s);
+}
+
 Bytes makePair(const Bytes& colour, const Bytes& mask, uint32_t declaredColourSize) {
     Bytes b;
     put32(b, declaredColourSize);
@@ -166,8 +173,11 @@ TEST(CGUtilBmp, RefusesBadTruncatedAndOversizedBlocks) {
         {"huge height", withHeader([&](Bytes& b) { setU32(b, 22, 1u << 30); }), CGUtil::ERROR_END_OF_DATA},
         {"top-down", withHeader([&](Bytes& b) { setU32(b, 22, uint32_t(-2)); }), CGUtil::ERROR_END_OF_DATA},
         {"zero width", withHeader([&](Bytes& b) { setU32(b, 18, 0); }), CGUtil::ERROR_BITMAP_SIZE},
+        {"wider than the largest texture", sized(4097, 1), CGUtil::ERROR_BITMAP_SIZE},
+        {"taller than the largest texture", sized(1, 4097), CGUtil::ERROR_BITMAP_SIZE},
     };
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.data), c.error) << c.what;
+    EXPECT_EQ(errorOf(sized(4096, 1)), "no error");
 }
 
 TEST(CGUtilBmp, PairWithoutMaskIsOpaqueAndEndsWhereItsSizesSay) {

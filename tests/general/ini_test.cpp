@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "general/IniArray.h"
 #include "general/Module.h"
@@ -115,4 +117,21 @@ TEST(TextNumber, Conversions) {
     EXPECT_EQ(TextNumber::toInt32(4294967295.0), -1);
     EXPECT_EQ(TextNumber::toInt32(2147483648.0), INT32_MIN);
     EXPECT_EQ(TextNumber::toUint32(-1), 4294967295u);
+}
+
+TEST(TextNumber, WholeTextTakesOnlyDecimalOrHexadecimalNumbers) {
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<const char*, double> cases[] = {
+        {"inf", NaN},      {"-inf", NaN},     {"INF", NaN},      {"Infinity", NaN},  {"-infinity", NaN},
+        {"nan", NaN},      {"NaN", NaN},      {" NAN ", NaN},    {"nan(1)", NaN},    {"+Inf", NaN},
+        {"1e", NaN},       {".", NaN},        {"+", NaN},        {"- 1", NaN},       {"1 2", NaN},
+        {"", 0},           {"  ", 0},         {"-0.5", -0.5},    {".5", 0.5},        {"+7", 7},
+        {"1e999", inf},    {"-1e999", -inf},  {"1e-999", 0},     {"0x1f", 31},       {"\t12\n", 12},
+    };
+    for (const auto& [text, expected] : cases) {
+        const double v = TextNumber::wholeText(text);
+        if (std::isnan(expected)) EXPECT_TRUE(std::isnan(v)) << '"' << text << "\" gave " << v;
+        else EXPECT_EQ(v, expected) << '"' << text << '"';
+    }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <stdexcept>
+
 #include "general/Rect.h"
 
 TEST(Rect, ConstructionAndBounds) {
@@ -63,4 +66,42 @@ TEST(Rect, UnionAndPoints) {
     p.swap(q);
     EXPECT_TRUE(p.equals(IntPoint(3, 4)));
     EXPECT_TRUE(q.equals(IntPoint(1, 2)));
+}
+
+TEST(Rect, SpansOfExtremeEdgesDoNotOverflow) {
+    struct Case {
+        Rect rect;
+        int64_t width, height;
+        bool empty;
+    };
+    const Case cases[] = {
+        {Rect(2147483647, 0, 1, 1), -2147483646, 1, true},
+        {Rect(-2147483648.0, 0, 2147483647, 1), 4294967295, 1, false},
+        {Rect(0, 2147483647, 1, -2147483648.0), 1, -4294967295, true},
+        {Rect(0, -2147483648.0, 1, 2147483647), 1, 4294967295, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.rect.getWidth(), c.width);
+        EXPECT_EQ(c.rect.getHeight(), c.height);
+        EXPECT_EQ(c.rect.isEmpty(), c.empty) << c.width << " x " << c.height;
+    }
+    EXPECT_EQ(Rect(-2147483648.0, 0, 2147483647, 1).getRectangle().width, 4294967295.0);
+}
+
+TEST(Rect, ReadsFourLittleEndianSignedEdgesFromBytes) {
+    const rt::codec::Bytes bytes = {0xAA,                     // the reader starts past this
+                                    0x01, 0x00, 0x00, 0x00,   // left 1
+                                    0xFE, 0xFF, 0xFF, 0xFF,   // top -2
+                                    0x00, 0x01, 0x00, 0x00,   // right 256
+                                    0xFF, 0xFF, 0xFF, 0x7F,   // bottom 2147483647
+                                    0x55};
+    Rect r;
+    std::size_t position = 1;
+    r.readFromByteArray(bytes, position);
+    EXPECT_TRUE(r.isEqual(Rect(1, -2, 256, 2147483647)));
+    EXPECT_EQ(position, 17u);
+
+    Rect kept(5, 6, 7, 8);
+    EXPECT_THROW(kept.readFromByteArray(bytes, position), std::runtime_error);
+    EXPECT_TRUE(kept.isEqual(Rect(5, 6, 7, 8)));
 }

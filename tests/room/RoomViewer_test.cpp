@@ -13,9 +13,12 @@
 #include "general/KeyArray.h"
 #include "rt/app/Application.h"
 #include "rt/gpu/Event.h"
+#include "rt/gpu/Texture.h"
 #include "rt/net/HttpClient.h"
 #include "room/RoomViewer.h"
+#include "item/ItemBitmap.h"
 #include "support/FakeHttpServer.h"
+#include "support/ItemWriter.h"
 
 namespace {
 
@@ -107,24 +110,24 @@ TEST_F(RoomViewerTest, PlacementsWithoutAServerAreReadAndLoadedIsSent) {
     ASSERT_EQ(room->length(), 3) << "a short placement is skipped and a gap ends the list";
     const auto& first = room->getItem(0);
     EXPECT_EQ(first.id, 7);
-    EXPECT_EQ(first.sprite->x(), 10);
-    EXPECT_EQ(first.sprite->y(), 20);
-    EXPECT_EQ(first.curWhen, 0);
-    EXPECT_FALSE(first.hFlip);
-    EXPECT_EQ(first.color, 3);
+    EXPECT_EQ(first.x(), 10);
+    EXPECT_EQ(first.y(), 20);
+    EXPECT_EQ(first.curWhen(), 0);
+    EXPECT_FALSE(first.hFlip());
+    EXPECT_EQ(first.color(), 3);
     EXPECT_EQ(first.posId, 0);
-    EXPECT_FALSE(first.sprite->visible());
-    EXPECT_EQ(first.childIndex, room->getChildIndex(first.sprite.get()));
-    EXPECT_EQ(room->getItem(1).curWhen, 2);
-    EXPECT_TRUE(room->getItem(1).hFlip);
+    EXPECT_FALSE(first.visible());
+    EXPECT_EQ(first.childIndex, room->getChildIndex(&first));
+    EXPECT_EQ(room->getItem(1).curWhen(), 2);
+    EXPECT_TRUE(room->getItem(1).hFlip());
     EXPECT_EQ(room->getItem(1).posId, 9);
-    EXPECT_EQ(room->getItem(2).curWhen, 2) << "a backside without a number shows the back";
-    EXPECT_TRUE(room->getItem(2).hFlip);
-    EXPECT_EQ(room->getItem(2).color, 0);
+    EXPECT_EQ(room->getItem(2).curWhen(), 2) << "a backside without a number shows the back";
+    EXPECT_TRUE(room->getItem(2).hFlip());
+    EXPECT_EQ(room->getItem(2).color(), 0);
     EXPECT_TRUE(traced("skipLoading"));
 
     room->resetItems();
-    EXPECT_TRUE(first.sprite->visible());
+    EXPECT_TRUE(first.visible());
     EXPECT_TRUE(room->loadFrom(keysOf("ver=20120326")));
     EXPECT_EQ(room->length(), 0);
     EXPECT_EQ(room->numChildren(), 0) << "a second load takes the earlier items off the layer";
@@ -181,22 +184,70 @@ TEST_F(RoomViewerTest, ItemRecordsFromTextAreCheckedAndNeverThrow) {
         {"[Item]\nauthor=\nid=3", "author is empty", false},
         {"[item]\nauthor=Someone\nid=0", "id is null", false},
         {"[item]\nauthor=Someone\nid=-4", "id is null", false},
-        {"[item]\nauthor=Someone\nid=3", "data is empty", true},
-        {"[item]\nauthor=Someone\nid=4\ndata=%%%", "", true},
-        {"[item]\nauthor=Someone\nid=5\ndata=AAAA", "item data cannot be decoded", true},
+        {"[item]\nauthor=Someone\nid=3", "data is empty", false},
+        {"[item]\nauthor=Someone\nid=4\ndata=%%%", "", false},
+        {"[item]\nauthor=Someone\nid=5\ndata=AAAA", "data is too short", false},
     };
     for (const auto& c : cases) {
-        const size_t before = room->itemBmps.size();
+        const int before = room->itemBmps.length();
         const std::string result = room->loadItemFromString(c.record);
         EXPECT_FALSE(result.empty()) << c.record;
         if (*c.result) {
             EXPECT_EQ(result, c.result) << c.record;
         }
-        EXPECT_EQ(room->itemBmps.size(), before + (c.registers ? 1 : 0)) << c.record;
+        EXPECT_EQ(room->itemBmps.length(), before + (c.registers ? 1 : 0)) << c.record;
     }
-    ASSERT_NE(room->findItem("5"), nullptr);
-    EXPECT_EQ(room->findItem("5")->lastError, "item data cannot be decoded");
+    EXPECT_EQ(room->itemBmps.findItem("5"), nullptr) << "a failed record leaves the registry as it was";
     EXPECT_EQ(room->loadItemFromString(std::string(RoomViewer::MAX_RECORD_BYTES + 1, 'x')), "item record is too large");
+}
+
+TEST_F(RoomViewerTest, DecodedRecordStartsItsPlacedItemsAndLoopsItsIdleSequences) {
+    using testsupport::ItemWriter;
+    ASSERT_TRUE(room->loadFrom(keysOf("ver=20120326\ni0=21,30,40,0,0,1\ni1=21,90,40,1,1,0\ni2=22,0,0,0,0,0")));
+    ItemWriter::Item spec = ItemWriter::sample();
+    spec.sequences[0].repeated = false;
+    spec.sequences[0].repeatCount = 4;
+    spec.sequences[2].repeated = false;
+    EXPECT_EQ(room->loadItemFromString(ItemWriter::record(spec, 21)), "");
+    const auto data = room->itemBmps.findItemId(21);
+    ASSERT_NE(data, nullptr);
+    for (int when : {0, 2}) {
+        EXPECT_TRUE(data->frames[size_t(when)].repeated) << when;
+        EXPECT_EQ(data->frames[size_t(when)].repeatCount, 0) << when;
+    }
+    EXPECT_FALSE(data->frames[1].repeated);
+    const RoomItem& front = room->getItem(0);
+    const RoomItem& back = room->getItem(1);
+    EXPECT_EQ(front.itemName, "Sample\nitem");
+    EXPECT_EQ(front.authorName, "maker name");
+    EXPECT_EQ(front.eventMaxTime, RoomItem::ACTION_TIME_LIMIT);
+    EXPECT_TRUE(front.playing());
+    ASSERT_NE(front.curBitmap, nullptr);
+    EXPECT_EQ(front.curBitmap->texture()->bitmapData().getPixel32(2, 4), data->getMaterial(1, 0)->getPixel32(2, 4))
+        << "drawn through the placement's palette";
+    EXPECT_TRUE(front.hitPixel(0, 0)) << "the whole rectangle of the picture counts, transparent corners too";
+    EXPECT_TRUE(front.hitPixel(23, 19));
+    EXPECT_FALSE(front.hitPixel(24, 5));
+    EXPECT_FALSE(front.hitPixel(5, 20));
+    ASSERT_NE(back.curBitmap, nullptr);
+    EXPECT_EQ(back.curWhen(), 2);
+    EXPECT_EQ(room->getItem(2).curBitmap, nullptr) << "an item without data shows nothing";
+    EXPECT_FALSE(room->getItem(2).hitPixel(0, 0));
+
+    auto picture = room->getItemBitmapData(21, false, true, 0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 20);
+    EXPECT_EQ(room->getItemBitmapData(99, false, false, 0), nullptr);
+}
+
+TEST_F(RoomViewerTest, OnlyWebAddressesAreFetched) {
+    GameSetting::serverURL = "https://example.test/";
+    room->itemUrls.setValue("5", "file:///etc/passwd?item=5");
+    room->itemUrls.setValue("6", "ftp://example.test/as_getitem.php?item=6");
+    room->loadItems();
+    EXPECT_EQ(room->requestsInFlight(), 0);
+    EXPECT_TRUE(traced("not a web address: file:///etc/passwd?item=5"));
+    EXPECT_EQ(count(QuorvaneEvent::LOADED), 1);
 }
 
 TEST_F(RoomViewerTest, LoadItemsWithNothingToFetch) {
@@ -205,15 +256,17 @@ TEST_F(RoomViewerTest, LoadItemsWithNothingToFetch) {
 
     GameSetting::serverURL = "https://example.test/";
     room->loadItemFromString("[item]\nauthor=a\nid=12\ndata=AAAA");
+    room->loadItemFromString(testsupport::ItemWriter::record(testsupport::ItemWriter::sample(), 13));
     room->itemUrls.setValue("12", "https://example.test/as_getitem.php?item=12");
+    room->itemUrls.setValue("13", "https://example.test/as_getitem.php?item=13");
     room->loadItems();
-    EXPECT_EQ(room->itemUrls.count(), 0) << "an id already registered is not fetched again";
+    EXPECT_EQ(room->itemUrls.count(), 0) << "an id already decoded, or already failed, is not fetched again";
     EXPECT_EQ(room->requestsInFlight(), 0);
     EXPECT_EQ(count(QuorvaneEvent::LOADED), 1);
 }
 
 // Replies for item ids: 1 has no item section, 2 an empty author, 3 undecodable data, 4 is too
-// large, 5 and up are well formed; each reply waits a little so that requests overlap.
+// large, 5 and up are item records from the writer; each reply waits a little so that requests overlap.
 class RoomViewerFetchTest : public RoomViewerTest {
 protected:
     void SetUp() override {
@@ -227,7 +280,8 @@ protected:
             if (id == "1") res.set_content("[other]\nx=1", "text/plain");
             else if (id == "2") res.set_content("[item]\nauthor=\nid=2", "text/plain");
             else if (id == "4") res.set_content(std::string(RoomViewer::MAX_RECORD_BYTES + 10, 'x'), "text/plain");
-            else res.set_content("[item]\nauthor=Maker\nid=" + id + "\ndata=AAAA", "text/plain");
+            else if (id == "3") res.set_content("[item]\nauthor=Maker\nid=3\ndata=AAAA", "text/plain");
+            else res.set_content(testsupport::ItemWriter::record(testsupport::ItemWriter::sample(), std::stod(id)), "text/plain");
             --_running;
         });
         server.start();
@@ -274,13 +328,19 @@ TEST_F(RoomViewerFetchTest, FetchesAtMostFiveAtOnceSkipsBadRecordsAndEndsWithOne
     EXPECT_TRUE(traced("error(107)"));
     EXPECT_TRUE(traced("error(128)"));
     EXPECT_TRUE(traced("bytes refused"));
-    EXPECT_EQ(room->itemBmps.size(), 6u) << "ids 3 and 5 to 9 are registered, failed decodes included";
+    EXPECT_EQ(room->itemBmps.length(), 5) << "ids 5 to 9 are registered; failed decodes are not";
 
-    auto shown = [&](double id) {
+    auto placed = [&](double id) -> RoomItem& {
         for (int i = 0; i < room->length(); ++i)
-            if (room->getItem(i).id == id) return room->getItem(i).sprite->visible();
-        return false;
+            if (room->getItem(i).id == id) return room->getItem(i);
+        throw std::out_of_range("no such item");
     };
+    auto shown = [&](double id) { return placed(id).visible(); };
+    for (double id = 5; id <= 9; ++id) {
+        EXPECT_TRUE(shown(id));
+        EXPECT_NE(placed(id).curBitmap, nullptr) << "a decoded item shows its first picture";
+        EXPECT_TRUE(placed(id).playing());
+    }
     EXPECT_TRUE(shown(1)) << "a record without an item section names no id";
     EXPECT_FALSE(shown(2));
     EXPECT_FALSE(shown(3));
@@ -293,7 +353,7 @@ TEST_F(RoomViewerFetchTest, FailedRequestsAreTracedAndLoadingGoesOn) {
     room->loadItems();
     ASSERT_TRUE(pollUntilLoaded());
     EXPECT_TRUE(traced("/missing?item=1"));
-    EXPECT_NE(room->findItem("6"), nullptr);
+    EXPECT_NE(room->itemBmps.findItem("6"), nullptr);
 }
 
 TEST_F(RoomViewerFetchTest, ReleasedLayerIsNeverCalledBack) {

@@ -1,22 +1,24 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "game/Command.h"
-#include "rt/gpu/EventDispatcher.h"
+#include "game/solitaire/ComMobileSolitaire.h"
+#include "rt/app/Application.h"
 
+class GpuMenu;
 namespace rt::gpu {
 class Texture;
 class TextureAtlas;
 }
 
 // The Spider game command, made by the command list for type 81. It never finishes: the list
-// hands it every frame. This first form holds back screen-size changes until its table is set up,
-// clears the black overlay on its first frame, keeps the player's nine settings, and takes up a
-// stored game so that saving gives it back unchanged; dealing and play come with the game itself.
-// Its first construction loads the card atlas for the run, large or small by the screen size.
-class ComSpiderSolitaire : public Command {
+// hands it every frame. Its first construction picks the card atlas for the whole run, large or
+// small by the screen it starts on, and loads the personal records; its first step loads the
+// textures, columns, sounds, volumes and the main menu. Dealing and play come with the game's
+// later steps; until then a stored game is taken up as it stands, so saving gives it back.
+class ComSpiderSolitaire : public ComMobileSolitaire {
 public:
     static constexpr int STEP_INIT = 0;
     static constexpr int STEP_CLEARSTAGE = 500;
@@ -25,15 +27,54 @@ public:
     static constexpr int STEP_CHOOSELEVEL = 900;
     static constexpr int STEP_CHOOSELEVEL2 = 950;
     static constexpr int STEP_PREPARESTAGE = 1000;
+    static constexpr int STEP_STARTGAME = 1100;
     static constexpr int STEP_MAIN = 2000;
     static constexpr int STEP_IDLE = 55000;
+
+    static constexpr int UNTIL_ZOOMING_TIME = 500;
+    static constexpr int CLICK_TIME = 200;
+    static constexpr int JOKER_AMOUNT = 3;
+    static constexpr int TIME_VALUE = 3600000;
+    static inline const std::string ALNUM_MAPCHAR =
+        "0123456789-+.,/:<>!?ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+    static constexpr int TOOLBTN_JOKER = 0;
+    static constexpr int TOOLBTN_UNDO = 1;
+    static constexpr int TOOLBTN_HINT = 2;
+    static constexpr int TOOLBTN_NEW = 3;
+    static constexpr int TOOLBTN_MENU = 4;
+    static constexpr int TOOLBTN_SETTING = 5;
 
     static constexpr int PLAYING_NONE = 0;
     static constexpr int PLAYING_PLAY = 1;
     static constexpr int PLAYING_PAUSED = 2;
 
-    static constexpr int LAYOUTTYPE_LEFT = 0;
-    static constexpr int LAYOUTTYPE_RIGHT = 1;
+    static constexpr int SCORE_WASTE = 1000;
+    static constexpr int SCORE_OPEN = 100;
+    static constexpr int SCORE_TIME = 1;
+    static constexpr int SCORE_HINT = -100;
+    static constexpr int SCORE_MOVE = -10;
+    static constexpr int SCORE_UNDO = -500;
+    static constexpr int SCORE_JOKER = -2000;
+    static constexpr int BGM_GAME = 20;
+
+    static constexpr int SOUND_SLIDE = 0;
+    static constexpr int SOUND_TURNUP = 1;
+    static constexpr int SOUND_BACK = 2;
+    static constexpr int SOUND_DISCARD = 3;
+    static constexpr int SOUND_HOLD = 4;
+    static constexpr int SOUND_CLICK = 5;
+    static constexpr int SOUND_PUT = 6;
+    static constexpr int SOUND_ROLL = 7;
+    static constexpr int SOUND_JOKER = 8;
+    static constexpr int SOUND_GAMECLEAR = 9;
+    static constexpr int SOUND_DECK = 10;
+    // The embedded sound of each number, in the order of the numbers.
+    static inline const std::array<const char*, 11> SOUND_FILES = {
+        "pcard_slide.mp3", "pcard_turnup.mp3", "pcard_back.mp3", "get.mp3", "pcard_hold.mp3", "click.mp3",
+        "pcard_put.mp3", "pcard_roll.mp3", "pcard_wild.mp3", "jingle1.mp3", "pcard_deck.mp3"};
+    static inline const std::string BGM_GAME_FILE = "bgm20.mp3";
+    static constexpr int TABLEAU_COUNT = 10;
 
     static inline const std::string TEXTURE_S = "texture_s";
     static inline const std::string TEXTURE_M = "texture_m";
@@ -41,59 +82,50 @@ public:
     static constexpr int LARGE_LONG_SIDE = 960;
 
     explicit ComSpiderSolitaire(CommandList* owner);
+    ~ComSpiderSolitaire() override;
 
     // Whether a screen of that size counts as large, in either orientation.
     static bool isLargeScreen(int width, int height);
-    // Drops the class-wide atlas, so that the next construction chooses and loads it again
-    // (teardown and tests; the game keeps it for the whole run).
-    static void releaseAtlas();
-    static const std::shared_ptr<rt::gpu::TextureAtlas>& textureAtlas() { return _textureAtlas; }
 
     void update() override;
     std::string playStatus() const override;
     void saveConfigToArray(std::vector<std::string>& data) override;
     void loadConfigFromXml(const rt::xml::Document& data) override;
-
-    // The game's own dispatcher: "quorvane_saveconfig" goes out here.
-    rt::gpu::EventDispatcher::ListenerPtr addEventListener(const std::string& type, rt::gpu::EventDispatcher::ListenerPtr listener);
-    void removeEventListener(const std::string& type, const rt::gpu::EventDispatcher::ListenerPtr& listener);
+    double bgmVolume() const override;
+    double seVolume() const override;
+    void prepareBGM(int number) override;
+    void onAppActive(rt::gpu::Event& event) override;
+    void onAppDeactive(rt::gpu::Event& event) override;
 
     int playing() const { return _playing; }
-    bool largeScreen() const { return _largeScreen; }
+    // Chosen once, by the screen the run starts on; turning the device keeps it.
+    static bool largeScreen() { return _largeScreen; }
     const std::shared_ptr<rt::gpu::Texture>& particleTexture() const { return _particleTexture; }
-    int currentStep() const { return step; }
-
-    // The player's settings, with the defaults a first start shows.
-    int statusLayout = LAYOUTTYPE_RIGHT;
-    bool statusSmartCardLayout = false;
-    bool statusSlideSelection = true;
-    bool statusUndoWithBackButton = true;
-    bool statusShowHideToolbarByTouchScreen = true;
-    double statusBgmVolume = 0.5;
-    double statusSeVolume = 0.5;
-    int statusWallpaper = -8;
-    int statusCardback = 0;
-
-    // The native stage size at the first construction, kept for the run.
-    static inline int SCRSIZE_CX = 0;
-    static inline int SCRSIZE_CY = 0;
+    const std::shared_ptr<rt::gpu::Texture>& textureZoomingBaloon() const { return _textureZoomingBaloon; }
+    const std::shared_ptr<GpuMenu>& menu() const { return _menu; }
 
 private:
-    // Class-wide for the run: the atlas picture and its regions.
-    static inline std::shared_ptr<rt::gpu::Texture> _texture;
-    static inline std::shared_ptr<rt::gpu::TextureAtlas> _textureAtlas;
-
     void prepareAtlas();
     static std::shared_ptr<rt::gpu::TextureAtlas> loadAtlas(const std::string& name);
-    void loadStatistics() {}   // the personal records of the three levels come with the records screen
+    void initializeResource();
+    void takeTextures();
+    void loadSounds();
+    void buildMenu();
+    void onMenuClosed(rt::gpu::Event& event);
+    void onKeyDown(rt::app::KeyEvent& event);
     void stepInit();
     void stepChooseLevel2();
     void stepPrepareStage();
+    void startGame();
     bool restoreGame(const std::string& record);
 
-    bool _largeScreen = false;
+    static inline bool _largeScreen = false;
     std::shared_ptr<rt::gpu::Texture> _particleTexture;
+    std::shared_ptr<rt::gpu::Texture> _textureZoomingBaloon;
     int _playing = PLAYING_NONE;
+    int _savePlaying = PLAYING_NONE;
+    std::shared_ptr<GpuMenu> _menu;
+    rt::gpu::EventDispatcher::ListenerPtr _menuClosed;
+    rt::app::Subscription _keyDown;
     std::string _savedGame;          // the game in play as saved-game text, one element a line
-    rt::gpu::EventDispatcher _eventDispatcher;
 };

@@ -1,9 +1,10 @@
 #include "rt/draw/BitmapData.h"
+#include "rt/draw/detail/Canvas.h"
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <stdexcept>
-#include "rt/draw/CairoImage.h"
+#include "rt/draw/detail/CairoImage.h"
 #include "rt/draw/DisplayObject.h"
 
 namespace rt::draw {
@@ -35,8 +36,8 @@ int channelShift(int channel) {
 
 // Straight-alpha "source over destination".
 uint32_t over(uint32_t src, uint32_t dst) {
-    return CairoImage::unpremultiply([&] {
-        uint32_t s = CairoImage::premultiply(src), d = CairoImage::premultiply(dst);
+    return detail::CairoImage::unpremultiply([&] {
+        uint32_t s = detail::CairoImage::premultiply(src), d = detail::CairoImage::premultiply(dst);
         uint32_t inv = 255 - (s >> 24), out = 0;
         for (int shift = 0; shift < 32; shift += 8) {
             uint32_t v = ((s >> shift) & 255) + (((d >> shift) & 255) * inv + 127) / 255;
@@ -148,20 +149,20 @@ namespace {
 template <class Paint>
 void drawOnto(BitmapData& target, const Matrix& m, Paint paint) {
     if (target.empty()) return;
-    CairoImage::SurfacePtr surface = CairoImage::fromBitmap(target);
+    detail::CairoImage::SurfacePtr surface = detail::CairoImage::fromBitmap(target);
     cairo_t* cr = cairo_create(surface.get());
     cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
     cairo_transform(cr, &cm);
     paint(cr);
     cairo_destroy(cr);
-    CairoImage::toBitmap(surface.get(), target);
+    detail::CairoImage::toBitmap(surface.get(), target);
 }
 
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoothing) {
     if (source.empty()) return;
-    CairoImage::SurfacePtr src = CairoImage::fromBitmap(source);
+    detail::CairoImage::SurfacePtr src = detail::CairoImage::fromBitmap(source);
     drawOnto(*this, matrix, [&](cairo_t* cr) {
         cairo_set_source_surface(cr, src.get(), 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
@@ -170,7 +171,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, bool smoot
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, bool) {
-    drawOnto(*this, matrix, [&](cairo_t* cr) { source.renderContent(cr); });
+    drawOnto(*this, matrix, [&](cairo_t* cr) { source.renderContent(detail::Canvas{cr}); });
 }
 
 }

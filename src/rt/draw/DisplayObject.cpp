@@ -1,4 +1,5 @@
 #include "rt/draw/DisplayObject.h"
+#include "rt/draw/detail/Canvas.h"
 #include <algorithm>
 #include <cairo.h>
 #include <numbers>
@@ -33,17 +34,18 @@ Rectangle DisplayObject::boundsInParent() const {
     return {*l, *t, *r - *l, *bt - *t};
 }
 
-void DisplayObject::renderContent(cairo_t* cr) const {
+void DisplayObject::renderContent(const detail::Canvas& canvas) const {
     if (_filters.empty()) {
-        paint(cr);
+        paint(canvas);
     } else {
-        paintFiltered(cr);
+        paintFiltered(canvas);
     }
 }
 
-void DisplayObject::paintFiltered(cairo_t* cr) const {
+void DisplayObject::paintFiltered(const detail::Canvas& canvas) const {
+    cairo_t* cr = canvas.cr;
     cairo_push_group(cr);
-    paint(cr);
+    paint(canvas);
     cairo_pattern_t* group = cairo_pop_group(cr);
     cairo_surface_t* surface = nullptr;
     cairo_pattern_get_surface(group, &surface);
@@ -60,19 +62,20 @@ void DisplayObject::paintFiltered(cairo_t* cr) const {
     cairo_pattern_destroy(group);
 }
 
-void DisplayObject::renderInParent(cairo_t* cr) const {
+void DisplayObject::renderInParent(const detail::Canvas& canvas) const {
     if (!_visible || _alpha <= 0) return;
+    cairo_t* cr = canvas.cr;
     cairo_save(cr);
     Matrix m = matrix();
     cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
     cairo_transform(cr, &cm);
     if (_alpha < 1) {
         cairo_push_group(cr);
-        renderContent(cr);
+        renderContent(canvas);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, _alpha);
     } else {
-        renderContent(cr);
+        renderContent(canvas);
     }
     cairo_restore(cr);
 }

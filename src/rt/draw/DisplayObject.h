@@ -5,11 +5,12 @@
 #include "rt/draw/Matrix.h"
 #include "rt/draw/Rectangle.h"
 
-typedef struct _cairo cairo_t;
-
 namespace rt::draw {
 
 class Sprite;
+namespace detail {
+struct Canvas;
+}
 
 // A node of the native display list: a position, scale, rotation and alpha on its parent, and
 // content drawn in its own coordinates. Parents own their children through std::shared_ptr.
@@ -49,17 +50,17 @@ public:
     double height() const { return boundsInParent().height; }
 
     // Content in own coordinates with filters applied; no own transform or alpha.
-    void renderContent(cairo_t* cr) const;
+    void renderContent(const detail::Canvas& canvas) const;
     // As a child renders on its parent: own transform, alpha and visibility applied.
-    void renderInParent(cairo_t* cr) const;
+    void renderInParent(const detail::Canvas& canvas) const;
 
 protected:
     DisplayObject() = default;
-    virtual void paint(cairo_t* cr) const = 0;
+    virtual void paint(const detail::Canvas& canvas) const = 0;
 
 private:
     friend class Sprite;
-    void paintFiltered(cairo_t* cr) const;
+    void paintFiltered(const detail::Canvas& canvas) const;
 
     double _x = 0;
     double _y = 0;

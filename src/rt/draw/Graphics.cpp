@@ -1,8 +1,9 @@
 #include "rt/draw/Graphics.h"
+#include "rt/draw/detail/Canvas.h"
 #include <algorithm>
 #include <cairo.h>
 #include <optional>
-#include "rt/draw/CairoImage.h"
+#include "rt/draw/detail/CairoImage.h"
 
 namespace rt::draw {
 
@@ -46,7 +47,7 @@ PatternPtr gradient(const Graphics::Gradient& g) {
 
 PatternPtr bitmapPattern(const BitmapData& bitmap, const Matrix& m, bool repeat, bool smooth) {
     if (bitmap.empty()) return solid(0, 0);
-    CairoImage::SurfacePtr surface = CairoImage::fromBitmap(bitmap);
+    detail::CairoImage::SurfacePtr surface = detail::CairoImage::fromBitmap(bitmap);
     PatternPtr p = own(cairo_pattern_create_for_surface(surface.get()));   // the pattern keeps its own reference
     cairo_pattern_set_extend(p.get(), repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(p.get(), smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
@@ -307,7 +308,7 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
 bool Graphics::empty() const { return bounds().isEmpty(); }
 
 Rectangle Graphics::bounds() const {
-    CairoImage::SurfacePtr scratch = CairoImage::createSurface(1, 1);
+    detail::CairoImage::SurfacePtr scratch = detail::CairoImage::createSurface(1, 1);
     cairo_t* cr = cairo_create(scratch.get());
     Rectangle r;
     for (const Item& it : _rec->items) {
@@ -320,7 +321,8 @@ Rectangle Graphics::bounds() const {
     return r;
 }
 
-void Graphics::render(cairo_t* cr) const {
+void Graphics::render(const detail::Canvas& canvas) const {
+    cairo_t* cr = canvas.cr;
     cairo_save(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     for (const Item& it : _rec->items) {

@@ -7,10 +7,11 @@
 #include "rt/draw/Matrix.h"
 #include "rt/draw/Rectangle.h"
 
-typedef struct _cairo cairo_t;
-typedef struct _cairo_pattern cairo_pattern_t;
-
 namespace rt::draw {
+
+namespace detail {
+struct Canvas;
+}
 
 // A vector drawing recorder: fills, gradients, bitmap fills and strokes recorded in the order
 // given and replayed onto a cairo context. Each fill is painted when it ends, then the lines
@@ -67,7 +68,7 @@ public:
     // Union of every shape, strokes widened by half their thickness; invisible fills count.
     Rectangle bounds() const;
     bool empty() const;
-    void render(cairo_t* cr) const;
+    void render(const detail::Canvas& canvas) const;
 
 private:
     struct Recording;

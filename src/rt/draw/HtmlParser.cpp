@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -116,7 +117,8 @@ std::optional<double> number(const std::string& s) {
     double v = 0;
     const char* first = s.data() + (s.starts_with('+') ? 1 : 0);
     auto [ptr, ec] = std::from_chars(first, s.data() + s.size(), v);
-    if (ec != std::errc() || ptr == first) return std::nullopt;
+    // "inf" and "nan" are words, not sizes or spacings.
+    if (ec != std::errc() || ptr == first || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
@@ -136,6 +138,12 @@ std::optional<TextFormat::Align> align(const std::string& s) {
     if (a == "right") return TextFormat::Align::Right;
     if (a == "justify") return TextFormat::Align::Justify;
     return std::nullopt;
+}
+
+// A value that does not parse leaves the field as it was, set or not.
+template <class T>
+void keepOr(std::optional<T>& field, const std::optional<T>& parsed) {
+    if (parsed) field = parsed;
 }
 
 class Reader {
@@ -164,17 +172,19 @@ public:
         if (tag.name == "p") {
             if (!_result.text.empty() && !_result.text.ends_with('\n')) lineBreak();
             _pendingBreak = false;
-            if (auto* v = attr("align")) f.align = align(*v).value_or(*f.align);
+            if (auto* v = attr("align")) keepOr(f.align, align(*v));
         } else if (tag.name == "font") {
             if (auto* v = attr("face"); v && !v->empty()) f.font = *v;
-            if (auto* v = attr("color")) f.color = color(*v).value_or(*f.color);
+            if (auto* v = attr("color")) keepOr(f.color, color(*v));
             if (auto* v = attr("size")) {
-                if (auto n = number(*v)) f.size = (v->starts_with('+') || v->starts_with('-')) ? *f.size + *n : *n;
+                // A signed size is relative to the size around it, or to the default one where none is set.
+                const bool relative = v->starts_with('+') || v->starts_with('-');
+                if (auto n = number(*v)) f.size = relative ? f.size.value_or(*TextFormat::defaults().size) + *n : *n;
             }
-            if (auto* v = attr("letterspacing")) f.letterSpacing = number(*v).value_or(*f.letterSpacing);
+            if (auto* v = attr("letterspacing")) keepOr(f.letterSpacing, number(*v));
         } else if (tag.name == "textformat") {
             auto set = [&](const char* key, std::optional<double>& field) {
-                if (auto* v = attr(key)) field = number(*v).value_or(field.value_or(0));
+                if (auto* v = attr(key)) keepOr(field, number(*v));
             };
             set("leading", f.leading);
             set("indent", f.indent);

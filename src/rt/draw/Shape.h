@@ -13,7 +13,7 @@ public:
     Rectangle getBounds() const override { return _graphics.bounds(); }
 
 protected:
-    void paint(cairo_t* cr) const override { _graphics.render(cr); }
+    void paint(const detail::Canvas& canvas) const override { _graphics.render(canvas); }
 
 private:
     Graphics _graphics;

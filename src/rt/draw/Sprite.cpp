@@ -1,4 +1,5 @@
 #include "rt/draw/Sprite.h"
+#include "rt/draw/detail/Canvas.h"
 #include <algorithm>
 #include <stdexcept>
 
@@ -52,9 +53,9 @@ Rectangle Sprite::getBounds() const {
     return r;
 }
 
-void Sprite::paint(cairo_t* cr) const {
-    _graphics.render(cr);
-    for (const auto& c : _children) c->renderInParent(cr);
+void Sprite::paint(const detail::Canvas& canvas) const {
+    _graphics.render(canvas);
+    for (const auto& c : _children) c->renderInParent(canvas);
 }
 
 }

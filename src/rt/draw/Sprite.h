@@ -29,7 +29,7 @@ public:
     Rectangle getBounds() const override;
 
 protected:
-    void paint(cairo_t* cr) const override;
+    void paint(const detail::Canvas& canvas) const override;
 
 private:
     void detach(DisplayObject& child);

@@ -1,8 +1,9 @@
 #include "rt/draw/TextField.h"
+#include "rt/draw/detail/Canvas.h"
 #include <algorithm>
 #include <cairo.h>
 #include "rt/draw/HtmlParser.h"
-#include "rt/draw/TextLayout.h"
+#include "rt/draw/detail/TextLayout.h"
 
 namespace rt::draw {
 
@@ -41,7 +42,7 @@ void setSource(cairo_t* cr, uint32_t rgb) {
 
 }
 
-TextField::TextField() : _defaultFormat(TextFormat::defaults()), _layout(std::make_unique<TextLayout>()) {
+TextField::TextField() : _defaultFormat(TextFormat::defaults()), _layout(std::make_unique<detail::TextLayout>()) {
     relayout();
 }
 
@@ -162,8 +163,9 @@ double TextField::textWidth() const { return _layout->textWidth(); }
 double TextField::textHeight() const { return _layout->textHeight(); }
 int TextField::numLines() const { return _layout->numLines(); }
 
-void TextField::paint(cairo_t* cr) const {
+void TextField::paint(const detail::Canvas& canvas) const {
     if (_width <= 0 || _height <= 0) return;
+    cairo_t* cr = canvas.cr;
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, _width, _height);
     cairo_clip(cr);

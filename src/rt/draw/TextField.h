@@ -8,7 +8,9 @@
 
 namespace rt::draw {
 
+namespace detail {
 class TextLayout;
+}
 
 // A native text field: plain or HTML-subset text laid out with pango, inside a 2 px gutter.
 // Measurement and drawing use the same layout, so the sizes it reports are what it draws.
@@ -83,7 +85,7 @@ public:
     Rectangle getBounds() const override { return {0, 0, _width, _height}; }
 
 protected:
-    void paint(cairo_t* cr) const override;
+    void paint(const detail::Canvas& canvas) const override;
 
 private:
     void replaceContent(std::string text, std::vector<TextRun> runs);
@@ -93,7 +95,7 @@ private:
     std::string _text;
     std::vector<TextRun> _runs;   // cover _text in order, fully resolved over the default format
     TextFormat _defaultFormat;
-    std::unique_ptr<TextLayout> _layout;
+    std::unique_ptr<detail::TextLayout> _layout;
     double _width = 100;
     double _height = 100;
     bool _multiline = false;

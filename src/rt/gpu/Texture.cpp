@@ -1,10 +1,9 @@
 #include "rt/gpu/Texture.h"
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 #include <SDL.h>
-#include <SDL_image.h>
+#include "rt/draw/ImageCodec.h"
 
 namespace rt::gpu {
 
@@ -14,20 +13,6 @@ namespace {
 std::unordered_set<const Texture*>& liveTextures() {
     static std::unordered_set<const Texture*> live;
     return live;
-}
-
-rt::draw::BitmapData bitmapFromSurface(SDL_Surface* loaded, const std::string& what) {
-    if (!loaded) throw std::runtime_error("cannot decode PNG " + what + ": " + IMG_GetError());
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) throw std::runtime_error("cannot convert PNG " + what + ": " + SDL_GetError());
-    rt::draw::BitmapData bitmap(argb->w, argb->h, true);
-    for (int row = 0; row < argb->h; ++row)
-        std::memcpy(bitmap.pixels() + static_cast<size_t>(row) * argb->w,
-                    static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(row) * argb->pitch,
-                    static_cast<size_t>(argb->w) * 4);
-    SDL_FreeSurface(argb);
-    return bitmap;
 }
 
 }
@@ -45,12 +30,11 @@ std::shared_ptr<Texture> Texture::fromBitmapData(rt::draw::BitmapData bitmap) {
 }
 
 std::shared_ptr<Texture> Texture::fromPngFile(const std::filesystem::path& path) {
-    return fromBitmapData(bitmapFromSurface(IMG_Load(path.c_str()), path.string()));
+    return fromBitmapData(rt::draw::ImageCodec::loadImage(path));
 }
 
 std::shared_ptr<Texture> Texture::fromPngBytes(std::span<const uint8_t> bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return fromBitmapData(bitmapFromSurface(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr, "data"));
+    return fromBitmapData(rt::draw::ImageCodec::decodeImage(bytes.data(), bytes.size()));
 }
 
 std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, const Rectangle& region) {

@@ -1,12 +1,21 @@
 #pragma once
 #include <memory>
 
-#include "rt/app/Application.h"
+#include "rt/net/HttpCallbacks.h"
 #include "rt/net/HttpClientOptions.h"
+#include "rt/net/HttpRequest.h"
 #include "rt/net/RequestHandle.h"
-#include "rt/net/Transfers.h"
+
+namespace rt::app {
+class Application;
+class Subscription;
+}
 
 namespace rt::net {
+
+namespace detail {
+class Transfers;
+}
 
 // HTTP GET of text or bytes for the main thread. Requests run while poll() is called, once per
 // frame, and their callbacks run inside poll(): a response, or a fault for an HTTP error status,
@@ -23,22 +32,17 @@ public:
     static HttpClient& shared();
 
     // Queues the request and returns at once; it starts at the next poll.
-    [[nodiscard]] RequestHandle get(HttpRequest request, Transfers::ResultCallback onResult,
-                                    Transfers::FaultCallback onFault);
+    [[nodiscard]] RequestHandle get(HttpRequest request, ResultCallback onResult, FaultCallback onFault);
 
     void poll();
-    size_t running() const { return _transfers->running(); }
-    size_t queued() const { return _transfers->queued(); }
+    size_t running() const;
+    size_t queued() const;
 
     // Polls this client on every frame of the application until the subscription ends.
-    rt::app::Subscription attachTo(rt::app::Application& application) {
-        return application.onEnterFrame([transfers = std::weak_ptr<Transfers>(_transfers)](int) {
-            if (auto alive = transfers.lock()) alive->poll();
-        });
-    }
+    rt::app::Subscription attachTo(rt::app::Application& application);
 
 private:
-    std::shared_ptr<Transfers> _transfers;
+    std::shared_ptr<detail::Transfers> _transfers;
 };
 
 }

@@ -9,7 +9,7 @@ namespace rt::net {
 // request is made, so time spent waiting for a free slot counts too.
 struct HttpRequest {
     std::string url;
-    std::optional<std::chrono::milliseconds> timeout;   // none: wait as long as the server takes
+    std::optional<std::chrono::milliseconds> timeout;   // none: the client's default time-out
 };
 
 }

@@ -1,10 +1,10 @@
 #include "rt/net/RequestHandle.h"
 
-#include "rt/net/Transfers.h"
+#include "rt/net/detail/Transfers.h"
 
 namespace rt::net {
 
-RequestHandle::RequestHandle(std::weak_ptr<Transfers> transfers, uint64_t id)
+RequestHandle::RequestHandle(std::weak_ptr<detail::Transfers> transfers, uint64_t id)
     : _transfers(std::move(transfers)), _id(id) {}
 
 RequestHandle::RequestHandle(RequestHandle&& other) noexcept

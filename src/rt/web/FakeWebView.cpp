@@ -15,6 +15,7 @@ void FakeWebView::loadUrl(const std::string& url)
     if (url.empty())
         throw std::runtime_error("empty web address");
     _loads.push_back(url);
+    _ownUrl = url;
 }
 
 void FakeWebView::close()
@@ -23,9 +24,9 @@ void FakeWebView::close()
     dropListeners();
 }
 
-bool FakeWebView::navigate(const std::string& url)
+bool FakeWebView::navigate(const std::string& url, bool userGesture)
 {
-    if (_closed || !announceLocationChanging(url) || _closed)
+    if (_closed || !mayOpen(url, _ownUrl) || !announceLocationChanging(url, userGesture) || _closed)
         return false;
     _location = url;
     announceLocationChange(url);

@@ -19,10 +19,11 @@ public:
     void close() override;
     bool closed() const override { return _closed; }
 
-    // Announces a navigation as the page would; when the owner lets it go ahead the view moves there
-    // and reports the change and a completed load. Returns whether it went ahead (a view closed
-    // by the handler does not).
-    bool navigate(const std::string& url);
+    // Announces a navigation of the main frame as the page would; when the location rule and the
+    // owner let it go ahead the view moves there and reports the change and a completed load.
+    // Returns whether it went ahead (a view closed by the handler does not). userGesture: the
+    // player tapped, rather than a script navigating.
+    bool navigate(const std::string& url, bool userGesture = true);
     void fail(const std::string& message);
 
     const std::vector<std::string>& loads() const { return _loads; }
@@ -32,6 +33,7 @@ public:
 private:
     Viewport _viewport;
     std::string _location;
+    std::string _ownUrl;
     std::vector<std::string> _loads;
     std::vector<Viewport> _viewports;
     int _reloads = 0;

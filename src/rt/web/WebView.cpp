@@ -1,6 +1,7 @@
 #include "rt/web/WebView.h"
 
 #include "rt/fs/FileUrl.h"
+#include "rt/web/Browser.h"
 
 #include <stdexcept>
 
@@ -17,17 +18,23 @@ void WebView::loadFile(const std::filesystem::path& file)
     loadUrl(rt::fs::FileUrl::fromPath(std::filesystem::absolute(file)));
 }
 
+bool WebView::mayOpen(const std::string& url, const std::string& ownUrl)
+{
+    return isWebAddress(url) || (url == ownUrl && rt::fs::FileUrl::isFileUrl(url));
+}
+
 void WebView::onLocationChanging(LocationChanging handler) { _listeners->locationChanging = std::move(handler); }
 void WebView::onLocationChange(LocationChange handler) { _listeners->locationChange = std::move(handler); }
 void WebView::onComplete(Complete handler) { _listeners->complete = std::move(handler); }
 void WebView::onError(Error handler) { _listeners->error = std::move(handler); }
 
-bool WebView::announceLocationChanging(const std::string& url)
+bool WebView::announceLocationChanging(const std::string& url, bool userGesture)
 {
     LocationChanging handler = _listeners->locationChanging;
     bool cancel = false;
+    _userGesture = userGesture;
     if (handler)
-        handler(url, cancel);
+        handler(url, cancel);   // may release the view: nothing of it is touched afterwards
     return !cancel;
 }
 

@@ -22,7 +22,8 @@ struct Viewport {
 // touched after it returns.
 class WebView {
 public:
-    // Called before every navigation, the first load included; setting cancel keeps the view where it is.
+    // Called before the main frame moves to a page, the first load included; setting cancel keeps
+    // the view where it is. Addresses the location rule (mayOpen) refuses are never offered.
     using LocationChanging = std::function<void(const std::string& url, bool& cancel)>;
     using LocationChange = std::function<void(const std::string& url)>;
     using Complete = std::function<void()>;
@@ -43,6 +44,9 @@ public:
     virtual bool closed() const = 0;
 
     void onLocationChanging(LocationChanging handler);
+    // Inside a LocationChanging handler: whether the player's own tap or click started this
+    // navigation, rather than the page's scripts.
+    bool userGesture() const { return _userGesture; }
     void onLocationChange(LocationChange handler);
     void onComplete(Complete handler);
     void onError(Error handler);
@@ -57,17 +61,22 @@ protected:
 
     // Each announcer calls a copy of the handler, so a handler that releases the view or replaces
     // itself is safe; they return without touching the view afterwards.
-    bool announceLocationChanging(const std::string& url);   // true when the owner let it go ahead
+    bool announceLocationChanging(const std::string& url, bool userGesture = false);   // true when the owner let it go ahead
     void announceLocationChange(const std::string& url);
     void announceComplete();
     void announceError(const std::string& message);
     void dropListeners();
+    // The location rule of every main-frame navigation: web addresses (http, https) may load when
+    // the owner lets them; a local file only when it is the address the owner itself loaded (ownUrl);
+    // any other scheme never.
+    static bool mayOpen(const std::string& url, const std::string& ownUrl);
     // For events delivered later: expires when the view is released.
     std::weak_ptr<Listeners> listeners() const { return _listeners; }
     static void announceError(const std::weak_ptr<Listeners>& listeners, const std::string& message);
 
 private:
     std::shared_ptr<Listeners> _listeners;
+    bool _userGesture = false;
 };
 
 }

@@ -4,13 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
-
-struct SDL_Window;
-typedef struct _WebKitWebContext WebKitWebContext;
-typedef struct _GtkWidget GtkWidget;
-typedef struct _GdkWindow GdkWindow;
 
 namespace rt::app {
 class Application;
@@ -19,57 +13,31 @@ class Subscription;
 
 namespace rt::web {
 
-class GtkWebView;
-
-// The GTK side that all web views share. GTK starts on first use and never blocks the game: its
-// pending work runs in pump(), once a frame, on the main thread. Views are laid over the parent
-// window and follow it when it moves.
+// What all web views share: the factory that makes them and the pump that runs their pending
+// work, once a frame, on the main thread. It never blocks the game.
 class WebViewHost {
 public:
     using Factory = std::function<std::shared_ptr<WebView>()>;
 
     static WebViewHost& instance();
 
-    // Makes the views that the game shows: GtkWebView unless a test or the harness set a factory.
+    // Makes the views that the game shows: native ones unless a test or the harness set a factory.
     std::shared_ptr<WebView> createWebView();
     Factory setFactory(Factory factory);          // returns the previous one; empty restores the default
 
-    bool available();                             // starts GTK on the first call; false without a display
-    const std::string& failure() const { return _failure; }   // why GTK is not available
-    WebKitWebContext* context() const { return _context; }   // ephemeral: pages leave nothing on disk
+    bool available();                             // starts the native views on the first call; false without a display
+    const std::string& failure() const;           // why they are not available
 
-    // Null: views are placed from the screen's origin. Clear it before the window is destroyed.
-    void setParentWindow(SDL_Window* window);
-    SDL_Window* parentWindow() const { return _parent; }
-    std::pair<int, int> parentOrigin() const;     // the parent's top-left on the screen
-    bool parentShown() const;                     // false while the parent is hidden or minimised
-
-    void pump();                                  // pending GTK work and posted tasks; never waits
+    void pump();                                  // pending native work and posted tasks; never waits
     void post(std::function<void()> task);        // runs at the next pump
 
     // Lays views over the application's window and pumps on every enter-frame until cancelled;
     // cancel it before the application goes, as cancelling also lets go of the window.
     rt::app::Subscription attach(rt::app::Application& application);
 
-    // For GtkWebView: the views that follow the parent, and keeping a view's window above it.
-    void add(GtkWebView* view);
-    void remove(GtkWebView* view);
-    void stayAbove(GtkWidget* window);
-
 private:
     WebViewHost() = default;
-    void start();
-    void followParent();
-    void adoptParent();
 
-    bool _started = false;
-    std::string _failure;
-    WebKitWebContext* _context = nullptr;
-    SDL_Window* _parent = nullptr;
-    GdkWindow* _parentGdk = nullptr;              // the parent as GDK sees it, when it is on X11
-    std::pair<int, int> _placedOrigin{0, 0};
-    bool _placedShown = true;
-    std::vector<GtkWebView*> _views;
     std::vector<std::function<void()>> _posted;
     Factory _factory;
 };

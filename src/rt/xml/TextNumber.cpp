@@ -38,8 +38,9 @@ std::optional<std::int64_t> TextNumber::leadingInteger(std::string_view text)
     return negative ? std::int64_t(0 - magnitude) : std::int64_t(magnitude);
 }
 
-std::optional<double> TextNumber::leadingNumber(std::string_view text)
+std::optional<double> TextNumber::leadingNumber(std::string_view text, std::size_t* length)
 {
+    const char* const start = text.data();
     const bool negative = takeSign(text);
     const bool digitFirst = !text.empty() && isDigit(text.front());
     const bool pointFirst = text.size() > 1 && text[0] == '.' && isDigit(text[1]);
@@ -53,6 +54,7 @@ std::optional<double> TextNumber::leadingNumber(std::string_view text)
         const bool tiny = e != std::string_view::npos && e + 1 < matched.size() && matched[e + 1] == '-';
         value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     }
+    if (length) *length = std::size_t(end - start);
     return negative ? -value : value;
 }
 

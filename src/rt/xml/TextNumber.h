@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,8 +16,10 @@ public:
 
     // Leading white space skipped, an optional sign, digits with an optional fraction and
     // exponent ("12", "-0.5", ".5", "1e3"), up to the first other character. No digit gives
-    // nothing; words such as "inf" or "nan" are no numbers.
-    static std::optional<double> leadingNumber(std::string_view text);
+    // nothing; words such as "inf" or "nan" are no numbers. Beyond a double, a negative exponent
+    // gives 0 and anything else infinity. length, when given, receives how many characters of
+    // text the number took, white space and sign included.
+    static std::optional<double> leadingNumber(std::string_view text, std::size_t* length = nullptr);
 };
 
 }

@@ -1,6 +1,12 @@
 #include "rt/net/HttpClient.h"
 
+#include "rt/app/Application.h"
+
+#include <arpa/inet.h>
 #include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "support/FakeHttpServer.h"
@@ -321,4 +327,46 @@ TEST_F(HttpClientTest, AttachedClientIsPolledByTheFrameLoop) {
         std::this_thread::sleep_for(1ms);
     }
     EXPECT_FALSE(detached.arrived());
+}
+
+namespace {
+
+// A loopback port whose connections the kernel accepts and nobody ever answers.
+class SilentServer {
+public:
+    SilentServer() {
+        _socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (_socket < 0 || ::bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(_socket, 8) != 0 || ::getsockname(_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ADD_FAILURE() << "cannot listen on loopback";
+        }
+        _port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(_socket); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/room.xml"; }
+
+private:
+    int _socket = -1;
+    int _port = 0;
+};
+
+}
+
+TEST(HttpClientSilentServer, EveryRequestHasATimeOut) {
+    EXPECT_EQ(HttpClientOptions{}.defaultTimeout, 10s);
+
+    SilentServer server;
+    HttpClientOptions options;
+    options.defaultTimeout = 300ms;
+    HttpClient client(options);
+    Outcome outcome;
+    auto handle = fetch(client, {server.url(), std::nullopt}, outcome);
+    ASSERT_TRUE(pollUntil(client, [&] { return outcome.arrived(); }, 5s)) << "a silent server held the request";
+    ASSERT_TRUE(outcome.fault);
+    EXPECT_EQ(outcome.fault->kind, HttpFault::Kind::Timeout);
+    EXPECT_EQ(outcome.calls, 1);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,6 +58,7 @@ TEST(FakeWebView, NavigationGoesAheadUnlessTheOwnerCancels)
     view.onLocationChange([&](const std::string& url) { events.push_back("change " + url); });
     view.onComplete([&] { events.push_back("complete"); });
 
+    view.loadUrl("file:///tmp/page.html");
     EXPECT_TRUE(view.navigate("file:///tmp/page.html"));
     EXPECT_FALSE(view.navigate("https://example.invalid/"));
 
@@ -76,10 +78,27 @@ TEST(FakeWebView, HandlerThatClosesTheViewEndsTheNavigation)
         owner.reset();   // the owner lets go of the view inside its own handler
     });
 
-    EXPECT_FALSE(view->navigate("file:///tmp/page.html?closewin"));
+    EXPECT_FALSE(view->navigate("http://example.invalid/page.html?closewin"));
     EXPECT_TRUE(view->closed());
     EXPECT_EQ(changes, 0);
-    EXPECT_FALSE(view->navigate("file:///tmp/other.html")) << "a closed view goes nowhere";
+    EXPECT_FALSE(view->navigate("http://example.invalid/other.html")) << "a closed view goes nowhere";
+}
+
+TEST(FakeWebView, OnlyTheWebAndTheOwnersOwnFileMayOpen)
+{
+    FakeWebView view;
+    std::vector<std::string> announced;
+    view.onLocationChanging([&](const std::string& url, bool&) { announced.push_back(url); });
+    view.loadUrl("file:///tmp/page.html");
+    const std::pair<const char*, bool> cases[] = {
+        {"file:///tmp/page.html", true},   {"FILE:///tmp/page.html", false}, {"file:///tmp/other.html", false},
+        {"http://example.invalid/", true}, {"HTTPS://example.invalid/", true}, {"data:text/html,hi", false},
+        {"javascript:alert(1)", false},    {"about:blank", false},           {"intent://x", false},
+        {"httpx://example.invalid/", false}, {"http", false},
+    };
+    for (const auto& [url, opens] : cases) EXPECT_EQ(view.navigate(url), opens) << url;
+    EXPECT_EQ(announced, (std::vector<std::string>{"file:///tmp/page.html", "http://example.invalid/",
+                                                   "HTTPS://example.invalid/"}));
 }
 
 TEST(FakeWebView, HandlersAreReplacedAndRemoved)

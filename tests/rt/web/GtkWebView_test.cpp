@@ -1,7 +1,9 @@
-#include "rt/web/GtkWebView.h"
+#include "rt/web/detail/GtkWebView.h"
 
 #include "rt/fs/FileUrl.h"
 #include "rt/web/WebViewHost.h"
+#include "rt/web/detail/GtkHost.h"
+#include "support/FakeHttpServer.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,9 @@
 
 namespace {
 
-using rt::web::GtkWebView;
 using rt::web::WebViewHost;
+using rt::web::detail::GtkHost;
+using rt::web::detail::GtkWebView;
 
 // Pumps the host until the condition holds or the time is up.
 bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
@@ -100,10 +103,10 @@ protected:
         view = std::make_shared<GtkWebView>();
         view->setViewport({0, 0, 320, 200});
         view->onError([this](const std::string& message) { errors.push_back(message); });
-        // Web addresses leave the view, as the game's owners do with them.
+        // Web addresses leave the view, as the game's owners do with them, unless a test says otherwise.
         view->onLocationChanging([this](const std::string& url, bool& cancel) {
             announced.push_back(url);
-            cancel = isWeb(url);
+            cancel = cancelIf(url);
         });
     }
 
@@ -119,6 +122,7 @@ protected:
     }
 
     std::shared_ptr<GtkWebView> view;
+    std::function<bool(const std::string&)> cancelIf = isWeb;
     std::vector<std::string> announced;
     std::vector<std::string> errors;
 };
@@ -159,18 +163,96 @@ TEST_F(GtkWebViewTest, FrameLoadsOfAPageAreNotAnnounced)
     EXPECT_EQ(announced, std::vector<std::string>{pageUrl("frame.html")});
 }
 
-TEST_F(GtkWebViewTest, NewWindowOpensInTheSameViewAnnouncedOnce)
+// Pages on loopback for the navigations that need a reply.
+class GtkWebViewServedTest : public GtkWebViewTest {
+protected:
+    void SetUp() override
+    {
+        GtkWebViewTest::SetUp();
+        if (IsSkipped())
+            return;
+        auto page = [](const char* text) {
+            return [text](const httplib::Request&, httplib::Response& res) { res.set_content(text, "text/html"); };
+        };
+        server.server().Get("/away", page("<p>away</p>"));
+        server.server().Get("/second", page("<p>second</p>"));
+        server.server().Get("/target", page("<p>target</p>"));
+        server.server().Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/target"); });
+        server.start();
+    }
+
+    testsupport::FakeHttpServer server;
+};
+
+TEST_F(GtkWebViewServedTest, NewWindowOpensInTheSameViewAnnouncedOnce)
 {
+    cancelIf = [](const std::string&) { return false; };
     int completed = 0;
     view->onComplete([&] { ++completed; });
-    view->loadFile(testpaths::sourceData("web/blank.html"));
+    const std::string own = pageUrl("blank.html") + "?to=" + server.url("/second");
+    view->loadUrl(own);
     ASSERT_TRUE(pumpUntil([&] { return completed > 0; }));
     pumpFor(std::chrono::milliseconds(200));
     tapTopLeftOfShownViews();
 
-    ASSERT_TRUE(pumpUntil([&] { return view->location() == pageUrl("second.html"); }));
+    ASSERT_TRUE(pumpUntil([&] { return view->location() == server.url("/second"); }));
     pumpFor(std::chrono::milliseconds(300));
-    EXPECT_EQ(announced, (std::vector<std::string>{pageUrl("blank.html"), pageUrl("second.html")}));
+    EXPECT_EQ(announced, (std::vector<std::string>{own, server.url("/second")}));
+}
+
+TEST_F(GtkWebViewServedTest, ScriptLoadOfTheMainFrameIsAnnouncedAndCancelled)
+{
+    const std::string own = pageUrl("script.html") + "?to=" + server.url("/away");
+    view->loadUrl(own);
+
+    ASSERT_TRUE(pumpUntil([&] { return announcedWeb(); })) << "the script's load was never announced";
+    pumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(announced, (std::vector<std::string>{own, server.url("/away")}));
+    EXPECT_EQ(view->location(), own);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(GtkWebViewServedTest, RedirectOfTheMainFrameIsAnnouncedAndCancelled)
+{
+    cancelIf = [](const std::string& url) { return url.ends_with("/target"); };
+    int completed = 0;
+    view->onComplete([&] { ++completed; });
+    view->loadUrl(server.url("/redirect"));
+
+    ASSERT_TRUE(pumpUntil([&] { return announced.size() >= 2; })) << "the redirect was never announced";
+    pumpFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(announced, (std::vector<std::string>{server.url("/redirect"), server.url("/target")}));
+    EXPECT_NE(view->location(), server.url("/target"));
+    EXPECT_EQ(completed, 0);
+}
+
+TEST_F(GtkWebViewTest, PageCannotOpenOtherLocalFiles)
+{
+    // Neither by script nor in a new window: only the page the owner loaded is a local file.
+    cancelIf = [](const std::string&) { return false; };
+    int completed = 0;
+    view->onComplete([&] { ++completed; });
+    const std::string own = pageUrl("script.html") + "?to=second.html";
+    view->loadUrl(own);
+    ASSERT_TRUE(pumpUntil([&] { return completed > 0; }));
+    pumpFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(view->location(), own);
+
+    view->loadFile(testpaths::sourceData("web/blank.html"));
+    ASSERT_TRUE(pumpUntil([&] { return completed > 1; }));
+    pumpFor(std::chrono::milliseconds(200));
+    tapTopLeftOfShownViews();
+    pumpFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(view->location(), pageUrl("blank.html"));
+    EXPECT_EQ(announced, (std::vector<std::string>{own, pageUrl("blank.html")}));
+}
+
+TEST_F(GtkWebViewTest, OwnLoadOfAnotherSchemeIsAnError)
+{
+    view->loadUrl("ftp://example.invalid/file");
+    ASSERT_TRUE(pumpUntil([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors.front(), "refused address: ftp://example.invalid/file");
+    EXPECT_TRUE(announced.empty());
 }
 
 TEST_F(GtkWebViewTest, ViewFollowsTheGameWindow)
@@ -179,7 +261,7 @@ TEST_F(GtkWebViewTest, ViewFollowsTheGameWindow)
     SDL_Window* game = SDL_CreateWindow("game", 100, 50, 360, 640, 0);
     ASSERT_NE(game, nullptr) << SDL_GetError();
     WebViewHost& host = WebViewHost::instance();
-    host.setParentWindow(game);
+    GtkHost::instance().setParentWindow(game);
     view->setViewport({10, 20, 320, 50});
 
     ASSERT_EQ(shownViewWindows().size(), 1u);
@@ -196,7 +278,7 @@ TEST_F(GtkWebViewTest, ViewFollowsTheGameWindow)
     host.pump();
     EXPECT_EQ(shownViewWindows().size(), 1u);
 
-    host.setParentWindow(nullptr);
+    GtkHost::instance().setParentWindow(nullptr);
     SDL_DestroyWindow(game);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

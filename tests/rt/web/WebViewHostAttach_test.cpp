@@ -2,6 +2,7 @@
 
 #include "rt/app/Application.h"
 #include "rt/app/detail/Native.h"
+#include "rt/web/detail/GtkHost.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,14 @@ TEST(WebViewHostAttach, PumpsOnEveryFrameUntilCancelled)
     WebViewHost& host = WebViewHost::instance();
 
     rt::app::Subscription attached = host.attach(application);
-    EXPECT_EQ(host.parentWindow(), rt::app::detail::Native::window(application));
+    EXPECT_EQ(rt::web::detail::GtkHost::instance().parentWindow(), rt::app::detail::Native::window(application));
     int ran = 0;
     host.post([&] { ++ran; });
     application.step(16);
     EXPECT_EQ(ran, 1);
 
     attached.cancel();
-    EXPECT_EQ(host.parentWindow(), nullptr);
+    EXPECT_EQ(rt::web::detail::GtkHost::instance().parentWindow(), nullptr);
     host.post([&] { ++ran; });
     application.step(16);
     EXPECT_EQ(ran, 1);

@@ -34,6 +34,14 @@ TEST(TextNumber, LeadingNumber)
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(TextNumber::leadingNumber(text), expected) << text;
     EXPECT_EQ(TextNumber::leadingNumber("1e999"), std::numeric_limits<double>::infinity());
+
+    // The length counts the white space and sign before the number, and nothing after it.
+    const std::pair<const char*, std::size_t> lengths[] = {{" -1.25e2x", 8}, {"1e", 1}, {"5.", 2}, {"+.5 ", 3}};
+    for (const auto& [text, expected] : lengths) {
+        std::size_t length = 99;
+        TextNumber::leadingNumber(text, &length);
+        EXPECT_EQ(length, expected) << text;
+    }
 }
 
 TEST(TextNumber, IgnoresTheLocale)

@@ -1,0 +1,9 @@
+#include "item/frame/OptionMenu.h"
+
+#include "item/ItemStream.h"
+
+void OptionMenu::loadFrom(ItemStream& buff, int) {
+    jumpType = buff.readInt32();
+    jumpTo = buff.readString();
+    text = buff.readString();
+}
