@@ -4,11 +4,13 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "game/ComGameClear.h"
 #include "game/Command.h"
 #include "game/GameScreen.h"
 #include "game/GameSetting.h"
 #include "game/GameSound.h"
 #include "game/GameSoundFactory.h"
+#include "game/ItemBoard.h"
 #include "game/IconBanner.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneEvent.h"
@@ -47,6 +49,7 @@ CommandList::CommandList() : gameSetting(std::make_unique<GameSetting>()) {}
 
 // Commands go first: their finalize may still read the list's shared values.
 CommandList::~CommandList() {
+    deleteItemBoard();
     _buttonFades.clear();
     _blackTween.cancel();
     _musicTween.cancel();
@@ -64,10 +67,12 @@ std::shared_ptr<Command> CommandList::getItem(int n) const {
 
 std::shared_ptr<Command> CommandList::createCommand(int ctype) {
     switch (ctype) {
+    case COMMANDTYPE_GAMECLEAR:
+        return std::make_shared<ComGameClear>(this);
     case COMMANDTYPE_SPIDERSOLITAIRE:
         return std::make_shared<ComSpiderSolitaire>(this);
     default:
-        // The game-clear command (type 4) and the scene-script steps have no class yet.
+        // The other scene-script steps have no class in this game.
         return nullptr;
     }
 }
@@ -189,6 +194,7 @@ void CommandList::update(int curtime) {
     default: break;
     }
     if (commandInTitle && titleBegan) commandInTitle->updateTitle();
+    if (itemBoard) itemBoard->update();
 }
 
 void CommandList::stepPrepare() {
@@ -289,6 +295,7 @@ void CommandList::stepGameOver() {
 }
 
 void CommandList::stepReplayOrMenu(int target) {
+    deleteItemBoard();
     GameScreen::deleteBaloon();
     GameScreen::deleteMesBox();
     rewind();
@@ -307,6 +314,7 @@ void CommandList::changeBlackLevel(double n, double tm, int nxstep) {
 }
 
 void CommandList::scrSizeChanged() {
+    placeItemBoard();
     Command* told = nullptr;
     if (insideList() && commandUpdated) {
         told = getItem(comIndex).get();
@@ -419,4 +427,62 @@ std::shared_ptr<rt::web::WebView> CommandList::webView() const {
 
 std::optional<rt::web::Viewport> CommandList::webViewRect() const {
     return _iconBanner ? _iconBanner->webViewRect() : std::nullopt;
+}
+
+// --- the count-down board ---
+
+void CommandList::createItemBoard(bool multi, double ht) { createItemBoardEx(multi, ItemBoard::ITEMBOARD_WIDTH, ht); }
+
+void CommandList::createItemBoardEx(bool multi, double wd, double ht, const std::string& posx, const std::string& posy) {
+    if (itemBoard && itemBoard->multiline() == multi) return;
+    deleteItemBoard();
+    ScrBase* overlay = GameScreen::scrBase.get();
+    auto board = std::make_shared<ItemBoard>(this);
+    board->setMultiline(multi);
+    board->setFrameWidth(wd);
+    board->setFrameHeight(ht);
+    board->setX(GameScreen::scrWidth / 2.0);
+    board->setY(GameScreen::scrHeight - 10 - ht / 2);
+    board->setScaleX(0);
+    board->setScaleY(0);
+    if (!posx.empty()) board->positionX = posx;
+    if (!posy.empty()) board->positionY = posy;
+    board->setTouchable(false);
+    board->setLeftTime(30 * 60 * 1000);
+    itemBoard = board;
+    if (overlay) {
+        overlay->addChild(board);
+        overlay->addStayTopControl(board);
+    }
+    scrSizeChanged();
+}
+
+void CommandList::deleteItemBoard() {
+    if (!itemBoard) return;
+    auto board = std::move(itemBoard);
+    itemBoard.reset();
+    if (GameScreen::scrBase) GameScreen::scrBase->deleteStayTopControl(board);
+    board->removeFromParent();
+    board->finalize();
+}
+
+// In the game area, above the room's bottom edge when the room ends higher up the screen.
+void CommandList::placeItemBoard() {
+    if (!itemBoard) return;
+    const double W = GameScreen::scrWidth, H = GameScreen::scrHeight;
+    const double wd = itemBoard->frameWidth(), ht = itemBoard->frameHeight();
+    const auto& px = itemBoard->positionX;
+    const double x = px == ItemBoard::ITEMBOARD_POSX_LEFT     ? 10
+                     : px == ItemBoard::ITEMBOARD_POSX_CENTER ? (W - wd) / 2
+                                                              : W - 10 - wd;
+    double y = H - 10 - ht;
+    if (itemBoard->positionY == ItemBoard::ITEMBOARD_POSY_TOP) {
+        y = (GameScreen::scrBase ? GameScreen::scrBase->systemBarHeight() : 0) + 10;
+    } else if (const auto& room = GameScreen::roomViewer) {
+        const auto parent = room->parent();
+        y = std::min(y, (parent ? parent->y() : 0) + room->roomHeight() * room->scaleY());
+    }
+    auto slide = rt::tween::Tween::create(itemBoard, 0.6, rt::tween::Easing::InOutBack);
+    slide->moveTo(x, y).scaleTo(1);
+    itemBoard->setTween(slide);
 }

@@ -14,6 +14,7 @@
 class Command;
 class GameSetting;
 class GameSound;
+class ItemBoard;
 class IconBanner;
 class KeyArray;
 class QuorvaneButton;
@@ -76,6 +77,15 @@ public:
     void resetScreenScale();
     void refreshRankingFrame() {}
 
+    // --- the count-down board ---
+    // A 600-px board; see createItemBoardEx.
+    void createItemBoard(bool multi, double ht);
+    // Nothing when a board of that layout is held; otherwise a new board, placed by the words
+    // ("left", "center", "right"; "top", "bottom"; "" keeps the board's own), starts at 30:00
+    // on the overlay as a stay-top control and slides in.
+    void createItemBoardEx(bool multi, double wd, double ht, const std::string& posx = "", const std::string& posy = "");
+    void deleteItemBoard();
+
     rt::gpu::EventDispatcher& eventDispatcher() { return _eventDispatcher; }
 
     // A framework button of style atype scaled by ascale, centred across pr (or the game area)
@@ -133,6 +143,7 @@ public:
     double titleBtnScale = 1;
     std::vector<double> randSeed;
     std::shared_ptr<GameSound> soundClick;
+    std::shared_ptr<ItemBoard> itemBoard;   // the count-down board, updated at the end of every update
 
     // --- role references (not owned: they name commands of the list) ---
     Command* commandInTitle = nullptr;
@@ -174,6 +185,7 @@ private:
     void updateCommands();
     void stepGameOver();
     void stepReplayOrMenu(int target);
+    void placeItemBoard();
     void startMusic();
     void changeBlackLevel(double n, double tm, int nxstep);
     void fadeIn(const std::shared_ptr<QuorvaneButton>& button);

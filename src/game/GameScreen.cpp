@@ -48,7 +48,7 @@ void GameScreen::initialize(bool makeBase, bool createsysbar, double dy, bool mk
     if (lang == "en") fontFace = "_arial";
     if (makeBase) {
         scrBase = std::make_shared<ScrBase>();
-        if (createsysbar) rt::app::trace("system bar not available");
+        if (createsysbar) scrBase->createSystemBar();
         scrBase->readCookie();
         scrBase->setX(0);
         scrBase->setY(dy);

@@ -94,8 +94,7 @@ public:
     static inline bool SE_ON = true;
 
     // Builds the overlay layer, the room layer and the texture-region registry; the shell adds
-    // the layers to the scene graph's root itself. No system bar exists on this platform:
-    // createsysbar only traces that it is left out.
+    // the layers to the scene graph's root itself; createsysbar puts the system bar on the overlay.
     static void initialize(bool makeBase = true, bool createsysbar = true, double dy = 0, bool mkroom = true);
     static void update() {}
     static void initialize3D() {}

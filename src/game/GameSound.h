@@ -22,14 +22,15 @@ class SoundChannel;
 class GameSound : public rt::gpu::EventDispatcher {
 public:
     static constexpr int READLEN = 4096;                   // frames per request when streaming
-    static inline const std::string CLICK_NAME = "sound/click.mp3";   // the one embedded sound
+    static inline const std::string CLICK_NAME = "sound/click.mp3";        // the embedded sounds
+    static inline const std::string TIMELEFT_NAME = "sound/timeleft.mp3";  // the count-down board's tick
 
     GameSound() = default;
     ~GameSound() override;   // finalizes: no channel asks a released sound for samples
 
     // Stops the channel, detaches the sample requests and drops the source; loadEx may follow.
     void finalize();
-    // Throws std::runtime_error("cannot load " + aname) for every name but CLICK_NAME; the sound
+    // Throws std::runtime_error("cannot load " + aname) for every name but the embedded ones; the sound
     // then stays unready and plays nothing.
     void loadEx(const std::string& aname);
     // Plays the range once and then `loops` times more (negative: until stopEx). Before the sound

@@ -6,6 +6,7 @@
 #include "game/QuorvaneEvent.h"
 #include "game/TextureRegionList.h"
 #include "general/CGUtil.h"
+#include "rt/app/DisplayState.h"
 #include "rt/gpu/Scene.h"
 #include "rt/gpu/TextField.h"
 #include "rt/gpu/Texture.h"
@@ -129,6 +130,13 @@ void QuorvaneButton::releaseInner() {
     _button = nullptr;
 }
 
+bool QuorvaneButton::atlasHolds(int astyle) {
+    if (!s_regions || !s_regions->textureAtlas) return false;
+    const std::string number = std::to_string(astyle);
+    auto& atlas = *s_regions->textureAtlas;
+    return atlas.getTexture(PICTURE_NAME + number) && atlas.getTexture(PICTURE_DOWN_NAME + number);
+}
+
 bool QuorvaneButton::pictureFromAtlas(std::shared_ptr<Texture>& up, std::shared_ptr<Texture>& down) const {
     if (!s_regions || !s_regions->textureAtlas) return false;
     const std::string number = std::to_string(_style);
@@ -177,7 +185,16 @@ void QuorvaneButton::onStageMouseDown(const rt::app::TouchPoint& point) {
     const auto local = globalToLocal(onStage);
     rt::app::trace("click " + std::to_string(local.x) + " " + std::to_string(local.y));
     if (local.x < 0 || local.y < 0 || local.x >= width() || local.y >= height()) return;
-    s_displayState = s_displayState == DISPLAY_NORMAL ? DISPLAY_FULL_SCREEN : DISPLAY_NORMAL;
-    rt::app::trace("displayState " + s_displayState);
-    setChecked(s_displayState == DISPLAY_FULL_SCREEN);
+    auto* stage = GameScreen::nativeStage();
+    if (!stage) return;
+    const bool normal = rt::app::DisplayState::get(*stage) == rt::app::DisplayState::NORMAL;
+    rt::app::DisplayState::set(*stage, normal ? rt::app::DisplayState::FULL_SCREEN : rt::app::DisplayState::NORMAL);
+    const std::string now = rt::app::DisplayState::get(*stage);
+    rt::app::trace("displayState " + now);
+    setChecked(rt::app::DisplayState::isFullScreen(now));
+}
+
+std::string QuorvaneButton::displayState() {
+    auto* stage = GameScreen::nativeStage();
+    return stage ? rt::app::DisplayState::get(*stage) : rt::app::DisplayState::NORMAL;
 }

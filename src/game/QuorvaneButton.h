@@ -45,6 +45,8 @@ public:
     // Buttons built before keep their pictures until they rebuild.
     static void setTextureRegions(const std::shared_ptr<TextureRegionList>& regions);
     static const std::shared_ptr<TextureRegionList>& textureRegions() { return s_regions; }
+    // Whether the shared atlas holds both pictures of the style.
+    static bool atlasHolds(int astyle);
 
     void finalize();
 
@@ -71,10 +73,9 @@ public:
     ListenerPtr addEventListener(const std::string& type, Listener fn);
     void removeEventListener(const std::string& type, const ListenerPtr& listener);
 
-    // The stand-in for the native stage's display state: the runtime has no full-screen switch.
-    static inline const std::string DISPLAY_NORMAL = "normal";
-    static inline const std::string DISPLAY_FULL_SCREEN = "fullScreen";
-    static const std::string& displayState() { return s_displayState; }
+    // The native stage's display state (rt::app::DisplayState), which the full-screen button
+    // switches; normal without a native stage.
+    static std::string displayState();
 
 protected:
     explicit QuorvaneButton(int astyle);
@@ -89,7 +90,6 @@ private:
     void onStageMouseDown(const rt::app::TouchPoint& point);
 
     static inline std::shared_ptr<TextureRegionList> s_regions;
-    static inline std::string s_displayState = DISPLAY_NORMAL;
 
     std::shared_ptr<rt::gpu::Button> _button;
     double _width = DEFAULT_WIDTH;

@@ -6,6 +6,8 @@
 #include "game/GameScreen.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneEvent.h"
+#include "game/QuorvaneSlider.h"
+#include "general/toolTips.h"
 #include "rt/draw/BitmapData.h"
 #include "rt/draw/Shape.h"
 #include "rt/gpu/Scene.h"
@@ -91,7 +93,10 @@ void ScrBase::setLightSize(int32_t value) {
 
 double ScrBase::zoom() const { return GameScreen::zoomEnabled ? _zoom : 1; }
 
-void ScrBase::setZoom(double value) { _zoom = value; }
+void ScrBase::setZoom(double value) {
+    _zoom = value;
+    markZoom();
+}
 
 void ScrBase::resize(int32_t cx, int32_t cy) {
     _width = cx;
@@ -104,6 +109,7 @@ void ScrBase::resize(int32_t cx, int32_t cy) {
     }
     redrawFade();
     if (spriteMouse) spriteMouse->setLocalSize(_width, _height);
+    if (systemBar) systemBar->setLocalSize(std::max(1, _width), SYSTEMBAR_HEIGHT);
     if (bgColorShape) {
         bgColorShape->setX(0);
         bgColorShape->setY(0);
@@ -260,6 +266,8 @@ void ScrBase::setMouseEnabled(bool value) {
         spriteMouse = std::make_shared<rt::gpu::Quad>(_width, _height);
         spriteMouse->setAlpha(0);
         addChild(spriteMouse);
+        // Below the buttons, so that the bar stays usable.
+        if (!systemButtons.empty()) putBelow(spriteMouse, getChildIndex(systemButtons.front()));
     } else if (!value && spriteMouse) {
         release(spriteMouse);
     }
@@ -319,6 +327,7 @@ void ScrBase::setSystemInfo(const std::string& text) {
 void ScrBase::setPaused(bool value) {
     if (value == _paused) return;
     _paused = value;
+    setMark(SYSBTN_PAUSE, value);
     if (value && !_pauseBlack) makePauseOverlay();
     if (!value && _pauseBlack) releasePauseOverlay();
     dispatch(QuorvaneEvent::PAUSED);
@@ -359,17 +368,25 @@ void ScrBase::fitPauseOverlay() {
 }
 
 // The command list centres them in the overlay and, as the layer is already paused, shows them
-// without a fade.
+// without a fade. Without the atlas's pictures of their styles they would be blank grey buttons,
+// so they then say what they do.
 void ScrBase::makePauseButtons() {
     CommandList* list = GameScreen::commands;
     if (!list) {
         rt::app::trace("pause overlay without buttons: no command list");
         return;
     }
-    _btnResume = list->createImageButton(QuorvaneButtonDisplayState::QUOBTN_STYLE_RESUME, 180,
-                                         [this](rt::gpu::Event&) { resume(); }, _pauseBlack);
-    _btnMenu = list->createImageButton(QuorvaneButtonDisplayState::QUOBTN_STYLE_MENU, 280,
-                                       [this](rt::gpu::Event&) { backToMenu(); }, _pauseBlack);
+    const bool english = GameScreen::lang == "en";
+    const auto make = [&](int style, double y, const char* ja, const char* en, void (ScrBase::*action)()) {
+        auto button = list->createImageButton(style, y, [this, action](rt::gpu::Event&) { (this->*action)(); }, _pauseBlack);
+        if (!QuorvaneButton::atlasHolds(style)) {
+            button->setText(english ? en : ja);
+            button->setX((_pauseBlack->width() - button->width()) / 2);
+        }
+        return button;
+    };
+    _btnResume = make(QuorvaneButtonDisplayState::QUOBTN_STYLE_RESUME, 180, "再開", "Resume", &ScrBase::resume);
+    _btnMenu = make(QuorvaneButtonDisplayState::QUOBTN_STYLE_MENU, 280, "メニュー", "Menu", &ScrBase::backToMenu);
 }
 
 void ScrBase::releasePauseButton(std::shared_ptr<QuorvaneButton>& button) {
@@ -414,9 +431,10 @@ void ScrBase::hideSysBtn(int n) {
     if (static_cast<size_t>(n) >= systemButtons.size()) return;
     const auto& hidden = systemButtons[static_cast<size_t>(n)];
     hidden->setVisible(false);
-    const double shift = hidden->width() + extra;
+    const double shift = hidden->paintWidth() + extra;
     for (size_t i = static_cast<size_t>(n) + 1; i < systemButtons.size(); ++i)
         systemButtons[i]->setX(systemButtons[i]->x() - shift);
+    placeVolumeSlider();
 }
 
 void ScrBase::setResumeByBackKey(bool value) {
@@ -436,3 +454,197 @@ void ScrBase::onKeyDown(rt::app::KeyEvent& event) {
     event.preventDefault();
     event.stopImmediatePropagation();
 }
+
+// --- the system bar ---
+
+const std::array<ScrBase::SystemButtonRow, 15> ScrBase::SYSTEM_BUTTONS{{
+    {"全画面", "全画面", "Full Screen", "Full Screen", 0, 60, 66, &ScrBase::fullScreenClicked},
+    {"", "", "", "", 0, 10, 0, nullptr},
+    {"1/2", "表示倍率1/2", "0.5 X", "Zoom 0.5 X", 0, 40, 0, &ScrBase::zoomClicked},
+    {"x1", "表示倍率x1", "1 X", "Zoom 1 X", 0, 40, 0, &ScrBase::zoomClicked},
+    {"x2", "表示倍率x2", "2 X", "Zoom 2 X", 0, 40, 0, &ScrBase::zoomClicked},
+    {"", "", "", "", 0, 10, 0, nullptr},
+    {"牌の明暗", "下の段の牌を暗くする", "Contrast", "Make tiles light and dark", 0, 60, 0, &ScrBase::contrastClicked},
+    {"", "", "", "", 0, 10, 0, nullptr},
+    {"画面効果低", "画面効果を最小限にして処理を軽くする", "Low Spec", "Lower the graphics for low spec PC", 0, 70, 0,
+     &ScrBase::effectLowClicked},
+    {"", "", "", "", 0, 10, 0, nullptr},
+    {"", "ミュート(消音)", "Mute", "Mute sound", QuorvaneButtonDisplayState::QUOBTN_STYLE_MUTE, 22, 0,
+     &ScrBase::muteClicked},
+    {"", "", "", "", 0, VOLUME_SLIDER_WIDTH + 4, 0, nullptr},
+    {"", "BGMオン・オフ", "", "BGM ON/OFF", QuorvaneButtonDisplayState::QUOBTN_STYLE_BGM, 22, 0, &ScrBase::musicClicked},
+    {"", "", "", "", 0, 10, 0, nullptr},
+    {"一時停止", "一時停止", "Pause", "Pause game", 0, 60, 0, &ScrBase::pauseClicked},
+}};
+
+namespace {
+
+const char* entry(const char* ja, const char* en) { return GameScreen::lang == "en" && *en ? en : ja; }
+
+}
+
+// The 22-px icon buttons (mute, music) show their icon alone: a caption would be squeezed over it.
+void ScrBase::labelSystemButton(QuorvaneButton& button, const SystemButtonRow& row) const {
+    const bool english = GameScreen::lang == "en";
+    button.resize(english && row.widthEn > 0 ? row.widthEn : row.width, SYSTEM_BUTTON_HEIGHT);
+    if (row.style == QuorvaneButtonDisplayState::QUOBTN_STYLE_GREY) button.setText(entry(row.text, row.textEn));
+    button.setHint(entry(row.hint, row.hintEn));
+}
+
+void ScrBase::createSystemBar() {
+    if (systemBar) return;
+    systemBar = std::make_shared<rt::gpu::Quad>(std::max(1, _width), SYSTEMBAR_HEIGHT, SYSTEMBAR_COLOR);
+    addChild(systemBar);
+    stayTopControls.push_back(systemBar);
+    double x = 0;
+    for (size_t row = 0; row < SYSTEM_BUTTONS.size(); ++row) {
+        const auto& r = SYSTEM_BUTTONS[row];
+        if (!r.handler) {
+            x += r.width;
+            continue;
+        }
+        auto button = QuorvaneButton::create(r.style);
+        button->setX(x);
+        button->setY(0);
+        labelSystemButton(*button, r);
+        if (std::string(r.text) == "全画面") button->setFullScreenButton(true);
+        const int n = static_cast<int>(systemButtons.size());
+        button->addEventListener(QuorvaneButton::NATIVE_CLICK, [this, handler = r.handler, n](rt::gpu::Event&) {
+            (this->*handler)(n);
+        });
+        addChild(button);
+        stayTopControls.push_back(button);
+        systemButtons.push_back(button);
+        systemButtonIndexes.push_back(static_cast<int>(row));
+        x += button->paintWidth();
+    }
+    setMark(SYSBTN_MUTE, GameScreen::volume() == 0);
+    setMark(SYSBTN_BGM, GameScreen::BGMVolume() == 0);
+    setMark(SYSBTN_PAIDARK, GameScreen::paiDark);
+    setMark(SYSBTN_EFFECTLOW, GameScreen::effectLow);
+
+    volSlider = std::make_shared<QuorvaneSlider>();
+    volSlider->resize(VOLUME_SLIDER_WIDTH, SYSTEM_BUTTON_HEIGHT);
+    volSlider->setValue(GameScreen::volume());
+    volSlider->addEventListener(QuorvaneEvent::SLIDER,
+                                [this](rt::gpu::Event& e) { onVolumeSlider(static_cast<QuorvaneEvent&>(e).nValue); });
+    placeVolumeSlider();
+    addChild(volSlider);
+    stayTopControls.push_back(volSlider);
+    setZoom(1);
+}
+
+// Hidden buttons give up their row and the gap after it; every other row keeps its Japanese
+// width, so in English the buttons after Full Screen stand as if it were 60 px wide.
+void ScrBase::resetSystemBar() {
+    if (!systemBar) return;
+    double x = 0;
+    size_t button = 0;
+    bool skipGap = false;
+    for (size_t row = 0; row < SYSTEM_BUTTONS.size(); ++row) {
+        const auto& r = SYSTEM_BUTTONS[row];
+        if (!r.handler) {
+            if (!skipGap) x += r.width;
+            skipGap = false;
+            continue;
+        }
+        skipGap = false;
+        const auto& b = systemButtons[button++];
+        if (!b->visible()) {
+            skipGap = row + 1 < SYSTEM_BUTTONS.size() && *SYSTEM_BUTTONS[row + 1].text == '\0' &&
+                      row + 1 != SYSTEM_BUTTONS.size() - 1;
+            continue;
+        }
+        if (*r.text != '\0') {
+            b->setX(x);
+            labelSystemButton(*b, r);
+        }
+        x += r.width;
+    }
+    placeVolumeSlider();
+}
+
+void ScrBase::placeVolumeSlider() {
+    if (!volSlider || systemButtons.size() <= SYSBTN_MUTE) return;
+    const auto& mute = systemButtons[SYSBTN_MUTE];
+    volSlider->setX(mute->x() + mute->paintWidth() + 2);
+    volSlider->setY(0);
+}
+
+void ScrBase::setMark(int n, bool on) {
+    if (n >= 0 && static_cast<size_t>(n) < systemButtons.size()) systemButtons[static_cast<size_t>(n)]->setChecked(on);
+}
+
+void ScrBase::markZoom() {
+    if (!systemBar) return;
+    setMark(SYSBTN_ZOOM1_2, _zoom < 1);
+    setMark(SYSBTN_ZOOM1, _zoom == 1);
+    setMark(SYSBTN_ZOOM2, _zoom > 1);
+}
+
+void ScrBase::updateSystemControls() {
+    if (!systemBar) return;
+    setMark(SYSBTN_MUTE, GameScreen::volume() == 0);
+    volSlider->setValue(GameScreen::volume());
+    setMark(SYSBTN_BGM, GameScreen::BGMVolume() == 0);
+    markZoom();
+}
+
+void ScrBase::onVolumeSlider(double v) {
+    GameScreen::setVolume(v);
+    GameScreen::saveVolume = v;
+    setMark(SYSBTN_MUTE, v == 0);
+    saveCookie();
+    dispatch(QuorvaneEvent::BGMVOLCHANGED);
+    dispatch(QuorvaneEvent::SEVOLCHANGED);
+}
+
+// The button switches the display itself (and marks itself); the bar only notes the click.
+void ScrBase::fullScreenClicked(int) { rt::app::trace("fullscreen"); }
+
+void ScrBase::zoomClicked(int n) {
+    const double factor = n == SYSBTN_ZOOM1_2 ? 0.5 : n == SYSBTN_ZOOM1 ? 1 : 2;
+    if (factor == _zoom) return;
+    setZoom(factor);
+    QuorvaneEvent event(this, QuorvaneEvent::SCRSIZE);
+    event.nValue = factor;
+    _dispatcher.dispatchEvent(event);
+    saveCookie();
+}
+
+void ScrBase::contrastClicked(int n) {
+    GameScreen::paiDark = !GameScreen::paiDark;
+    setMark(n, GameScreen::paiDark);
+    saveCookie();
+    dispatch(QuorvaneEvent::PAIDARK);
+}
+
+void ScrBase::effectLowClicked(int n) {
+    GameScreen::effectLow = !GameScreen::effectLow;
+    setMark(n, GameScreen::effectLow);
+    saveCookie();
+    dispatch(QuorvaneEvent::EFFECTLOW);
+}
+
+void ScrBase::muteClicked(int n) {
+    if (GameScreen::volume() != 0) {
+        GameScreen::saveVolume = GameScreen::volume();
+        GameScreen::setVolume(0);
+    } else {
+        GameScreen::setVolume(GameScreen::saveVolume);
+    }
+    volSlider->setValue(GameScreen::volume());
+    setMark(n, GameScreen::volume() == 0);
+    saveCookie();
+    dispatch(QuorvaneEvent::BGMVOLCHANGED);
+    dispatch(QuorvaneEvent::SEVOLCHANGED);
+}
+
+void ScrBase::musicClicked(int n) {
+    GameScreen::setBGMVolume(GameScreen::BGMVolume() != 0 ? 0 : 1);
+    setMark(n, GameScreen::BGMVolume() == 0);
+    saveCookie();
+    dispatch(QuorvaneEvent::BGMVOLCHANGED);
+}
+
+void ScrBase::pauseClicked(int) { setPaused(!_paused); }

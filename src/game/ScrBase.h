@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,13 +14,16 @@
 #include "rt/gpu/TextField.h"
 
 class QuorvaneButton;
+class QuorvaneSlider;
+class toolTips;
 
 // The overlay layer above the room: the black fade (blackLevel 0 clear .. 1 black) with an
 // optional spotlight that follows the pointer, stay-top controls kept above the fade, a
 // full-size touch catcher, a background colour, a one-line info text, pause and resume, and a
 // private dispatcher for the layer's own events ("quorvane_paused", "quorvane_resume", ...).
-// No system bar exists on this platform, so systemBarHeight() is 0, hideSysBtn has no buttons
-// to hide, and only the pause overlay of the system-bar features remains.
+// It can carry a 22-px system bar across its top (full screen, zoom, contrast, low spec, mute,
+// a volume slider, music and pause); the application's start-up makes none, so there
+// systemBarHeight() is 0 and hideSysBtn has no buttons to hide.
 class ScrBase : public rt::gpu::Sprite {
 public:
     static constexpr double SYSTEMBAR_HEIGHT = 22;
@@ -33,6 +37,24 @@ public:
     static constexpr int SYSBTN_BGM = 7;
     static constexpr int SYSBTN_PAUSE = 8;
     static inline std::string PAUSE_CAPTION = "GAME PAUSED";
+
+    // One row of the system bar: a button with its Japanese and English captions, hints and
+    // widths (an empty English entry falls back to the Japanese one), or, without a handler, a
+    // gap of its width. The handler is given the button's SYSBTN_* index.
+    struct SystemButtonRow {
+        const char* text;
+        const char* hint;
+        const char* textEn;
+        const char* hintEn;
+        int style;
+        double width;
+        double widthEn;                  // 0: the Japanese width
+        void (ScrBase::*handler)(int);   // null: a gap
+    };
+    static const std::array<SystemButtonRow, 15> SYSTEM_BUTTONS;
+    static constexpr double SYSTEM_BUTTON_HEIGHT = 20;
+    static constexpr uint32_t SYSTEMBAR_COLOR = 0xF0F0F0;
+    static constexpr double VOLUME_SLIDER_WIDTH = 100;
 
     ScrBase();
     ~ScrBase() override;
@@ -67,9 +89,17 @@ public:
     void setSystemInfo(const std::string& text);
 
     double systemBarHeight() const { return systemBar ? SYSTEMBAR_HEIGHT : 0; }
+    // Builds the bar once, its buttons marked from the screen hub's audio and display switches.
+    void createSystemBar();
+    // Lays the bar out again and re-labels it for the current language; nothing without a bar.
+    void resetSystemBar();
     // Hides system button n (SYSBTN_*) and moves the later buttons left over its place and gap;
     // the mute, music and pause buttons are never hidden. Without buttons it does nothing.
+    // A button is hidden once: a second call would move the later ones again.
     void hideSysBtn(int n);
+    // Brings the marks and the slider in line with the audio levels and the zoom.
+    void updateSystemControls();
+    void saveCookie() {}
 
     // While the touch catcher exists listeners go to it; otherwise to the layer's private
     // dispatcher, which carries only the layer's own events. Decided anew at each call.
@@ -92,9 +122,12 @@ public:
     const std::shared_ptr<QuorvaneButton>& btnMenu() const { return _btnMenu; }
 
     std::shared_ptr<rt::gpu::Sprite> sprite;          // the plain fade's container, holding the black quad
-    std::shared_ptr<rt::gpu::Quad> systemBar;         // never made on this platform
+    std::shared_ptr<rt::gpu::Quad> systemBar;
     std::shared_ptr<rt::gpu::Quad> bgColorShape;
     std::vector<std::shared_ptr<QuorvaneButton>> systemButtons;   // indexed by SYSBTN_*; empty without a bar
+    std::vector<int> systemButtonIndexes;                         // each button's row in SYSTEM_BUTTONS
+    std::shared_ptr<QuorvaneSlider> volSlider;
+    std::shared_ptr<toolTips> itemToolTip;                        // nothing sets it
     bool showButtonsWhenPaused = true;
     bool showTextWhenPaused = true;                   // the constructor sets false
     int32_t colorWhenPaused = 0;
@@ -121,6 +154,18 @@ private:
     void resume();
     void backToMenu();
     void onKeyDown(rt::app::KeyEvent& event);
+    void labelSystemButton(QuorvaneButton& button, const SystemButtonRow& row) const;
+    void placeVolumeSlider();
+    void markZoom();
+    void setMark(int n, bool on);
+    void onVolumeSlider(double v);
+    void fullScreenClicked(int n);
+    void zoomClicked(int n);
+    void contrastClicked(int n);
+    void effectLowClicked(int n);
+    void muteClicked(int n);
+    void musicClicked(int n);
+    void pauseClicked(int n);
 
     std::shared_ptr<rt::gpu::Quad> _quad;
     int32_t _width = 0;

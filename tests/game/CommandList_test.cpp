@@ -316,7 +316,7 @@ TEST_F(CommandListTest, ActivationIsRelayedOnTheDispatcher) {
 TEST_F(CommandListTest, MakesCommandsByTypeNumber) {
     EXPECT_NE(std::dynamic_pointer_cast<ComSpiderSolitaire>(list.createCommand(CommandList::COMMANDTYPE_SPIDERSOLITAIRE)), nullptr);
     EXPECT_EQ(list.length(), 0) << "createCommand does not list the command";
-    for (int type : {CommandList::COMMANDTYPE_MIN, 1, CommandList::COMMANDTYPE_GAMECLEAR, 32, CommandList::COMMANDTYPE_MAX, -1, 85}) {
+    for (int type : {CommandList::COMMANDTYPE_MIN, 1, 32, CommandList::COMMANDTYPE_MAX, -1, 85}) {
         EXPECT_EQ(list.add(type), nullptr) << type;
         EXPECT_EQ(list.insert(0, type), nullptr) << type;
     }

@@ -88,7 +88,7 @@ TEST_F(GameSoundFactoryTest, NotcutAppliesToANewSoundOnlyAndNamesAreExact) {
 
 TEST_F(GameSoundFactoryTest, ClearFinalizesEverySound) {
     auto click = GameSoundFactory::add(GameSound::CLICK_NAME);
-    EXPECT_THROW(GameSoundFactory::add("sound/timeleft.mp3"), std::runtime_error);
+    EXPECT_THROW(GameSoundFactory::add("sound/jingle3.mp3"), std::runtime_error);
     click->playEx(0, -1);
     auto channel = click->channel;
     GameSoundFactory::clear();

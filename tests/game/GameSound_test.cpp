@@ -177,11 +177,11 @@ TEST_F(GameSoundPlay, APlayAskedBeforeTheLoadStartsWhenTheSoundIsReady) {
     EXPECT_EQ(framesHeard(*sound.channel), 2 * (fixtureDecoder().length() - TRIMMED));
 }
 
-TEST_F(GameSoundPlay, OnlyTheClickLoadsAndAnUnloadedSoundStaysSilent) {
+TEST_F(GameSoundPlay, OnlyEmbeddedSoundsLoadAndAnUnloadedSoundStaysSilent) {
     ProbeSound sound;
     int loaded = 0;
     sound.addEventListener(QuorvaneEvent::LOADED, [&](rt::gpu::Event&) { ++loaded; });
-    for (const char* name : {"sound/bgm1.mp3", "sound/timeleft.mp3", "sound/Click.mp3"}) {
+    for (const char* name : {"sound/bgm1.mp3", "sound/jingle3.mp3", "sound/Click.mp3"}) {
         SCOPED_TRACE(name);
         try {
             sound.loadEx(name);

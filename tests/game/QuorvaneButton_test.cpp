@@ -6,6 +6,7 @@
 
 #include "CustomWindowTesting.h"
 #include "game/QuorvaneButton.h"
+#include "rt/app/DisplayState.h"
 #include "game/QuorvaneButtonDisplayState.h"
 #include "game/QuorvaneEvent.h"
 #include "game/TextureRegionList.h"
@@ -213,13 +214,13 @@ TEST_F(QuorvaneButtonTest, FullScreenButtonLatchesOnNativePressesInsideIt) {
     EXPECT_FALSE(button->checked());
     stage.harness.tap(110, 110);
     EXPECT_TRUE(button->checked());
-    EXPECT_EQ(QuorvaneButton::displayState(), QuorvaneButton::DISPLAY_FULL_SCREEN);
+    EXPECT_TRUE(rt::app::DisplayState::isFullScreen(QuorvaneButton::displayState())) << "the window itself";
     stage.harness.tap(110, 110);
     EXPECT_FALSE(button->checked());
     button->setFullScreenButton(false);
     stage.harness.tap(110, 110);
     EXPECT_FALSE(button->checked());
-    EXPECT_EQ(QuorvaneButton::displayState(), QuorvaneButton::DISPLAY_NORMAL);
+    EXPECT_EQ(QuorvaneButton::displayState(), rt::app::DisplayState::NORMAL);
 }
 
 TEST_F(QuorvaneButtonTest, FinalizeDetachesAndReleasesItsTextures) {

@@ -134,7 +134,7 @@ TEST_F(PauseOverlayTest, HideSysBtnMovesTheLaterButtonsOverTheHiddenOneAndItsGap
         button->setX(60 * i);
         layer->systemButtons.push_back(button);
     }
-    const double width = layer->systemButtons[0]->width();
+    const double width = layer->systemButtons[0]->paintWidth();
     layer->hideSysBtn(ScrBase::SYSBTN_ZOOM1_2);
     layer->hideSysBtn(ScrBase::SYSBTN_ZOOM1);
     layer->hideSysBtn(ScrBase::SYSBTN_ZOOM2);

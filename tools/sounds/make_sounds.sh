@@ -124,4 +124,11 @@ sox -m "$WORK/music_head.wav" "$WORK/music_tail.wav" "$WORK/music_folded.wav"
 sox "$WORK/music_folded.wav" "$WORK/music.wav" trim 0 "$LOOP" gain -n -4
 encode "$WORK/music.wav" bgm20 112
 
+# The count-down board's tick under ten seconds: a short bright wood-block knock.
+sox -n "${S[@]}" "$WORK/tick_a.wav" synth 0.07 sine 1500:1100 fade q 0.001 0.07 0.06 gain -8
+noise_burst tick_b 0.03 0.001 0.025 8000 2500 -16
+# Padded, as the sound registry trims the encoder's delay and padding from both ends.
+sox -m "$WORK/tick_a.wav" "$WORK/tick_b.wav" "$WORK/timeleft.wav" pad 0.03 0.04
+encode "$WORK/timeleft.wav" timeleft
+
 echo "sounds written to $OUT"

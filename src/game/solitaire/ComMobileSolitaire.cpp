@@ -8,14 +8,18 @@
 #include "game/GpuStatusUI.h"
 #include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
+#include "game/solitaire/FadingMessage.h"
 #include "game/solitaire/GpuSolitaireCard.h"
+#include "general/CGUtil.h"
 #include "room/RoomViewer.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/audio/Sound.h"
 #include "rt/audio/SoundChannel.h"
 #include "rt/gpu/Image.h"
+#include "rt/draw/TextField.h"
 #include "rt/gpu/ParticleSystem.h"
+#include "rt/gpu/Quad.h"
 #include "rt/gpu/Scene.h"
 #include "rt/gpu/Sprite.h"
 #include "rt/gpu/Texture.h"
@@ -83,6 +87,8 @@ ComMobileSolitaire::~ComMobileSolitaire() {
     unsubscribeStageListeners();
     stopTweens();
     clearAllCards();
+    deleteMessage();
+    deleteTweenMessage();
     for (auto& [number, channel] : _BGMchannels) channel->stop();
     for (auto& particle : _pdparticles) particle.system->removeFromParent(true);
     for (auto* layer : {&_baseUI, &_baseSprite, &_baseEffect, &_baseUITop})
@@ -172,6 +178,7 @@ void ComMobileSolitaire::clearStage(bool) {
     while (!_pdparticles.empty()) removePdParticle(_pdparticles.back().system);
     clearAllCards();
     clearStatusUIs();
+    deleteTweenMessage();
 }
 
 void ComMobileSolitaire::stopTweens() {
@@ -739,3 +746,97 @@ void ComMobileSolitaire::onLayerTouch(rt::gpu::Event& event, bool uiLayer) {
     }
     if (used) event.stopPropagation();
 }
+
+// --- messages and pictures ---
+
+void ComMobileSolitaire::showMessage(const std::string& text, std::optional<rt::gpu::Rectangle> rect, double seconds) {
+    deleteMessage();
+    if (!_baseEffect) return;
+    const rt::gpu::Rectangle area = rect.value_or(rt::gpu::Rectangle{0, 0, double(SCRSIZE_CX), double(SCRSIZE_CY)});
+    _message = std::make_unique<FadingMessage>(_baseEffect, text, area, seconds, GameScreen::fontFace);
+}
+
+void ComMobileSolitaire::deleteMessage() { _message.reset(); }
+
+namespace {
+
+constexpr uint32_t TWEEN_MESSAGE_COLOR = 0xFFEF39;
+constexpr uint32_t TWEEN_MESSAGE_GLOW = 0x7F0000;
+constexpr double TWEEN_MESSAGE_SECONDS = 0.6;
+
+// The rising message's lines in a native text field, sized to them, glowing.
+void setUpTweenMessageField(rt::draw::TextField& field, const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    rt::draw::TextFormat format(GameScreen::fontFace, int(std::min(30.0, std::min(ComMobileSolitaire::SCRSIZE_CX,
+                                                                                   ComMobileSolitaire::SCRSIZE_CY) / 22.0)),
+                                TWEEN_MESSAGE_COLOR, true);
+    format.leading = 8;
+    field.setDefaultTextFormat(format);
+    field.setMultiline(true);
+    field.setWordWrap(false);
+    field.setSelectable(false);
+    field.setAutoSize(rt::draw::TextField::AutoSize::Left);
+    field.setText(text);
+    field.setFilters({rt::draw::GlowFilter(TWEEN_MESSAGE_GLOW, 1, 8, 8, 16)});
+}
+
+}
+
+// A message that draws to nothing (no lines, no glyphs) is traced and the step goes on at once,
+// so the caller's wait always ends.
+void ComMobileSolitaire::showTweenMessage(const std::vector<std::string>& lines,
+                                          const std::shared_ptr<rt::gpu::DisplayObjectContainer>& parent, double targetY,
+                                          int nextStep) {
+    rt::draw::TextField field;
+    setUpTweenMessageField(field, lines);
+    auto image = CGUtil::createImageFrom(field);
+    if (!image || !parent) {
+        if (image) CGUtil::deleteGpuObject(image);
+        rt::app::trace("rising message not shown: it draws to nothing");
+        step = nextStep;
+        return;
+    }
+    _tweenMesImage = image;
+    image->setTouchable(false);
+    parent->addChild(image);
+    image->setX((SCRSIZE_CX - image->width()) / 2);
+    image->setY(SCRSIZE_CY);
+    auto rise = rt::tween::Tween::create(image, TWEEN_MESSAGE_SECONDS, rt::tween::Easing::InOutBack);
+    rise->animate(rt::tween::Property::Y, targetY);
+    rise->onComplete([this, nextStep] { step = nextStep; });
+    _tweenMesTween = rt::tween::Juggler::main().add(rise);
+}
+
+void ComMobileSolitaire::deleteTweenMessage() {
+    _tweenMesTween.cancel();
+    CGUtil::deleteGpuObject(_tweenMesImage);
+    _tweenMesImage.reset();
+}
+
+std::optional<rt::draw::BitmapData> ComMobileSolitaire::createStaticPicture(const std::string&) { return std::nullopt; }
+
+// Nothing here loads pictures by address, so a name without a picture never parks the step
+// machine: the trace says why and the step goes on without one.
+void ComMobileSolitaire::createPicture(const std::string& url, int nextStep) {
+    _pictureBitmap = createStaticPicture(url);
+    if (!_pictureBitmap) rt::app::trace("picture " + url + " cannot be made; going on without it");
+    step = nextStep;
+}
+
+std::shared_ptr<rt::gpu::Quad> ComMobileSolitaire::createGradationQuad(double width, double height,
+                                                                       const std::vector<uint32_t>& colors) {
+    auto quad = std::make_shared<rt::gpu::Quad>(width, height);
+    for (size_t corner = 0; corner < std::min<size_t>(colors.size(), 4); ++corner)
+        quad->setVertexColor(int(corner), colors[corner]);
+    return quad;
+}
+
+void ComMobileSolitaire::getStatus(int nextStep) {
+    initStatus(owner() ? owner()->gameStatus : "");
+    step = nextStep;
+}
+
+void ComMobileSolitaire::initStatus(const std::string&) {}
+
+void ComMobileSolitaire::sendPlaying() {}

@@ -9,10 +9,13 @@
 #include "game/Command.h"
 #include "game/solitaire/GpuSolitaireCardLocation.h"
 #include "game/solitaire/GpuSolitaireSequence.h"
+#include "rt/draw/BitmapData.h"
 #include "rt/gpu/EventDispatcher.h"
 #include "rt/gpu/Point.h"
+#include "rt/gpu/Rectangle.h"
 #include "rt/tween/Handle.h"
 
+class FadingMessage;
 class GpuSolitaireCard;
 class GpuStatusUI;
 namespace rt::audio {
@@ -21,8 +24,10 @@ class SoundChannel;
 }
 namespace rt::gpu {
 class DisplayObject;
+class DisplayObjectContainer;
 class Image;
 class ParticleSystem;
+class Quad;
 class Sprite;
 class Texture;
 class TextureAtlas;
@@ -190,6 +195,31 @@ public:
     virtual std::optional<rt::gpu::Point> getFreecellPos(int column);
     virtual std::optional<rt::gpu::Point> getReservePos(int column);
 
+    // --- messages and pictures ---
+    // A fading notice on the effect layer, centred in rect (the whole screen by default); it
+    // replaces the one showing.
+    void showMessage(const std::string& text, std::optional<rt::gpu::Rectangle> rect = std::nullopt, double seconds = 2);
+    void deleteMessage();
+    const FadingMessage* message() const { return _message.get(); }
+    // Glowing lines that rise from below the screen to targetY on parent; when they arrive the
+    // step becomes nextStep. One at a time: callers delete the last one first.
+    void showTweenMessage(const std::vector<std::string>& lines, const std::shared_ptr<rt::gpu::DisplayObjectContainer>& parent,
+                          double targetY, int nextStep);
+    void deleteTweenMessage();
+    const std::shared_ptr<rt::gpu::Image>& tweenMesImage() const { return _tweenMesImage; }
+    // A new picture the application holds under that name, or none.
+    virtual std::optional<rt::draw::BitmapData> createStaticPicture(const std::string& url);
+    // Finds the picture for _pictureBitmap and goes on to nextStep, with or without it.
+    void createPicture(const std::string& url, int nextStep);
+    const std::optional<rt::draw::BitmapData>& pictureBitmap() const { return _pictureBitmap; }
+    // Corners coloured top-left, top-right, bottom-left, bottom-right, as far as colors reaches.
+    static std::shared_ptr<rt::gpu::Quad> createGradationQuad(double width, double height,
+                                                              const std::vector<uint32_t>& colors);
+    // Hands the command list's stored game status to initStatus and goes on to nextStep.
+    void getStatus(int nextStep);
+    virtual void initStatus(const std::string& text);
+    virtual void sendPlaying();
+
     // A layout point or number, none while the key is missing or holds the other kind.
     std::optional<rt::gpu::Point> layoutPoint(const std::string& key) const;
     std::optional<double> layoutNumber(const std::string& key) const;
@@ -247,6 +277,8 @@ protected:
     std::vector<std::shared_ptr<rt::audio::Sound>> _sounds;
     std::vector<std::shared_ptr<rt::audio::SoundChannel>> _soundChannels;
 
+    std::optional<rt::draw::BitmapData> _pictureBitmap;   // found by createPicture, taken by the caller
+
     int _jokerAmount = 3;
     uint32_t _bgColor = 0x0F6D01;
 
@@ -293,6 +325,9 @@ private:
     std::map<std::string, std::shared_ptr<GpuStatusUI>> _statusUIs;
     std::map<std::string, std::shared_ptr<rt::gpu::Image>> _imageUIs;
     std::vector<PdParticle> _pdparticles;
+    std::unique_ptr<FadingMessage> _message;
+    std::shared_ptr<rt::gpu::Image> _tweenMesImage;
+    rt::tween::Handle _tweenMesTween;
     rt::gpu::EventDispatcher _dispatcher;
     int _dragTouchId = -1;                                // the finger that holds _dragCards
 

@@ -6,15 +6,24 @@
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/GameSound.h"
+#include "general/AdManager.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneButtonDisplayState.h"
 #include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
 #include "game/TextureRegionList.h"
 #include "game/solitaire/GpuSolitaireCard.h"
+#include "game/solitaire/SpiderTableLayout.h"
 #include "game/solitaire/spider/SettingManager.h"
 #include "game/solitaire/spider/StatisticsView.h"
 #include "game/ui/GpuMenu.h"
+#include "game/ui/GpuToolbar.h"
+#include "game/QuorvaneGpuEvent.h"
+#include "rt/gpu/Button.h"
+#include "rt/gpu/Image.h"
+#include "rt/gpu/Quad.h"
+#include "rt/gpu/Sprite.h"
+#include "rt/gpu/TouchEvent.h"
 #include "rt/audio/Sound.h"
 #include "rt/fs/AssetFolder.h"
 #include "rt/gpu/Scene.h"
@@ -55,6 +64,9 @@ ComSpiderSolitaire::~ComSpiderSolitaire() {
         _menu->removeEventListener(QuorvaneEvent::CLOSED, _menuClosed);
         _menu->dispose();
     }
+    // Their listeners call back into this command.
+    if (_toolbar) _toolbar->finalize();
+    if (_toolbarActBtn) _toolbarActBtn->removeFromParent(true);
 }
 
 bool ComSpiderSolitaire::isLargeScreen(int width, int height) {
@@ -90,7 +102,7 @@ void ComSpiderSolitaire::initializeResource() {
     // Once per run: cards on the table show these frames, so a rewind keeps them.
     if (_textureCardBack && GpuSolitaireCard::selectTextures().empty())
         GpuSolitaireCard::prepareSelectTextures({_textureCardBack->width(), _textureCardBack->height()});
-    resetLayout();
+    ComMobileSolitaire::resetLayout();   // the viewport's size; the layout itself comes next
     _tableaus.assign(TABLEAU_COUNT, {});
     if (GameScreen::scrBase) GameScreen::scrBase->showButtonsWhenPaused = false;
     if (_sounds.empty()) loadSounds();
@@ -139,17 +151,21 @@ void ComSpiderSolitaire::update() {
     case STEP_CLEARSTAGE:
         clearStage(false);
         [[fallthrough]];
-    case STEP_PREPAREBG:
-        // The table is still empty and the default wallpaper is drawn, not fetched: nothing waits.
-        step = STEP_PREPAREBG2;
-        break;
+    case STEP_PREPAREBG: fetchWallpaper(STEP_PREPAREBG2); break;
     case STEP_PREPAREBG2:
+        takeWallpaper();
         owner()->scrSizeChangeable = true;
         step = STEP_CHOOSELEVEL;
         break;
     case STEP_CHOOSELEVEL: step = STEP_CHOOSELEVEL2; break;
     case STEP_CHOOSELEVEL2: stepChooseLevel2(); break;
     case STEP_PREPARESTAGE: stepPrepareStage(); break;
+    case STEP_CHANGEWALLPAPER: fetchWallpaper(STEP_CHANGEWALLPAPER2); break;
+    case STEP_CHANGEWALLPAPER2:
+        takeWallpaper();
+        step = _nextStep;
+        _nextStep = STEP_NONE;
+        break;
     default: break;
     }
 }
@@ -157,20 +173,79 @@ void ComSpiderSolitaire::update() {
 void ComSpiderSolitaire::stepInit() {
     if (GameScreen::scrBase) GameScreen::scrBase->setBlackLevel(0);
     initializeResource();
+    resetLayout();
     prepareControls();
-    step = STEP_CLEARSTAGE;
+    getStatus(STEP_CLEARSTAGE);
 }
 
+// Until the New Game dialog and the deal come, a start without a stored game lays the empty table
+// out, counters and all, and waits.
 void ComSpiderSolitaire::stepChooseLevel2() {
-    step = owner()->playStatus.empty() ? STEP_IDLE : STEP_PREPARESTAGE;
+    if (!owner()->playStatus.empty()) {
+        step = STEP_PREPARESTAGE;
+        return;
+    }
+    step = STEP_IDLE;
+    prepareStage("");
 }
 
 void ComSpiderSolitaire::stepPrepareStage() {
     owner()->scrSizeChangeable = true;
+    sendPlaying();
+    prepareStage("");
+}
+
+// The deal is still to come: a stored game is taken up as it stands, and without one the table
+// is laid out empty and waits.
+void ComSpiderSolitaire::prepareStage(const std::string& mode) {
+    ComMobileSolitaire::prepareStage(mode);
+    const bool retry = mode == "retry";
+    if (!retry) {
+        clearAllCards();
+        buildBGImages();
+    }
+    rebuildTableauSpaces();
+    while (int(_toolbarJokers.size()) < JOKER_AMOUNT) addToolbarJoker();
+    setTime(0);
     const std::string record = owner()->playStatus;
     owner()->playStatus.clear();
-    if (restoreGame(record)) startGame();
+    if (!record.empty() && restoreGame(record)) startGame();
     else step = STEP_IDLE;
+}
+
+void ComSpiderSolitaire::clearStage(bool forRestart) {
+    ComMobileSolitaire::clearStage(forRestart);
+    _playing = PLAYING_NONE;
+    stopBGM(BGM_GAME);
+    while (!_toolbarJokers.empty()) deleteToolbarJoker();
+    clearTableauSpaces();
+    if (!forRestart) _wallpaper.dispose();
+}
+
+// --- wallpaper ---
+
+std::optional<rt::draw::BitmapData> ComSpiderSolitaire::createStaticPicture(const std::string& url) {
+    return SpiderWallpaper::loadPicture(url);
+}
+
+// A gradient (or a number below them) has no picture to fetch.
+void ComSpiderSolitaire::fetchWallpaper(int next) {
+    _pictureBitmap.reset();
+    if (SettingManager::statusWallpaper >= SettingManager::WALLPAPER_IMAGE_MIN)
+        createPicture(SpiderWallpaper::tileName(SettingManager::statusWallpaper), next);
+    else
+        step = next;
+}
+
+void ComSpiderSolitaire::takeWallpaper() {
+    _wallpaper.setPicture(std::move(_pictureBitmap));
+    _pictureBitmap.reset();
+    buildBGImages();
+}
+
+void ComSpiderSolitaire::buildBGImages() {
+    const double zoom = SpiderTableLayout::isLarge(layoutType()) ? 2 : 1;
+    _wallpaper.build(_baseUI, SettingManager::statusWallpaper, SCRSIZE_CX, SCRSIZE_CY, zoom);
 }
 
 void ComSpiderSolitaire::startGame() {
@@ -223,4 +298,199 @@ void ComSpiderSolitaire::onAppActive(rt::gpu::Event& event) {
 void ComSpiderSolitaire::onAppDeactive(rt::gpu::Event& event) {
     ComMobileSolitaire::onAppDeactive(event);
     if (GameScreen::soundBGM) GameScreen::soundBGM->stopEx();
+}
+
+// --- table layout ---
+
+int ComSpiderSolitaire::layoutType() const {
+    if (isPortrait()) return _largeScreen ? LAYOUTTYPE_LARGE_PORTRAIT : LAYOUTTYPE_SMALL_PORTRAIT;
+    return _largeScreen ? LAYOUTTYPE_LARGE_LANDSCAPE : LAYOUTTYPE_SMALL_LANDSCAPE;
+}
+
+rt::gpu::Point ComSpiderSolitaire::layoutBaseSize() const { return SpiderTableLayout::designSize(layoutType()); }
+
+void ComSpiderSolitaire::resetLayout() {
+    ComMobileSolitaire::resetLayout();
+    SpiderTableLayout::Screen screen;
+    screen.layoutType = layoutType();
+    screen.width = SCRSIZE_CX;
+    screen.height = SCRSIZE_CY;
+    screen.stockRight = SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT;
+    if (const auto* stage = GameScreen::nativeStage()) screen.dpi = stage->dpi();
+    screen.english = GameScreen::lang == "en";
+    screen.bannerWidth = AdManager::portraitSize ? AdManager::portraitSize->x : 0;
+    const auto table = SpiderTableLayout::compute(screen);
+    _uiScale = table.uiScale;
+    _cardScale = table.cardScale;
+    _zoomingThreshold = table.zoomingThreshold;
+    _clickThreshold = table.clickThreshold;
+    _layouts = table.layouts;
+    if (owner()) {
+        owner()->titleBtnY = table.titleBtnY;
+        owner()->titleBtnRange = table.titleBtnRange;
+        owner()->titleBtnScale = _uiScale;
+    }
+    auto& ads = AdManager::curManager();
+    ads.adFloatPosPortrait = table.adFloatPosPortrait;
+    if (table.adFloatPosLandscape) ads.adFloatPosLandscape = table.adFloatPosLandscape;
+    ads.rebuildAd();
+}
+
+std::optional<rt::gpu::Point> ComSpiderSolitaire::getTableauCardPos(int column, int index) {
+    const auto slot = layoutPoint("tableauPos");
+    const auto size = layoutPoint("cardSize");
+    if (!slot || !size || column < 0 || column >= int(_tableaus.size())) return std::nullopt;
+    std::vector<SpiderTableLayout::ColumnCard> cards;
+    for (const auto& card : _tableaus[column]) cards.push_back({card->backside(), card->mark(), card->number()});
+    const double room = layoutNumber("tableauSpaceY").value_or(0) - size->y;
+    const double y = SpiderTableLayout::tableauOffsetY(cards, index, SettingManager::statusSmartCardLayout,
+                                                       layoutNumber("tableauOffsetY").value_or(0),
+                                                       layoutNumber("tableauBackOffsetY").value_or(0), room);
+    return rt::gpu::Point{slot->x + column * layoutNumber("tableauRangeX").value_or(0), slot->y + y};
+}
+
+std::optional<rt::gpu::Point> ComSpiderSolitaire::getStockCardPos(int) { return layoutPoint("stockPos"); }
+
+std::optional<rt::gpu::Point> ComSpiderSolitaire::getWasteCardPos(int) { return layoutPoint("wastePos"); }
+
+// --- toolbar, Joker badges and re-layout ---
+
+namespace {
+
+const std::array<const char*, 6> TOOLBAR_PICTURES = {"toolbtn_joker", "toolbtn_undo", "toolbtn_hint",
+                                                     "toolbtn_new", "toolbtn_menu", "toolbtn_setting"};
+constexpr double JOKER_BADGE_LEFT = 12;   // the first badge's left edge on the Joker button
+constexpr double JOKER_BADGE_STEP = 4;    // each later one stands this much further left
+
+}
+
+void ComSpiderSolitaire::prepareControls() {
+    ComMobileSolitaire::prepareControls();
+    if (!_toolbar) createToolbar();
+    if (!_toolbarActBtn) createToolbarToggle();
+    resetToolbarLayout();
+}
+
+void ComSpiderSolitaire::createToolbar() {
+    if (!_textureAtlas || !_baseUITop) return;
+    _toolbar = GpuToolbar::create();
+    for (const char* name : TOOLBAR_PICTURES)
+        _toolbar->addButton(_textureAtlas->getTexture(name), _textureAtlas->getTexture(std::string(name) + "2"));
+    _baseUITop->addChild(_toolbar);
+    // Small screens start with the table free; the first layout puts the bar out of sight at once.
+    if (!SpiderTableLayout::isLarge(layoutType())) _toolbar->hide();
+    _toolbar->addEventListener(QuorvaneGpuEvent::CLICK, [this](rt::gpu::Event& event) {
+        onToolbarClick(int(static_cast<QuorvaneGpuEvent&>(event).nValue));
+    });
+}
+
+// The buttons' actions belong to the play screens, which come later.
+void ComSpiderSolitaire::onToolbarClick(int) {}
+
+void ComSpiderSolitaire::createToolbarToggle() {
+    if (!_textureAtlas || !_baseUI) return;
+    _toolbarActBtn = std::make_shared<rt::gpu::Button>(_textureAtlas->getTexture("btn_toolbar"), "",
+                                                       _textureAtlas->getTexture("btn_toolbar2"));
+    _toolbarActBtn->addEventListener(rt::gpu::Event::TOUCH, [this](rt::gpu::Event& event) { onToolbarToggleTouch(event); });
+    _baseUI->addChild(_toolbarActBtn);
+}
+
+void ComSpiderSolitaire::onToolbarToggleTouch(rt::gpu::Event& event) {
+    auto& touches = static_cast<rt::gpu::TouchEvent&>(event);
+    if (!_toolbarActBtn->enabled() || !touches.getTouch(_toolbarActBtn.get(), rt::gpu::TouchPhase::Began)) return;
+    if (_toolbar) {
+        if (_toolbar->shown()) _toolbar->hide();
+        else _toolbar->show();
+    }
+    event.stopPropagation();
+}
+
+void ComSpiderSolitaire::resetToolbarLayout() {
+    if (!_toolbar || !_toolbarActBtn) return;
+    const double ui = _uiScale;
+    const int type = layoutType();
+    const bool stockRight = SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT;
+    _toolbar->setScaleX(ui);
+    _toolbar->setScaleY(ui);
+    _toolbarActBtn->setScaleX(ui);
+    _toolbarActBtn->setScaleY(ui);
+    _toolbar->setScreenSize({SCRSIZE_CX / ui, SCRSIZE_CY / ui});
+    if (type == LAYOUTTYPE_LARGE_LANDSCAPE)
+        _toolbar->setAlign(stockRight ? GpuToolbar::ALIGN_LEFT : GpuToolbar::ALIGN_RIGHT);
+    else
+        _toolbar->setAlign(GpuToolbar::ALIGN_BOTTOM);
+    const bool large = SpiderTableLayout::isLarge(type);
+    _toolbar->setMarginHorz(large ? 12 : 4);
+    _toolbar->setMarginVert(large ? 12 : 4);
+    // The toggle stands on the side away from the stock.
+    _toolbarActBtn->setVisible(!large);
+    if (!large) {
+        const double inset = (type == LAYOUTTYPE_SMALL_PORTRAIT ? 4 : 8) * ui;
+        _toolbarActBtn->setX(stockRight ? inset : SCRSIZE_CX - inset - _toolbarActBtn->width());
+        _toolbarActBtn->setY((type == LAYOUTTYPE_SMALL_PORTRAIT ? 62 : 12) * ui);
+    }
+    _toolbar->rebuild();
+}
+
+void ComSpiderSolitaire::addToolbarJoker() {
+    auto button = _toolbar ? _toolbar->getItem(TOOLBTN_JOKER) : nullptr;
+    if (!button || int(_toolbarJokers.size()) >= JOKER_AMOUNT) return;
+    auto picture = std::make_shared<rt::gpu::Image>(_textureAtlas->getTexture("btn_joker"));
+    picture->setX(-picture->width() / 2);
+    picture->setY(-picture->height() / 2);
+    auto badge = std::make_shared<rt::gpu::Sprite>();
+    badge->addChild(picture);
+    const double left = JOKER_BADGE_LEFT - JOKER_BADGE_STEP * double(_toolbarJokers.size());
+    badge->setX(left + picture->width() / 2);
+    badge->setY(picture->height() / 2);
+    button->addChild(badge);
+    _toolbarJokers.push_back(badge);
+}
+
+void ComSpiderSolitaire::deleteToolbarJoker() {
+    if (_toolbarJokers.empty()) return;
+    _toolbarJokers.back()->removeFromParent(true);
+    _toolbarJokers.pop_back();
+}
+
+void ComSpiderSolitaire::rebuildTableauSpaces() {
+    clearTableauSpaces();
+    const auto size = layoutPoint("cardSize");
+    if (!_baseSprite || !size) return;
+    const int bottom = getBottomCardIndex();
+    for (int column = 0; column < TABLEAU_COUNT; ++column) {
+        const auto slot = getTableauCardPos(column, 0);
+        if (!slot) continue;
+        auto space = std::make_shared<rt::gpu::Quad>(size->x, size->y, 0x000000);
+        space->setAlpha(0);
+        space->setX(slot->x - size->x / 2);
+        space->setY(slot->y - size->y / 2);
+        if (bottom >= 0) _baseSprite->addChildAt(space, bottom);
+        else _baseSprite->addChild(space);
+        _tableauSpaces.push_back(space);
+    }
+}
+
+void ComSpiderSolitaire::clearTableauSpaces() {
+    for (const auto& space : _tableauSpaces) space->removeFromParent(true);
+    _tableauSpaces.clear();
+}
+
+void ComSpiderSolitaire::scrSizeChanged() {
+    ComMobileSolitaire::scrSizeChanged();
+    if (!_baseSprite) return;
+    buildBGImages();
+    rebuildTableauSpaces();
+    resetToolbarLayout();
+    if (owner() && owner()->webView()) {
+        owner()->deleteIconBanner();
+        showIconBanner();
+    }
+}
+
+// Half-size, centred across the top: 320 x 50 times the whole number of 320s in the short side.
+void ComSpiderSolitaire::showIconBanner() {
+    const double zoom = std::max(1, std::min(SCRSIZE_CX, SCRSIZE_CY) / 320);
+    const rt::gpu::Rectangle rect{(SCRSIZE_CX - 320 * zoom) / 2, 0, 320 * zoom, 50 * zoom};
+    if (owner()) owner()->createIconBannerY(rect, true);
 }

@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "game/solitaire/ComMobileSolitaire.h"
+#include "game/solitaire/SpiderWallpaper.h"
 #include "rt/app/Application.h"
 
 class GpuMenu;
+class GpuToolbar;
 namespace rt::gpu {
+class Button;
+class Quad;
+class Sprite;
 class Texture;
 class TextureAtlas;
 }
@@ -30,6 +35,8 @@ public:
     static constexpr int STEP_STARTGAME = 1100;
     static constexpr int STEP_MAIN = 2000;
     static constexpr int STEP_IDLE = 55000;
+    static constexpr int STEP_CHANGEWALLPAPER = 81000;
+    static constexpr int STEP_CHANGEWALLPAPER2 = 81500;
 
     static constexpr int UNTIL_ZOOMING_TIME = 500;
     static constexpr int CLICK_TIME = 200;
@@ -97,6 +104,32 @@ public:
     void onAppActive(rt::gpu::Event& event) override;
     void onAppDeactive(rt::gpu::Event& event) override;
 
+    // --- table layout ---
+    int layoutType() const override;
+    rt::gpu::Point layoutBaseSize() const override;
+    void resetLayout() override;
+    std::optional<rt::gpu::Point> getTableauCardPos(int column, int index) override;
+    std::optional<rt::gpu::Point> getStockCardPos(int index) override;
+    std::optional<rt::gpu::Point> getWasteCardPos(int index) override;
+    int zoomingThreshold() const { return _zoomingThreshold; }
+    void scrSizeChanged() override;
+
+    // --- stage ---
+    void prepareStage(const std::string& mode) override;
+    void clearStage(bool forRestart) override;
+
+    // --- wallpaper ---
+    std::optional<rt::draw::BitmapData> createStaticPicture(const std::string& url) override;
+    const SpiderWallpaper& wallpaper() const { return _wallpaper; }
+
+    // --- toolbar, Joker badges and column touch areas ---
+    void prepareControls() override;
+    const std::shared_ptr<GpuToolbar>& toolbar() const { return _toolbar; }
+    const std::shared_ptr<rt::gpu::Button>& toolbarActBtn() const { return _toolbarActBtn; }
+    const std::vector<std::shared_ptr<rt::gpu::Sprite>>& toolbarJokers() const { return _toolbarJokers; }
+    const std::vector<std::shared_ptr<rt::gpu::Quad>>& tableauSpaces() const { return _tableauSpaces; }
+    int clickThreshold() const { return _clickThreshold; }
+
     int playing() const { return _playing; }
     // Chosen once, by the screen the run starts on; turning the device keeps it.
     static bool largeScreen() { return _largeScreen; }
@@ -115,11 +148,26 @@ private:
     void onKeyDown(rt::app::KeyEvent& event);
     void stepInit();
     void stepChooseLevel2();
+    void fetchWallpaper(int next);
+    void takeWallpaper();
+    void buildBGImages();
+    void createToolbar();
+    void onToolbarClick(int index);
+    void createToolbarToggle();
+    void onToolbarToggleTouch(rt::gpu::Event& event);
+    void resetToolbarLayout();
+    void addToolbarJoker();
+    void deleteToolbarJoker();
+    void rebuildTableauSpaces();
+    void clearTableauSpaces();
+    void showIconBanner();
     void stepPrepareStage();
     void startGame();
     bool restoreGame(const std::string& record);
 
     static inline bool _largeScreen = false;
+    int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
+    int _clickThreshold = 0;         // 1 mm in pixels: a tap
     std::shared_ptr<rt::gpu::Texture> _particleTexture;
     std::shared_ptr<rt::gpu::Texture> _textureZoomingBaloon;
     int _playing = PLAYING_NONE;
@@ -127,5 +175,10 @@ private:
     std::shared_ptr<GpuMenu> _menu;
     rt::gpu::EventDispatcher::ListenerPtr _menuClosed;
     rt::app::Subscription _keyDown;
+    SpiderWallpaper _wallpaper;
+    std::shared_ptr<GpuToolbar> _toolbar;
+    std::shared_ptr<rt::gpu::Button> _toolbarActBtn;
+    std::vector<std::shared_ptr<rt::gpu::Sprite>> _toolbarJokers;
+    std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     std::string _savedGame;          // the game in play as saved-game text, one element a line
 };
