@@ -49,9 +49,9 @@ Main::~Main() {
     _startTimer.cancel();
     _firstFrame.cancel();
     _commandList.reset();
-    rt::tween::Juggler::main().purge();
     AdManager::disposeManager();
     _webViews.cancel();
+    rt::tween::Juggler::main().purge();
     GpuSprite::onStart = [] {};
     GameScreen::reset();
     _gpu.reset();

@@ -1,11 +1,13 @@
 #include "rt/app/Accelerometer.h"
 
+#include "rt/app/detail/ListenerList.h"
 #include "rt/app/detail/SdlAccelerometer.h"
 
 namespace rt::app {
 
 Accelerometer::Accelerometer(Application& app, std::shared_ptr<AccelerometerSource> source)
-    : _app(app), _source(source ? std::move(source) : detail::SdlAccelerometer::open()) {}
+    : _app(app), _source(source ? std::move(source) : detail::SdlAccelerometer::open()),
+      _listeners(std::make_unique<detail::ListenerList<const AccelerometerReading&>>()) {}
 
 Accelerometer::~Accelerometer() { _timer.cancel(); }
 
@@ -17,7 +19,7 @@ void Accelerometer::setRequestedUpdateInterval(int ms) {
 }
 
 Subscription Accelerometer::onUpdate(std::function<void(const AccelerometerReading&)> fn) {
-    auto subscription = _listeners.add(std::move(fn));
+    auto subscription = _listeners->add(std::move(fn));
     _wanted = true;
     if (!_timer.active()) restart();
     return subscription;
@@ -35,7 +37,7 @@ void Accelerometer::restart() {
 void Accelerometer::poll() {
     const auto reading = read();
     if (!reading) return;
-    _listeners.dispatch([&](const auto& fn) {
+    _listeners->dispatch([&](const auto& fn) {
         fn(*reading);
         return true;
     });

@@ -5,9 +5,13 @@
 
 #include "rt/app/AccelerometerSource.h"
 #include "rt/app/Application.h"
-#include "rt/app/detail/ListenerList.h"
 
 namespace rt::app {
+
+namespace detail {
+template <typename... Args>
+class ListenerList;
+}
 
 // The device's accelerometer, polled on the application's timer at the requested interval.
 // A device without one (a desktop) has no source: it never polls and reports nothing.
@@ -40,7 +44,7 @@ private:
 
     Application& _app;
     std::shared_ptr<AccelerometerSource> _source;
-    detail::ListenerList<const AccelerometerReading&> _listeners;
+    std::unique_ptr<detail::ListenerList<const AccelerometerReading&>> _listeners;
     int _interval = DEFAULT_INTERVAL_MS;
     bool _wanted = false;
     Subscription _timer;

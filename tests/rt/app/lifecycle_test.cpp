@@ -160,13 +160,14 @@ TEST(Device, AnUnreachableDisplayPrintsOneLine) {
     auto start = [] {
         setenv("DISPLAY", ":97", 1);   // no X server listens there
         for (const char* var : {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) unsetenv(var);
+        // _Exit: no exit-time report of a leak checker joins the output.
         try {
             rt::app::Application app;
         } catch (const std::runtime_error& e) {
             std::fprintf(stderr, "%s\n", e.what());
-            std::exit(1);
+            std::_Exit(1);
         }
-        std::exit(0);
+        std::_Exit(0);
     };
     EXPECT_EXIT(start(), testing::ExitedWithCode(1), testing::MatchesRegex("no display: [^\n]*\n"));
 }
