@@ -13,9 +13,12 @@
 #include "rt/web/WebView.h"
 #include "rt/web/WebViewHost.h"
 
+// Held outside static destruction: the manager's banner view belongs to the web-view host, which
+// may already be gone when statics are torn down at exit. The application disposes the manager in
+// its own shutdown order; one that was never disposed is simply left to the process's end.
 std::unique_ptr<AdManager>& AdManager::instance() {
-    static std::unique_ptr<AdManager> manager;
-    return manager;
+    static auto* manager = new std::unique_ptr<AdManager>();
+    return *manager;
 }
 
 AdManager& AdManager::curManager() {
