@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "game/GameScreen.h"
+#include "game/solitaire/ComSpiderSolitaire.h"
+#include "game/solitaire/spider/SettingManager.h"
+#include "game/ui/GpuToolbar.h"
 #include "general/CGUtil.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
@@ -53,6 +56,25 @@ const std::string ClearDemo::ParticleStarData = R"(<?xml version="1.0"?>
     <rotationEndVariance value="90"/>
 </particleEmitterConfig>
 )";
+
+ClearDemo::Owner ClearDemo::ownerOf(ComSpiderSolitaire& game) {
+    Owner owner;
+    owner.textureAtlas = ComMobileSolitaire::textureAtlas();
+    owner.uiScale = game.uiScale();
+    const int layout = game.layoutType();
+    owner.largeLayout = layout == ComMobileSolitaire::LAYOUTTYPE_LARGE_PORTRAIT ||
+                        layout == ComMobileSolitaire::LAYOUTTYPE_LARGE_LANDSCAPE;
+    owner.toolbarBeside = layout == ComMobileSolitaire::LAYOUTTYPE_LARGE_LANDSCAPE;
+    owner.stockLeft = SettingManager::statusLayout == SettingManager::LAYOUTTYPE_LEFT;
+    owner.toolbarWidth = game.toolbar() ? game.toolbar()->width() : 0;
+    owner.screenWidth = ComMobileSolitaire::SCRSIZE_CX;
+    owner.screenHeight = ComMobileSolitaire::SCRSIZE_CY;
+    auto* g = &game;
+    owner.playPdParticle = [g](const std::shared_ptr<rt::gpu::ParticleSystem>& system) { g->playPdParticle(system); };
+    owner.removePdParticle = [g](const std::shared_ptr<rt::gpu::ParticleSystem>& system) { g->removePdParticle(system); };
+    owner.playClearSound = [g] { g->playSound(ComSpiderSolitaire::SOUND_GAMECLEAR); };
+    return owner;
+}
 
 ClearDemo::ClearDemo(Owner owner) : _owner(std::move(owner)) {}
 

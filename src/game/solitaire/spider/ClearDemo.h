@@ -12,6 +12,7 @@ class Image;
 class ParticleSystem;
 class TextureAtlas;
 }
+class ComSpiderSolitaire;
 
 // The short animation of a won game: the "congratulations" logo is uncovered from left to right
 // with a trail of stars riding its edge, the stars fade, the logo stays a moment and fades too.
@@ -42,6 +43,9 @@ public:
         std::function<void(const std::shared_ptr<rt::gpu::ParticleSystem>&)> removePdParticle;
         std::function<void()> playClearSound;
     };
+
+    // Reads the game's layout and toolbar as they stand; the game must outlive the animation.
+    static Owner ownerOf(ComSpiderSolitaire& game);
 
     explicit ClearDemo(Owner owner);
     ~ClearDemo() override;
