@@ -78,7 +78,17 @@ ClearDemo::Owner ClearDemo::ownerOf(ComSpiderSolitaire& game) {
 
 ClearDemo::ClearDemo(Owner owner) : _owner(std::move(owner)) {}
 
-ClearDemo::~ClearDemo() = default;
+// The stage outlives the animation, so its resize listener must not outlive it even when the
+// owner drops the animation without disposing it.
+ClearDemo::~ClearDemo() { removeListeners(); }
+
+void ClearDemo::removeListeners() {
+    if (_frameListener) removeEventListener(rt::gpu::Event::ENTER_FRAME, _frameListener);
+    _frameListener.reset();
+    if (_resizeListener && GameScreen::gpu)
+        GameScreen::gpu->stage()->removeEventListener(rt::gpu::Event::RESIZE, _resizeListener);
+    _resizeListener.reset();
+}
 
 int64_t ClearDemo::now() {
     auto* app = rt::app::Application::current();
@@ -94,6 +104,7 @@ double ClearDemo::logoX(double screenWidth) const {
 }
 
 void ClearDemo::start() {
+    if (_logo) return;
     _logoImage = std::make_shared<rt::gpu::Image>(_owner.textureAtlas->getTexture("congratulations"));
     _logoImage->setScaleX(_owner.uiScale);
     _logoImage->setScaleY(_owner.uiScale);
@@ -177,11 +188,7 @@ void ClearDemo::onResize() {
 }
 
 void ClearDemo::dispose() {
-    if (_frameListener) removeEventListener(rt::gpu::Event::ENTER_FRAME, _frameListener);
-    _frameListener.reset();
-    if (_resizeListener && GameScreen::gpu)
-        GameScreen::gpu->stage()->removeEventListener(rt::gpu::Event::RESIZE, _resizeListener);
-    _resizeListener.reset();
+    removeListeners();
     if (_particle && _owner.removePdParticle) _owner.removePdParticle(_particle);
     _particle.reset();
     CGUtil::deleteGpuObject(_logoImage, true);

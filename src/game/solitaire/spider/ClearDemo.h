@@ -50,7 +50,7 @@ public:
     explicit ClearDemo(Owner owner);
     ~ClearDemo() override;
 
-    // Builds the logo and the stars, plays the sound and starts listening for frames.
+    // Builds the logo and the stars, plays the sound and starts listening for frames; once only.
     void start();
     // Removes the listeners, hands the stars back, frees the logo and leaves the parent.
     void dispose() override;
@@ -70,6 +70,7 @@ private:
     void onEnterFrame();
     void update(int elapsed);
     void onResize();
+    void removeListeners();
     // Lowers the target's alpha by the elapsed share of FADETIME; true once it is gone.
     bool fade(rt::gpu::DisplayObject& target, int elapsed);
 
