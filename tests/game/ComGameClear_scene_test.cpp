@@ -160,6 +160,12 @@ TEST_F(ComGameClearSceneTest, CaptionCreditsAuthorAndRankBannerThenTheButtons) {
             yellow = ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) < 120;
         }
     EXPECT_TRUE(yellow) << "the rank lines show near the bottom";
+    GameScreen::scrHeight = 600;
+    com->scrSizeChanged();
+    frames(8);
+    EXPECT_NEAR(banner->y(), 600 - 20 - banner->height(), 0.5) << "follows the screen's new bottom";
+    GameScreen::scrHeight = 640;
+    com->scrSizeChanged();
 
     runUntil([&] { return static_cast<bool>(com->creditsImage()); });
     const auto credits = com->creditsImage();
@@ -179,6 +185,8 @@ TEST_F(ComGameClearSceneTest, CaptionCreditsAuthorAndRankBannerThenTheButtons) {
     EXPECT_TRUE(passed(ComGameClear::STEP_STAFFROLL3));
     EXPECT_TRUE(passed(ComGameClear::STEP_WAITSCORE));
     EXPECT_EQ(com->messages.size(), 2u);
+    EXPECT_EQ(banner->alpha(), 0) << "faded out, kept until finalize";
+    EXPECT_EQ(banner->parent(), layer);
 
     com->finalize();
     EXPECT_FALSE(com->rankBanner());
