@@ -7,16 +7,26 @@
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/GameSetting.h"
+#include "game/GameSound.h"
+#include "game/GameSoundFactory.h"
 #include "game/InputText.h"
 #include "game/MessageDlg.h"
 #include "game/ScoreReply.h"
+#include "game/SceneTextImage.h"
 #include "game/ScoreServerSetting.h"
+#include "game/StaffRoll.h"
 #include "general/Module.h"
 #include "room/RoomViewer.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/codec/PercentEncoding.h"
+#include "rt/draw/GlowFilter.h"
+#include "rt/draw/TextField.h"
+#include "rt/gpu/Image.h"
 #include "rt/net/HttpClient.h"
+#include "rt/tween/Juggler.h"
+#include "rt/tween/Tween.h"
+#include "rt/xml/Element.h"
 
 namespace {
 
@@ -54,6 +64,20 @@ std::string withoutDeviceIds(std::string text) {
     replaceAll(text, q(GameScreen::mobileid), DEVICE_ID_MARK);
     return text;
 }
+
+std::string portalAccount() { return GameSetting::siteScreenName(std::string(GameSetting::DEFAULT_SCREEN_NAME)); }
+
+std::shared_ptr<rt::draw::TextField> sceneField(double size, uint32_t color, bool bold = false) {
+    auto field = std::make_shared<rt::draw::TextField>();
+    field->setDefaultTextFormat(rt::draw::TextFormat(GameScreen::fontFace, size, color, bold));
+    field->setMultiline(true);
+    field->setWordWrap(false);
+    field->setSelectable(false);
+    field->setAutoSize(rt::draw::TextField::AutoSize::Left);
+    return field;
+}
+
+rt::tween::Handle play(std::shared_ptr<rt::tween::Tween> tween) { return rt::tween::Juggler::main().add(std::move(tween)); }
 }
 
 ComGameClear::ComGameClear(CommandList* owner) : Command(owner) {}
@@ -61,6 +85,8 @@ ComGameClear::ComGameClear(CommandList* owner) : Command(owner) {}
 ComGameClear::~ComGameClear() {
     _request.cancel();
     closeDialogs();
+    releaseScene();
+    GameSoundFactory::remove(_jingleSound);
 }
 
 std::shared_ptr<ComGameClear> ComGameClear::sendScore(CommandList& owner, int32_t total) {
@@ -81,6 +107,13 @@ void ComGameClear::update() {
     case STEP_WAITSCORE: waitScore(); break;
     case STEP_WAITSCORE2: waitRetry(); break;
     case STEP_FINISH: finish(); break;
+    case STEP_CAPTION: showCaption(); break;
+    case STEP_STAFFROLL: holdCaption(); break;
+    case STEP_STAFFROLL2: rollCredits(); break;
+    case STEP_STAFFROLL3: moveCredits(); break;
+    case STEP_STAFFROLL4: showAuthorCredit(); break;
+    case STEP_STAFFROLL5: holdAuthorCredit(); break;
+    case STEP_FINISH2: finish2(); break;
     default: break;
     }
 }
@@ -91,10 +124,39 @@ void ComGameClear::finalize() {
     closeDialogs();
     _sent = false;
     _rankDaily = _rankWeekly = _rankTotal = 0;
+    releaseScene();
 }
 
 void ComGameClear::scrSizeChanged() {
     if (GameScreen::roomViewer) GameScreen::roomViewer->scrollToCenter();
+    if (!_rankImage) return;
+    auto move = rt::tween::Tween::create(_rankImage, 0.3, rt::tween::Easing::InOutBack);
+    move->moveTo((GameScreen::scrWidth - _rankImage->width()) / 2, bannerY());
+    _sceneTweens.push_back(play(move));
+}
+
+void ComGameClear::assign(const Command& p) {
+    Command::assign(p);
+    const auto* other = dynamic_cast<const ComGameClear*>(&p);
+    if (!other) return;
+    caption = other->caption;
+    setJingle(other->_jingle);
+}
+
+void ComGameClear::loadFromXml(const rt::xml::Element& xml, int ver) {
+    Command::loadFromXml(xml, ver);
+    caption = xml.child("Caption").text();
+    const int64_t n = xml.child("Jingle").integer().value_or(0);
+    setJingle(n < INT_MIN || n > INT_MAX ? 0 : int(n));
+}
+
+void ComGameClear::setJingle(int n) {
+    if (n == _jingle) return;
+    if (_jingleSound) _jingleSound->stopEx();
+    GameSoundFactory::remove(_jingleSound);
+    _jingleSound.reset();
+    _jingle = n;
+    if (n != GameSetting::JINGLE_NONE) _jingleSound = GameSoundFactory::add("sound/jingle" + std::to_string(n) + ".mp3");
 }
 
 // --- steps ---
@@ -160,6 +222,7 @@ void ComGameClear::waitName() {
 void ComGameClear::send() {
     say("send score");
     submit();
+    if (!sendScoreOnly && !_sceneStarted) startScene();
 }
 
 void ComGameClear::submit() {
@@ -211,6 +274,7 @@ void ComGameClear::onSendScore(const rt::net::HttpResponse& response) {
     _rankWeekly = ScoreReply::rank(root.child("rank_weekly"));
     _rankTotal = ScoreReply::rank(root.child("rank_total"));
     messages = ScoreReply::messages(root, english());
+    if (!sendScoreOnly && !messages.empty() && !_rankImage) showRankBanner();
 }
 
 void ComGameClear::onSendScoreFault(const rt::net::HttpFault& fault) {
@@ -263,9 +327,121 @@ void ComGameClear::finish() {
         finished = true;
         return;
     }
-    // A scene's end-of-game buttons would be asked for here; this game has no scene.
     say("finish");
+    owner()->createReplayButton();
     step = STEP_NONE;
+}
+
+// --- the scene ---
+
+void ComGameClear::startScene() {
+    say("scene");
+    _sceneStarted = true;
+    auto fade = std::make_shared<rt::tween::Tween>(0.5);
+    fade->animate([] { return GameScreen::BGMFadeVolume(); }, [](double v) { GameScreen::setBGMFadeVolume(v); }, 0);
+    _sceneTweens.push_back(play(fade));
+    changeBlackLevel(0.7, 0.5, STEP_CAPTION);
+    GameScreen::captionFormat(0, 0xFFFFFF, GameScreen::CAPTION_HALIGN_CENTER, GameScreen::CAPTION_VALIGN_MIDDLE, 10, 1,
+                              -0.25, 0x2D4FAF, "slideup");
+    GameScreen::setCaption(caption);
+    owner()->createIconBanner();
+}
+
+void ComGameClear::showCaption() {
+    if (_jingleSound && GameScreen::BGM_ON) {
+        _jingleSound->setVolume(GameScreen::volume());
+        _jingleSound->playEx();
+    }
+    _countDown = CAPTION_TIME;
+    step = STEP_STAFFROLL;
+}
+
+void ComGameClear::holdCaption() {
+    _countDown -= owner()->curTime;
+    if (_countDown > 0) return;
+    GameScreen::setCaption("");
+    step = STEP_STAFFROLL2;
+}
+
+void ComGameClear::rollCredits() {
+    if (GameScreen::captionTweening()) return;
+    std::vector<std::string> authors;
+    if (!stopStaffRoll && GameScreen::roomViewer)
+        authors = StaffRoll::itemAuthors(GameScreen::roomViewer->itemBmps, owner()->gameSetting->authorScreenName,
+                                         portalAccount());
+    if (authors.empty()) {
+        step = STEP_STAFFROLL4;
+        return;
+    }
+    auto field = sceneField(28, 0xFFFFFF);
+    field->setHtmlText(StaffRoll::creditsHtml(authors));
+    _staffImage = SceneTextImage::create(*field);
+    _staffHeight = _staffImage->height();
+    step = STEP_STAFFROLL3;
+}
+
+void ComGameClear::moveCredits() {
+    _staffImage->setY(_staffImage->y() - CREDITS_SPEED * owner()->curTime / 1000.0);
+    if (_staffImage->y() > -_staffHeight) return;
+    SceneTextImage::release(_staffImage);
+    step = STEP_STAFFROLL4;
+}
+
+void ComGameClear::showAuthorCredit() {
+    GameScreen::captionFormat(28);
+    _countDown = AUTHOR_CREDIT_TIME;
+    const GameSetting& setting = *owner()->gameSetting;
+    if (setting.authorScreenName != portalAccount())
+        GameScreen::setCaption(StaffRoll::authorCreditHtml(setting.authorName));
+    else
+        _countDown = 0;
+    step = STEP_STAFFROLL5;
+}
+
+void ComGameClear::holdAuthorCredit() {
+    if (GameScreen::captionTweening()) return;
+    _countDown -= owner()->curTime;
+    if (_countDown > 0) return;
+    step = GameSetting::serverURL.empty() ? STEP_FINISH : STEP_WAITSCORE;
+}
+
+// Reached by no step of this game: the wait that led here from the buttons is switched off.
+void ComGameClear::finish2() {
+    GameScreen::setCaption("");
+    owner()->showRecommend();
+    step = STEP_NONE;
+}
+
+double ComGameClear::bannerY() const { return GameScreen::scrHeight - 20 - _rankImage->height(); }
+
+// The lines come from the server: they are set as plain text.
+void ComGameClear::showRankBanner() {
+    if (!GameScreen::scrBase) return;
+    std::string text;
+    for (const auto& line : messages) text += (text.empty() ? "" : "\n") + line;
+    auto field = sceneField(16, 0xFFEF39, true);
+    rt::draw::TextFormat spacing;
+    spacing.leading = 8;
+    spacing.align = rt::draw::TextFormat::Align::Left;
+    field->setDefaultTextFormat(field->defaultTextFormat().overlaid(spacing));
+    field->setText(text);
+    field->setFilters({rt::draw::GlowFilter(0xFF0000, 1, 2, 2)});
+    _rankImage = SceneTextImage::create(*field);
+    auto rise = rt::tween::Tween::create(_rankImage, 0.6, rt::tween::Easing::InOutBack);
+    rise->animate(rt::tween::Property::Y, bannerY());
+    auto fade = rt::tween::Tween::create(_rankImage, 0.6);
+    fade->setDelay(0.6 + 5).fadeTo(0);
+    _sceneTweens.push_back(play(rise));
+    _sceneTweens.push_back(play(fade));
+}
+
+void ComGameClear::releaseScene() {
+    for (auto& tween : _sceneTweens) tween.cancel();
+    _sceneTweens.clear();
+    SceneTextImage::release(_rankImage);
+    SceneTextImage::release(_staffImage);
+    if (_jingleSound) _jingleSound->stopEx();
+    _sceneStarted = false;
 }
 
 // --- requests and dialogs ---

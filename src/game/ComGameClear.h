@@ -8,8 +8,12 @@
 #include "game/Command.h"
 #include "rt/net/RequestHandle.h"
 
+class GameSound;
 class InputText;
 class MessageDlg;
+namespace rt::gpu {
+class Image;
+}
 namespace rt::net {
 struct HttpFault;
 struct HttpResponse;
@@ -22,6 +26,11 @@ struct HttpResponse;
 // In send-score-only mode its requester drives it outside the command list: sendScore makes it,
 // the requester calls update once per frame until finished, reads messages, then finalizes it.
 // Finalizing (or releasing) it at any time cancels its pending request and closes its dialog.
+//
+// In scene mode the command list drives it as its current command: while the score goes out it
+// shows its caption, plays its jingle, rolls the item authors' credits and the game author's
+// credit, shows the rank lines as a rising banner, and then asks the list for its end-of-game
+// buttons.
 class ComGameClear : public Command {
 public:
     static constexpr int STEP_NONE = -1;
@@ -32,6 +41,17 @@ public:
     static constexpr int STEP_WAITSCORE = 200000;
     static constexpr int STEP_WAITSCORE2 = 201000;
     static constexpr int STEP_FINISH = 300000;
+    static constexpr int STEP_CAPTION = 100000;
+    static constexpr int STEP_STAFFROLL = 101000;
+    static constexpr int STEP_STAFFROLL2 = 102000;
+    static constexpr int STEP_STAFFROLL3 = 103000;
+    static constexpr int STEP_STAFFROLL4 = 104000;
+    static constexpr int STEP_STAFFROLL5 = 105000;
+    static constexpr int STEP_FINISH2 = 301000;
+
+    static constexpr int CAPTION_TIME = 5000;         // ms the caption stays before the credits
+    static constexpr int AUTHOR_CREDIT_TIME = 500;    // ms the author's credit holds once shown
+    static constexpr double CREDITS_SPEED = 100;      // px per second
 
     static constexpr int MAX_NAME_LENGTH = 20;
 
@@ -46,6 +66,13 @@ public:
     void update() override;
     void finalize() override;
     void scrSizeChanged() override;
+    void assign(const Command& p) override;
+    void loadFromXml(const rt::xml::Element& xml, int ver = 0) override;
+
+    int jingle() const { return _jingle; }
+    // A new number gives back the previous sound and loads "sound/jingle<n>.mp3" (none for 0);
+    // a load's error reaches the caller.
+    void setJingle(int n);
 
     // The retry dialog's caption and its three lines for a failure's error text, in the
     // language of the screen.
@@ -59,10 +86,14 @@ public:
     int32_t totalRank() const { return _rankTotal; }
     const std::shared_ptr<InputText>& nameDialog() const { return _inputText; }
     const std::shared_ptr<MessageDlg>& retryDialog() const { return _messageDlg; }
+    const std::shared_ptr<rt::gpu::Image>& creditsImage() const { return _staffImage; }
+    const std::shared_ptr<rt::gpu::Image>& rankBanner() const { return _rankImage; }
 
     bool sendScoreOnly = false;
     bool finished = false;                 // never cleared
     std::vector<std::string> messages;     // changed only by a successful submission
+    bool stopStaffRoll = false;            // skips the item authors' credits
+    std::string caption;
 
 private:
     void getScore();
@@ -72,6 +103,17 @@ private:
     void waitScore();
     void waitRetry();
     void finish();
+    void startScene();
+    void showCaption();
+    void holdCaption();
+    void rollCredits();
+    void moveCredits();
+    void showAuthorCredit();
+    void holdAuthorCredit();
+    void finish2();
+    void showRankBanner();
+    void releaseScene();
+    double bannerY() const;
 
     void submit();
     void request(const std::string& url, void (ComGameClear::*onResult)(const rt::net::HttpResponse&),
@@ -93,4 +135,12 @@ private:
     std::shared_ptr<InputText> _inputText;
     std::shared_ptr<MessageDlg> _messageDlg;
     rt::net::RequestHandle _request;
+    bool _sceneStarted = false;
+    int _jingle = 0;
+    std::shared_ptr<GameSound> _jingleSound;
+    int _countDown = 0;
+    double _staffHeight = 0;
+    std::shared_ptr<rt::gpu::Image> _staffImage;
+    std::shared_ptr<rt::gpu::Image> _rankImage;
+    std::vector<rt::tween::Handle> _sceneTweens;
 };
