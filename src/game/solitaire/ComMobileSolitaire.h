@@ -231,6 +231,8 @@ protected:
     virtual void touchBeginCard(const GpuSolitaireCardLocation& location);
     virtual void draggingCard();
     virtual void touchEndCard(const GpuSolitaireCardLocation& location);
+    // The holding finger lifted off every card: by default the held cards go back.
+    virtual void releaseDragCards() { cancelDragCards(); }
     // --- layer touch hooks: true when the touch is used up ---
     virtual bool touchBeginBase(rt::gpu::Point point);
     virtual bool touchMoveBase(rt::gpu::Point point);

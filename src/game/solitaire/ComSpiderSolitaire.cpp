@@ -368,6 +368,57 @@ bool ComSpiderSolitaire::acceptsCardTouch() {
 void ComSpiderSolitaire::touchBeginCard(const GpuSolitaireCardLocation& location) {
     if (!acceptsCardTouch()) return;
     if (location.type == SpiderTable::TYPE_STOCK) dealFromStock();
+    else if (location.type == SpiderTable::TYPE_TABLEAU) holdRun(location);
+}
+
+// Only a run the rules let go is picked up; the finger then carries it.
+void ComSpiderSolitaire::holdRun(const GpuSolitaireCardLocation& location) {
+    if (!SpiderRules::canDrag(_game.table(), location.column, location.index)) return;
+    const Pile& column = _tableaus.at(location.column);
+    _dragCards.assign(column.begin() + location.index, column.end());
+    bringToFrontArray(_dragCards);
+    playSound(SOUND_HOLD);
+}
+
+void ComSpiderSolitaire::touchEndCard(const GpuSolitaireCardLocation&) { releaseDragCards(); }
+
+// The held run lands on the legal column it overlaps most, through the model; else it goes back.
+void ComSpiderSolitaire::releaseDragCards() {
+    if (_dragCards.empty()) return;
+    const int headId = _dragCards.front()->id;
+    const auto from = _game.place(headId);
+    std::optional<int> target;
+    if (from && from->type == SpiderTable::TYPE_TABLEAU)
+        target = SpiderRules::chooseDropTarget(_game.table(), from->column, from->index, dropCandidates(from->column));
+    const auto moved = target ? _game.moveRun(headId, *target) : std::nullopt;
+    if (!moved) {
+        cancelDragCards();
+        return;
+    }
+    _dragCards.clear();
+    playSound(SOUND_PUT);
+    showChange(*moved);
+}
+
+// Each other column with the area the held run's head card overlaps its top card, or its empty
+// place, by.
+std::vector<GpuSolitaireCardTarget> ComSpiderSolitaire::dropCandidates(int fromColumn) {
+    const rt::gpu::Rectangle held = _dragCards.front()->bounds(_baseSprite.get());
+    const rt::gpu::Point size = layoutPoint("cardSize").value_or(rt::gpu::Point{held.width, held.height});
+    std::vector<GpuSolitaireCardTarget> candidates;
+    for (int c = 0; c < int(_tableaus.size()); ++c) {
+        if (c == fromColumn) continue;
+        const auto& column = _tableaus[c];
+        const auto centre = getTableauCardPos(c, std::max(0, int(column.size()) - 1));
+        if (!centre) continue;
+        const double width = std::min(held.x + held.width, centre->x + size.x / 2) - std::max(held.x, centre->x - size.x / 2);
+        const double height = std::min(held.y + held.height, centre->y + size.y / 2) - std::max(held.y, centre->y - size.y / 2);
+        if (width <= 0 || height <= 0) continue;
+        GpuSolitaireCardTarget target;
+        target.setStatus(SpiderTable::TYPE_TABLEAU, c, width * height);
+        candidates.push_back(target);
+    }
+    return candidates;
 }
 
 void ComSpiderSolitaire::dealFromStock() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/solitaire/ComMobileSolitaire.h"
+#include "game/solitaire/GpuSolitaireCardTarget.h"
 #include "game/solitaire/SpiderWallpaper.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
@@ -150,6 +151,8 @@ public:
 
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
+    void touchEndCard(const GpuSolitaireCardLocation& location) override;
+    void releaseDragCards() override;
 
 private:
     void prepareAtlas();
@@ -190,6 +193,8 @@ private:
     void stepCheckClear();
     bool acceptsCardTouch();
     void dealFromStock();
+    void holdRun(const GpuSolitaireCardLocation& location);
+    std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
     bool restoreGame(const std::string& record);
 
     static inline bool _largeScreen = false;

@@ -14,6 +14,7 @@
 #include "rt/fs/Directories.h"
 #include "support/Harness.h"
 #include "RealGameRun.h"
+#include "spider/SpiderTesting.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -38,10 +39,12 @@ protected:
         solitairetest::endRealGame(spider, main, harness);
         Spider::setRandomSource({});
     }
-    // Frames until the game waits for the player; the deal's flights last about two seconds.
+    // Frames until the game waits for the player with nothing moving; the deal's flights last
+    // about two seconds.
     int playUntilMain() {
         int frames = 0;
-        for (; frames < 400 && spider->currentStep() != Spider::STEP_MAIN; ++frames) harness->step();
+        for (; frames < 400 && (spider->currentStep() != Spider::STEP_MAIN || spider->tweenCount() > 0); ++frames)
+            harness->step();
         return frames;
     }
 
@@ -161,6 +164,47 @@ TEST_F(SpiderDealTest, ATapOnTheStockDealsARowThatLandsWhereTheModelPutsIt) {
     expectTableIsTheModels();
     for (const auto& column : spider->tableaus()) EXPECT_FALSE(column.back()->backside());
     EXPECT_EQ(spider->moves(), spider->game().counters().moves);
+}
+
+// A finger carries the run from its card's centre to the target's; the step machine settles after.
+TEST_F(SpiderDealTest, ADraggedRunLandsOnALegalColumnAndGoesBackFromAnIllegalOne) {
+    unsigned seed = 1;
+    for (;; ++seed) {
+        SpiderGame probe(spidertest::seededSource(seed));
+        probe.newDeal(1);
+        if (!spidertest::legalMoves(probe.table()).empty()) break;
+    }
+    Spider::setRandomSource(spidertest::seededSource(seed));
+    start(540, 960);
+    playUntilMain();
+    const auto centre = [this](int column) {
+        const auto& card = spider->tableaus()[column].back();
+        return spider->baseSprite()->localToGlobal({card->x(), card->y()});
+    };
+    const auto drag = [this](rt::gpu::Point from, rt::gpu::Point to) {
+        harness->drag({float(from.x), float(from.y)}, {float(to.x), float(to.y)});
+        playUntilMain();
+    };
+
+    const auto [headId, to] = spidertest::legalMoves(spider->game().table()).front();
+    const int from = spider->game().place(headId)->column;
+    const int illegal = (to + 1) % 10 == from ? (to + 2) % 10 : (to + 1) % 10;
+    if (!SpiderRules::isLegalTarget(spider->game().table(), from, int(spider->tableaus()[from].size()) - 1, illegal)) {
+        const SpiderTable before = spider->game().table();
+        drag(centre(from), centre(illegal));
+        EXPECT_EQ(spider->game().table(), before) << "an illegal drop moves nothing";
+        expectTableIsTheModels();
+    }
+
+    drag(centre(from), centre(to));
+    EXPECT_EQ(spider->game().place(headId)->column, to);
+    EXPECT_EQ(spider->moves(), 1);
+    EXPECT_EQ(spider->coins(), spider->game().counters().coins);
+    EXPECT_FALSE(spider->tableaus()[from].empty() || spider->tableaus()[from].back()->backside())
+        << "the card below turned up";
+    expectTableIsTheModels();
+    harness->step(16, 2);
+    shoot("moved_540x960");
 }
 
 }  // namespace
