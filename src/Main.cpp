@@ -206,7 +206,11 @@ void Main::loadGameFromWeb(const std::string& src) {
 void Main::loadGameData(const std::string& src) {
     const rt::xml::Document document = GameSetting::decodeGameData(src);
     const rt::xml::Element root = document.root();
-    if (const rt::xml::Element scene = root.child("Scene")) _commandList->loadFromXml(scene);
+    // A game played from a scene script is a framework game: it opens on the framework's title.
+    if (const rt::xml::Element scene = root.child("Scene")) {
+        _commandList->loadFromXml(scene);
+        _commandList->showTitleScreen = true;
+    }
     _commandList->gameSetting->loadFromGameData(root);
     addGameCommand();
 }

@@ -10,21 +10,29 @@
 #include "game/GameSetting.h"
 #include "game/GameSound.h"
 #include "game/GameSoundFactory.h"
+#include "game/HiscorePage.h"
 #include "game/ItemBoard.h"
 #include "game/IconBanner.h"
+#include "game/PortalAddress.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneEvent.h"
+#include "game/RecommendViewList.h"
 #include "game/ScrBase.h"
 #include "game/WebViewPlacement.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
+#include "general/CGUtil.h"
 #include "general/KeyArray.h"
 #include "general/TextNumber.h"
 #include "room/RoomViewer.h"
 #include "rt/app/Application.h"
+#include "rt/app/Clock.h"
+#include "rt/net/HttpClient.h"
 #include "rt/tween/Juggler.h"
 #include "rt/tween/Tween.h"
 #include "rt/gpu/Scene.h"
+#include "rt/web/Browser.h"
 #include "rt/web/WebViewHost.h"
+#include "rt/xml/Document.h"
 #include "rt/xml/Element.h"
 
 namespace {
@@ -37,10 +45,25 @@ WebViewRecord placedWebView(const rt::web::Viewport& viewport) {
     return record;
 }
 
-std::string shortestText(double value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+// What the picture buttons say when the shared atlas holds no picture for their style.
+const char* pictureCaption(int style, bool english) {
+    using Style = QuorvaneButtonDisplayState;
+    switch (style) {
+    case Style::QUOBTN_STYLE_START: return english ? "Start" : "スタート";
+    case Style::QUOBTN_STYLE_OPTIONS: return english ? "Options" : "オプション";
+    case Style::QUOBTN_STYLE_HIGHSCORES: return english ? "High Scores" : "ハイスコア";
+    case Style::QUOBTN_STYLE_HELP: return english ? "Help" : "ヘルプ";
+    case Style::QUOBTN_STYLE_MORE: return english ? "More Games" : "他のゲーム";
+    case Style::QUOBTN_STYLE_REPLAY: return english ? "Replay" : "リプレイ";
+    case Style::QUOBTN_STYLE_MENU: return english ? "Menu" : "メニュー";
+    case Style::QUOBTN_STYLE_RESUME: return english ? "Resume" : "再開";
+    case Style::QUOBTN_STYLE_BACK: return english ? "Back" : "戻る";
+    default: return nullptr;
+    }
 }
 
 }
@@ -49,6 +72,16 @@ CommandList::CommandList() : gameSetting(std::make_unique<GameSetting>()) {}
 
 // Commands go first: their finalize may still read the list's shared values.
 CommandList::~CommandList() {
+    _hiscore.reset();
+    _request.cancel();
+    _playReport.cancel();
+    if (_recommend) _recommend->dispose();
+    _startKey.cancel();
+    _optionKey.cancel();
+    for (auto* button : {&btnStart, &btnOptions, &btnHiscore, &btnHelp, &btnMore, &btnMenu, &btnShop, &_btnLang, &_btnReplay,
+                         &_btnOptionBack, &_quorvanenet}) {
+        deleteBigButton(*button);
+    }
     deleteItemBoard();
     _buttonFades.clear();
     _blackTween.cancel();
@@ -181,14 +214,26 @@ void CommandList::update(int curtime) {
     switch (step) {
     case STEP_PREPARE: stepPrepare(); break;
     case STEP_INIT: stepInit(); break;
+    // No title pictures are shown on this platform, so there is nothing to wait for.
+    case STEP_WAITLOADTITLE: step = STEP_CUSTOMTITLE; break;
+    case STEP_CUSTOMTITLE: stepCustomTitle(); break;
+    case STEP_FADEIN: changeBlackLevel(0, 0.3, STEP_SHOWSTARTBTN); break;
+    case STEP_SHOWSTARTBTN: stepShowStartBtn(); break;
+    case STEP_CHANGELANG:
+        clearTitle();
+        changeBlackLevel(1, 1, STEP_CHANGELANG2);
+        break;
+    case STEP_CHANGELANG2: stepChangeLang2(); break;
+    case STEP_WAITSTART:
+        clearTitle();
+        changeBlackLevel(1, 0.3, STEP_WAITSTART2);
+        break;
     case STEP_WAITSTART2: stepWaitStart2(); break;
     case STEP_START: stepStart(); break;
     case STEP_MAIN: stepMain(); break;
     case STEP_GAMEOVER: stepGameOver(); break;
-    case STEP_GAMEOVER2:
-        playSound(soundMiss, false);
-        step = STEP_NONE;
-        break;
+    case STEP_GAMEOVER2: stepGameOver2(); break;
+    case STEP_GAMEOVER3: stepGameOver3(); break;
     case STEP_REPLAY: stepReplayOrMenu(STEP_START); break;
     case STEP_MENU: stepReplayOrMenu(STEP_PREPARE); break;
     default: break;
@@ -212,10 +257,12 @@ void CommandList::stepPrepare() {
 }
 
 void CommandList::stepInit() {
-    if (gameSetting->randSeed.size() >= 4 || !gameSetting->title.empty()) {
+    if (gameSetting->randSeed.size() >= 4) {
         step = STEP_WAITSTART2;
-    } else {
+    } else if (gameSetting->title.empty()) {
         step = STEP_START;
+    } else {
+        step = showTitleScreen ? STEP_WAITLOADTITLE : STEP_WAITSTART2;
     }
 }
 
@@ -292,13 +339,39 @@ void CommandList::stepGameOver() {
     fade->animate([] { return GameScreen::BGMFadeVolume(); }, [](double v) { GameScreen::setBGMFadeVolume(v); }, 0);
     _musicTween = rt::tween::Juggler::main().add(fade);
     changeBlackLevel(0.7, 0.3, STEP_GAMEOVER2);
+    GameScreen::captionFormat(0);
+    GameScreen::setCaption(gameSetting->captionMiss);
+    createIconBanner();
+}
+
+void CommandList::stepGameOver2() {
+    playSound(soundMiss, false);
+    if (recommendAfterGameOver) {
+        time = 2000;
+        step = STEP_GAMEOVER3;
+        return;
+    }
+    createReplayButton();
+    step = STEP_NONE;
+}
+
+void CommandList::stepGameOver3() {
+    time -= curTime;
+    if (time > 0) return;
+    GameScreen::setCaption("");
+    showRecommend();
+    step = STEP_NONE;
 }
 
 void CommandList::stepReplayOrMenu(int target) {
+    deleteBigButton(_btnReplay);
+    deleteBigButton(btnHiscore);
+    deleteBigButton(btnMenu);
     deleteItemBoard();
     GameScreen::deleteBaloon();
     GameScreen::deleteMesBox();
     rewind();
+    if (GameScreen::roomViewer) GameScreen::roomViewer->resetItems();
     if (soundMiss) soundMiss->stopEx();
     if (GameScreen::roomViewer) GameScreen::roomViewer->scrollToCenter();
     startMusic();
@@ -314,6 +387,10 @@ void CommandList::changeBlackLevel(double n, double tm, int nxstep) {
 }
 
 void CommandList::scrSizeChanged() {
+    if (_quorvanenet) {
+        _quorvanenet->setX(GameScreen::scrWidth - 10 - _quorvanenet->width());
+        _quorvanenet->setY(GameScreen::scrHeight - 20 - _quorvanenet->height());
+    }
     placeItemBoard();
     Command* told = nullptr;
     if (insideList() && commandUpdated) {
@@ -355,7 +432,7 @@ void CommandList::dispatch(const std::string& type) {
 std::string CommandList::getSeedStr() const {
     if (randSeed.size() < 4) return "";
     std::string out = std::to_string(level);
-    for (size_t i = 0; i < 4; ++i) out += "@" + shortestText(randSeed[i]);
+    for (size_t i = 0; i < 4; ++i) out += "@" + PortalAddress::decimal(randSeed[i]);
     return out;
 }
 
@@ -371,6 +448,10 @@ std::shared_ptr<QuorvaneButton> CommandList::createImageButton(int atype, double
                                                                const std::shared_ptr<rt::gpu::Sprite>& pr, bool fadein,
                                                                double ascale) {
     auto button = QuorvaneButton::create(atype);
+    if (!QuorvaneButton::atlasHolds(atype)) {
+        // Without its picture the button would be a blank bar: it says what it does instead.
+        if (const char* caption = pictureCaption(atype, GameScreen::lang == "en")) button->setText(caption);
+    }
     button->setScaleX(ascale);
     button->setScaleY(ascale);
     const double across = pr ? pr->width() : GameScreen::scrWidth;
@@ -427,6 +508,347 @@ std::shared_ptr<rt::web::WebView> CommandList::webView() const {
 
 std::optional<rt::web::Viewport> CommandList::webViewRect() const {
     return _iconBanner ? _iconBanner->webViewRect() : std::nullopt;
+}
+
+std::shared_ptr<QuorvaneButton> CommandList::createBigButton(const std::string& str, double dy,
+                                                             rt::gpu::EventDispatcher::Listener onclk,
+                                                             const std::shared_ptr<rt::gpu::Sprite>& pr, bool ani) {
+    auto button = createImageButton(QuorvaneButtonDisplayState::QUOBTN_STYLE_ROUND, dy, std::move(onclk), pr, false);
+    button->setText(str);
+    button->resize(160, 40, 20);
+    const double across = pr ? pr->width() : GameScreen::scrWidth;
+    button->setX((across - button->width()) / 2);
+    if (ani) fadeIn(button);
+    return button;
+}
+
+void CommandList::deleteBigButton(std::shared_ptr<QuorvaneButton>& btn) {
+    if (!btn) return;
+    btn->removeEventListener(QuorvaneButton::NATIVE_CLICK, nullptr);
+    if (GameScreen::scrBase) GameScreen::scrBase->deleteStayTopControl(btn);
+    btn->finalize();
+    btn.reset();
+}
+
+// --- the title screen ---
+
+void CommandList::stepCustomTitle() {
+    if (commandInTitle) commandInTitle->beginTitle();
+    titleBegan = true;
+    step = STEP_FADEIN;
+}
+
+void CommandList::stepShowStartBtn() {
+    if (startWithKey) {
+        if (auto* stage = GameScreen::nativeStage()) {
+            _startKey = stage->onKeyDown([this](rt::app::KeyEvent& event) {
+                if (event.keyCode() != 32) return;
+                _startKey.cancel();
+                startGame();
+            });
+        }
+    } else {
+        using Style = QuorvaneButtonDisplayState;
+        btnStart = createImageButton(Style::QUOBTN_STYLE_START, 0, [this](rt::gpu::Event&) {
+            clickSound();
+            startGame();
+        }, nullptr, true, titleBtnScale);
+        btnOptions = createImageButton(Style::QUOBTN_STYLE_OPTIONS, 0, [this](rt::gpu::Event&) { openOptions(); }, nullptr, true,
+                                       titleBtnScale);
+        btnHiscore = createImageButton(Style::QUOBTN_STYLE_HIGHSCORES, 0, [this](rt::gpu::Event&) { openHiscore(); }, nullptr,
+                                       true, titleBtnScale);
+        btnHelp = createImageButton(Style::QUOBTN_STYLE_HELP, 0, [this](rt::gpu::Event&) {
+            clickSound();
+            if (commandInHelp) commandInHelp->beginHelp();
+        }, nullptr, true, titleBtnScale);
+        btnMore = createImageButton(Style::QUOBTN_STYLE_MORE, 0, [this](rt::gpu::Event&) {
+            clickSound();
+            if (commandInMore) commandInMore->beginMore();
+        }, nullptr, true, titleBtnScale);
+        if (commandInTitleButtonPos) {
+            commandInTitleButtonPos->resetTitleButtonPos();
+        } else {
+            resetTitleButtonPos();
+        }
+    }
+    if (!gameSetting->titleFileEn.empty() && GameScreen::scrBase) {
+        _btnLang = QuorvaneButton::create(QuorvaneButtonDisplayState::QUOBTN_STYLE_GREY);
+        _btnLang->resize(80, 20, 14);
+        _btnLang->setText(GameScreen::lang == "en" ? "日本語" : "English");
+        _btnLang->setX(GameScreen::scrWidth - 10 - _btnLang->width());
+        _btnLang->setY(GameScreen::scrBase->systemBarHeight() + 10);
+        _btnLang->addEventListener(QuorvaneButton::NATIVE_CLICK, [this](rt::gpu::Event&) { step = STEP_CHANGELANG; });
+        GameScreen::scrBase->addChild(_btnLang);
+        GameScreen::scrBase->addStayTopControl(_btnLang);
+    }
+    step = STEP_NONE;
+}
+
+void CommandList::startGame() {
+    sendPlaying();
+    step = STEP_WAITSTART;
+}
+
+void CommandList::resetTitleButtonPos() {
+    double y = titleBtnY;
+    for (auto* button : {&btnStart, &btnOptions, &btnShop, &btnHiscore, &btnHelp, &btnMore}) {
+        if (!*button) continue;
+        (*button)->setX((GameScreen::scrWidth - (*button)->width()) / 2);
+        (*button)->setY(y);
+        y += titleBtnRange;
+    }
+}
+
+void CommandList::setMenuButtonsVisible(bool visible) {
+    for (auto* button : {&btnStart, &btnOptions, &btnShop, &btnHiscore, &btnHelp, &btnMore}) {
+        if (*button) (*button)->setVisible(visible);
+    }
+}
+
+void CommandList::clearTitle() {
+    _startKey.cancel();
+    for (auto* button : {&btnStart, &btnOptions, &btnHiscore, &btnHelp, &btnMore}) deleteBigButton(*button);
+    if (commandInTitle) commandInTitle->endTitle();
+    titleBegan = false;
+    deleteBigButton(_btnLang);
+    deleteQuorvanenet();
+}
+
+void CommandList::stepChangeLang2() {
+    if (GameScreen::lang == "en") {
+        GameScreen::lang = "";
+        GameScreen::fontFace = "_ゴシック";
+    } else {
+        GameScreen::lang = "en";
+        GameScreen::fontFace = "_arial";
+    }
+    if (GameScreen::scrBase) GameScreen::scrBase->resetSystemBar();
+    step = STEP_INIT;
+}
+
+void CommandList::backTitle() {
+    setMenuButtonsVisible(true);
+    if (commandInTitle) commandInTitle->showTitle();
+    titleBegan = true;
+}
+
+// --- the options screen ---
+
+void CommandList::openOptions() {
+    ScrBase* overlay = GameScreen::scrBase.get();
+    if (!overlay || _sprOption) return;
+    clickSound();
+    setMenuButtonsVisible(false);
+    if (commandInTitle) commandInTitle->hideTitle(false);
+    titleBegan = false;
+    overlay->setBlackLevel(0.8);
+    _sprOption = std::make_shared<rt::gpu::Sprite>();
+    if (commandInOption) commandInOption->beginOption(_sprOption);
+    overlay->addChild(_sprOption);
+    overlay->addStayTopControl(_sprOption);
+    const double lowerEdge = _sprOption->y() + _sprOption->height();
+    const double dy = lowerEdge + std::min(GameScreen::scrWidth, GameScreen::scrHeight) / 10.0;
+    _btnOptionBack = createImageButton(QuorvaneButtonDisplayState::QUOBTN_STYLE_BACK, dy, [this](rt::gpu::Event&) { closeOptions(); },
+                                       nullptr, false, titleBtnScale);
+    if (auto* stage = GameScreen::nativeStage()) {
+        _optionKey = stage->onKeyDown([this](rt::app::KeyEvent& event) {
+            if (event.keyCode() != rt::app::KeyEvent::KEY_BACK) return;
+            event.preventDefault();
+            event.stopImmediatePropagation();
+            closeOptions();
+        });
+    }
+}
+
+void CommandList::closeOptions() {
+    if (!_sprOption) return;
+    if (commandInOption) commandInOption->endOption();
+    while (_sprOption->numChildren() > 0) CGUtil::deleteGpuObject(_sprOption->getChildAt(0));
+    if (GameScreen::scrBase) GameScreen::scrBase->deleteStayTopControl(_sprOption);
+    _sprOption->removeFromParent(true);
+    _sprOption.reset();
+    deleteBigButton(_btnOptionBack);
+    if (GameScreen::scrBase) GameScreen::scrBase->setBlackLevel(0);
+    setMenuButtonsVisible(true);
+    if (commandInTitle) commandInTitle->showTitle();
+    titleBegan = true;
+    clickSound();
+    _optionKey.cancel();
+}
+
+// --- the high-score page from the title and the game-over screen ---
+
+void CommandList::openHiscore() {
+    if (_hiscore) return;
+    clickSound();
+    setMenuButtonsVisible(false);
+    if (commandInTitle && titleBegan) {
+        commandInTitle->hideTitle(true);
+        titleBegan = false;
+        _titleSuspended = true;
+    }
+    createHiscore([this] { backFromHiscore(); });
+}
+
+void CommandList::backFromHiscore() {
+    clickSound();
+    removeHiscore();
+    setMenuButtonsVisible(true);
+    if (!_titleSuspended) return;
+    if (commandInTitle) commandInTitle->showTitle();
+    titleBegan = true;
+    _titleSuspended = false;
+}
+
+void CommandList::createHiscore(std::function<void()> bkfunc, bool addback, bool addwebclose) {
+    removeHiscore();
+    _hiscore = std::make_unique<HiscorePage>(*this, std::move(bkfunc), addback, addwebclose);
+}
+
+void CommandList::removeHiscore() {
+    if (!_hiscore) return;
+    _hiscore->close();
+    _hiscore.reset();
+}
+
+// --- the game-over screen ---
+
+void CommandList::createReplayButton(int) {
+    if (_btnReplay) return;
+    using Style = QuorvaneButtonDisplayState;
+    _btnReplay = createImageButton(Style::QUOBTN_STYLE_REPLAY, 80, [this](rt::gpu::Event&) { leaveGameOver(_btnReplay, STEP_REPLAY); });
+    rt::app::trace("create btnReplay");
+    btnHiscore = createImageButton(Style::QUOBTN_STYLE_HIGHSCORES, 130, [this](rt::gpu::Event&) { openHiscore(); });
+    rt::app::trace("create btnHiscore");
+    btnMenu = createImageButton(Style::QUOBTN_STYLE_MENU, 180, [this](rt::gpu::Event&) { leaveGameOver(btnMenu, STEP_MENU); });
+    rt::app::trace("create btnMenu");
+}
+
+// Replay and Menu: the chosen button stays, out of sight, until the reset step removes it.
+void CommandList::leaveGameOver(std::shared_ptr<QuorvaneButton>& chosen, int target) {
+    clickSound();
+    if (_recommend) {
+        _recommend->onLoaded = nullptr;
+        _recommend->onResized = nullptr;
+        _recommend->close();
+        _recommend.reset();
+    }
+    sendPlaying();
+    chosen->removeEventListener(QuorvaneButton::NATIVE_CLICK, nullptr);
+    chosen->setVisible(false);
+    changeBlackLevel(1, 1, target);
+    GameScreen::setCaption("");
+    deleteQuorvanenet();
+    for (auto* button : {&_btnReplay, &btnHiscore, &btnMenu}) {
+        if (button != &chosen) deleteBigButton(*button);
+    }
+    deleteIconBanner();
+}
+
+// --- the portal link ---
+
+std::shared_ptr<QuorvaneButton> CommandList::createQuorvanenet(const std::shared_ptr<rt::gpu::Sprite>& pr, std::optional<double> dx,
+                                                               std::optional<double> dy, double fadetm) {
+    if (_quorvanenet) return _quorvanenet;
+    _quorvanenet = QuorvaneButton::create(QuorvaneButtonDisplayState::QUOBTN_STYLE_QUORVANENET);
+    _quorvanenet->addEventListener(QuorvaneButton::NATIVE_CLICK, [](rt::gpu::Event&) {
+        if (!rt::web::openInBrowser(PortalAddress::homePage())) rt::app::trace("no portal home page to open");
+    });
+    _quorvanenet->setX(dx ? *dx : GameScreen::scrWidth - 10 - _quorvanenet->width());
+    _quorvanenet->setY(dy ? *dy : GameScreen::scrHeight - 20 - _quorvanenet->height());
+    _quorvanenet->setAlpha(0);
+    if (pr) pr->addChild(_quorvanenet);
+    if (fadetm > 0) {
+        auto fade = rt::tween::Tween::create(_quorvanenet, fadetm);
+        fade->fadeTo(1);
+        _buttonFades.push_back(rt::tween::Juggler::main().add(fade));
+    } else {
+        _quorvanenet->setAlpha(1);
+    }
+    return _quorvanenet;
+}
+
+void CommandList::deleteQuorvanenet(double fadetm) {
+    if (!_quorvanenet) return;
+    auto button = std::move(_quorvanenet);
+    button->removeEventListener(QuorvaneButton::NATIVE_CLICK, nullptr);
+    if (fadetm <= 0) {
+        button->finalize();
+        return;
+    }
+    auto fade = rt::tween::Tween::create(button, 0.5);
+    fade->fadeTo(0);
+    // The tween holds its target weakly: the completion keeps the button until it is gone.
+    fade->onComplete([button] { button->finalize(); });
+    _buttonFades.push_back(rt::tween::Juggler::main().add(fade));
+}
+
+// --- portal requests ---
+
+void CommandList::sendPlaying() {
+    if (!sendPlayReport || gameId == 0 || GameSetting::serverURL.empty()) return;
+    auto* app = rt::app::Application::current();
+    const uint64_t since = app ? static_cast<uint64_t>(std::max<int64_t>(0, app->clock().nowMs())) : 0;
+    const double music = GameScreen::directBGMVolume() >= 0 ? GameScreen::directBGMVolume()
+                                                            : GameScreen::volume() * GameScreen::BGMVolume();
+    const std::string url = PortalAddress::playReport(gameId, since, GameScreen::lang, PortalAddress::soundState(GameScreen::volume(), music));
+    // Its own slot: a report must not cut short a recommend request still on its way.
+    _playReport = rt::net::HttpClient::shared().get(
+        {url, std::nullopt}, [this](const rt::net::HttpResponse&) { _playReport.cancel(); },
+        [this](const rt::net::HttpFault&) { _playReport.cancel(); });
+}
+
+void CommandList::showRecommend() {
+    _request = rt::net::HttpClient::shared().get(
+        {PortalAddress::recommend(gameId, GameScreen::lang == "en"), std::chrono::seconds(10)},
+        [this](const rt::net::HttpResponse& response) { onRecommendReply(response.text()); },
+        [this](const rt::net::HttpFault& fault) {
+            rt::app::trace("recommended games failed: " + fault.message);
+            _request.cancel();
+            createReplayButton();
+        });
+}
+
+void CommandList::onRecommendReply(const std::string& text) {
+    _request.cancel();
+    if (_recommend) _recommend->dispose();
+    _recommend = std::make_shared<RecommendViewList>();
+    _recommend->onLoaded = [this] { onRecommendLoaded(); };
+    _recommend->onResized = [this] { placeReplayBelowRecommend(); };
+    if (GameScreen::gpu) _recommend->addToStage(*GameScreen::gpu);
+    try {
+        const rt::xml::Document reply = rt::xml::Document::parse(text);
+        for (const auto& game : reply.root().children("recommend")) {
+            _recommend->addItem(TextNumber::toInt32(TextNumber::leadingInteger(game.attribute("id").value_or(""))),
+                                game.attribute("title").value_or(""), game.attribute("url").value_or(""),
+                                game.attribute("image").value_or(""));
+        }
+    } catch (const std::exception& error) {
+        rt::app::trace(std::string("recommended games unreadable: ") + error.what());
+    }
+    // With no tile to wait for the grid would never report, and the player would be left
+    // without a way on: the replay buttons come at once.
+    if (_recommend && _recommend->tiles().empty()) {
+        _recommend->dispose();
+        _recommend.reset();
+        createReplayButton();
+    }
+}
+
+void CommandList::onRecommendLoaded() {
+    if (_recommend) _recommend->onLoaded = nullptr;
+    createReplayButton();
+    placeReplayBelowRecommend();
+}
+
+// The three buttons keep their spacing below the grid, so none hides behind it.
+void CommandList::placeReplayBelowRecommend() {
+    if (!_btnReplay || !_recommend) return;
+    double y = _recommend->y() + _recommend->gridHeight() + 16;
+    for (auto* button : {&_btnReplay, &btnHiscore, &btnMenu}) {
+        if (*button) (*button)->setY(y);
+        y += 50;
+    }
 }
 
 // --- the count-down board ---

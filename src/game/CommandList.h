@@ -1,23 +1,28 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/WebViewRecord.h"
+#include "rt/app/Application.h"
 #include "rt/gpu/EventDispatcher.h"
 #include "rt/gpu/Point.h"
 #include "rt/gpu/Rectangle.h"
+#include "rt/net/RequestHandle.h"
 #include "rt/tween/Handle.h"
 #include "rt/web/WebView.h"
 
 class Command;
 class GameSetting;
 class GameSound;
+class HiscorePage;
 class ItemBoard;
 class IconBanner;
 class KeyArray;
 class QuorvaneButton;
+class RecommendViewList;
 namespace rt::gpu {
 class Sprite;
 }
@@ -95,6 +100,38 @@ public:
     std::shared_ptr<QuorvaneButton> createImageButton(int atype, double dy, rt::gpu::EventDispatcher::Listener onclk,
                                                       const std::shared_ptr<rt::gpu::Sprite>& pr = nullptr,
                                                       bool fadein = true, double ascale = 1);
+    // A round text button 160 by 40 (font 20) centred across pr or the game area at y dy; with
+    // ani it fades in over 0.6 s.
+    std::shared_ptr<QuorvaneButton> createBigButton(const std::string& str, double dy, rt::gpu::EventDispatcher::Listener onclk,
+                                                    const std::shared_ptr<rt::gpu::Sprite>& pr = nullptr, bool ani = true);
+    // Removes a button made by either of the two: callback, stay-top place and all.
+    void deleteBigButton(std::shared_ptr<QuorvaneButton>& btn);
+
+    // --- the framework's screens ---
+    // The game-over buttons Replay, High scores and Menu; nothing while Replay exists. adelay is not used.
+    void createReplayButton(int adelay = UNTIL_REPLAY_TIME);
+    void backTitle();
+    void resetTitleButtonPos();
+    // The button that opens the portal's home page; made once. No dx or dy: the lower right corner.
+    std::shared_ptr<QuorvaneButton> createQuorvanenet(const std::shared_ptr<rt::gpu::Sprite>& pr = nullptr,
+                                                      std::optional<double> dx = std::nullopt,
+                                                      std::optional<double> dy = std::nullopt, double fadetm = 0.5);
+    void deleteQuorvanenet(double fadetm = 0.5);
+    const std::shared_ptr<QuorvaneButton>& quorvanenet() const { return _quorvanenet; }
+    const std::shared_ptr<rt::gpu::Sprite>& sprOption() const { return _sprOption; }
+    const std::shared_ptr<QuorvaneButton>& btnOptionBack() const { return _btnOptionBack; }
+    const std::shared_ptr<QuorvaneButton>& btnReplay() const { return _btnReplay; }
+    const std::shared_ptr<QuorvaneButton>& btnLanguage() const { return _btnLang; }
+
+    // --- portal pages and requests ---
+    // The high-score page over the game; bkfunc is its Back action. addback adds the Back strip,
+    // addwebclose lets the page close itself through a "?closewin" address.
+    void createHiscore(std::function<void()> bkfunc, bool addback = true, bool addwebclose = false);
+    void removeHiscore();
+    const HiscorePage* hiscorePage() const { return _hiscore.get(); }
+    void sendPlaying();          // the play report, while sendPlayReport is on and a game id is known
+    void showRecommend();        // asks for the recommended games; the replay buttons follow
+    const std::shared_ptr<RecommendViewList>& recommendList() const { return _recommend; }
 
     // --- web views and the ad icon banner (device pixels) ---
     // A web view over the game area less the margins, each times the zoom (by default the screen
@@ -145,6 +182,22 @@ public:
     std::shared_ptr<GameSound> soundClick;
     std::shared_ptr<ItemBoard> itemBoard;   // the count-down board, updated at the end of every update
 
+    // Framework switches this application leaves off: the title screen before the game (else
+    // STEP_INIT starts the game at once), the play report to the portal, and the recommended
+    // games two seconds into the game-over screen (else the replay buttons come at once).
+    bool showTitleScreen = false;
+    bool sendPlayReport = false;
+    bool recommendAfterGameOver = false;
+
+    // --- the framework's screen parts, none until a screen makes them ---
+    std::shared_ptr<QuorvaneButton> btnStart;
+    std::shared_ptr<QuorvaneButton> btnOptions;
+    std::shared_ptr<QuorvaneButton> btnHiscore;
+    std::shared_ptr<QuorvaneButton> btnHelp;
+    std::shared_ptr<QuorvaneButton> btnMore;
+    std::shared_ptr<QuorvaneButton> btnMenu;
+    std::shared_ptr<QuorvaneButton> btnShop;
+
     // --- role references (not owned: they name commands of the list) ---
     Command* commandInTitle = nullptr;
     Command* commandInOption = nullptr;
@@ -184,7 +237,24 @@ private:
     void stepMain();
     void updateCommands();
     void stepGameOver();
+    void stepGameOver2();
+    void stepGameOver3();
     void stepReplayOrMenu(int target);
+    void stepCustomTitle();
+    void stepShowStartBtn();
+    void stepChangeLang2();
+    void clearTitle();
+    void setMenuButtonsVisible(bool visible);
+    void startGame();
+    void openOptions();
+    void closeOptions();
+    void openHiscore();
+    void backFromHiscore();
+    void leaveGameOver(std::shared_ptr<QuorvaneButton>& chosen, int target);
+    void onRecommendReply(const std::string& text);
+    void onRecommendLoaded();
+    void placeReplayBelowRecommend();
+    void clickSound() { playSound(soundClick, true); }
     void placeItemBoard();
     void startMusic();
     void changeBlackLevel(double n, double tm, int nxstep);
@@ -208,4 +278,16 @@ private:
     rt::tween::Handle _musicTween;
     std::vector<rt::tween::Handle> _buttonFades;   // each ends by itself when its button goes
     std::unique_ptr<IconBanner> _iconBanner;
+    std::shared_ptr<QuorvaneButton> _btnLang;
+    std::shared_ptr<QuorvaneButton> _btnReplay;
+    std::shared_ptr<rt::gpu::Sprite> _sprOption;
+    std::shared_ptr<QuorvaneButton> _btnOptionBack;
+    std::shared_ptr<QuorvaneButton> _quorvanenet;
+    bool _titleSuspended = false;
+    rt::app::Subscription _startKey;
+    rt::app::Subscription _optionKey;
+    std::unique_ptr<HiscorePage> _hiscore;
+    rt::net::RequestHandle _request;
+    rt::net::RequestHandle _playReport;
+    std::shared_ptr<RecommendViewList> _recommend;
 };

@@ -1,6 +1,7 @@
 #include "item/AnimeBitmap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "game/GameScreen.h"
@@ -8,9 +9,11 @@
 #include "game/ScrBase.h"
 #include "item/ItemBitmap.h"
 #include "item/frame/ItemFrame.h"
-#include "item/frame/ItemFrameJump.h"
+#include "item/frame/ItemFrameGenerate.h"
 #include "item/frame/ItemFrames.h"
 #include "item/frame/OptionMenus.h"
+#include "item/objframe/ObjFrameCollection.h"
+#include "item/objframe/ObjFrameCollectionItem.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/app/WallClock.h"
@@ -27,7 +30,10 @@ int64_t timerMs() {
 }
 
 AnimeBitmap::AnimeBitmap() = default;
-AnimeBitmap::~AnimeBitmap() = default;
+AnimeBitmap::~AnimeBitmap() {
+    // The objects' sprites go with the player; nothing must call back into it now.
+    if (_generator) _generator->onObjDelete = [](IconFrameGenObj&, GenObj&) {};
+}
 
 // ---- item data ----
 
@@ -109,6 +115,7 @@ void AnimeBitmap::setCurWhen(int n) {
 
 void AnimeBitmap::setHFlip(bool value) {
     _hFlip = value;
+    if (_generator) _generator->ownerHFlip = value;
     takeGenBase();
     if (lastImageFrame) resetBitmap(lastImageFrame->materialIndex());
 }
@@ -119,16 +126,7 @@ void AnimeBitmap::setCurAlpha(int value) {
     setAlpha(value / 255.0);
 }
 
-void AnimeBitmap::setOpacity(int aopa, int atime) {
-    _fadeTarget = aopa;
-    _fadeStart = _curAlpha;
-    _fadeLength = atime;
-    _fadeElapsed = 0;
-    if (atime <= 0) {
-        _fadeLength = 0;
-        setCurAlpha(aopa);
-    }
-}
+void AnimeBitmap::setOpacity(int aopa, int atime) { setCurAlpha(_fade.start(aopa, atime, _curAlpha)); }
 
 const ItemFrame* AnimeBitmap::curFrame() const {
     if (!curFrames || index < 0 || curFrames->length() == 0) return nullptr;
@@ -157,6 +155,14 @@ void AnimeBitmap::rewind() {
     _lastRepeatPoint = -1;
     _repeatStacks.clear();
     _waiting = false;
+    _finishPending = false;
+    dropGenerator();
+}
+
+void AnimeBitmap::dropGenerator() {
+    if (!_generator) return;
+    std::unique_ptr<IconFrameGenerator> generator = std::move(_generator);
+    generator->finalize();
 }
 
 void AnimeBitmap::play() {
@@ -191,24 +197,28 @@ void AnimeBitmap::update(int tm) {
             _delayLeft += tm;
             if (_delayLeft >= restartTime) rewind();
         }
+        if (finished) dropGenerator();
         return;
     }
-    if (_fadeLength > 0) {
-        _fadeElapsed += tm;
-        if (_fadeElapsed >= _fadeLength) {
-            _fadeLength = 0;
-            setCurAlpha(int(_fadeTarget));
-        } else {
-            setCurAlpha(int(_fadeStart + (_fadeTarget - _fadeStart) * _fadeElapsed / _fadeLength));
-        }
-    }
+    if (_fade.running()) setCurAlpha(_fade.advance(tm));
     if (_waiting) {
         waitStep(tm);
         return;
     }
-    ItemFrames* const frames = curFrames;
-    for (int i = 0; i < frames->length(); ++i)
-        if (!step(tm) || curFrames != frames) return;   // a finished pass may have chosen another sequence
+    const int whole = tm;
+    for (int i = 0; i < curFrames->length(); ++i)
+        if (!step(tm)) break;
+    if (_generator) {
+        _generator->update(whole);
+        placeObjects();
+    }
+    if (!_finishPending) return;
+    _finishPending = false;
+    // Whatever the report does to the player, it must still exist when the report returns.
+    auto keep = weak_from_this().lock();
+    onPlayFinished();
+    QuorvaneGpuEvent event(this, QuorvaneGpuEvent::FINISH);
+    dispatchEvent(event);
 }
 
 bool AnimeBitmap::step(int& tm) {
@@ -223,7 +233,7 @@ bool AnimeBitmap::step(int& tm) {
             return false;
         }
     } else {
-        index = skipDisabled(index + 1, false);
+        index = curFrames->skipDisabled(index + 1, false);
     }
     if (index < 0 || index >= n) return true;
     _delayLeft = curFrames->getItem(index)->delay();
@@ -247,34 +257,21 @@ void AnimeBitmap::endPass() {
         }
         ++_passCount;
     }
-    index = skipDisabled(std::max(curFrames->repeatIndex, 0), true);
+    // A negative repeat index from the data counts as the start of the sequence.
+    index = curFrames->skipDisabled(std::max(curFrames->repeatIndex, 0), true);
 }
 
 void AnimeBitmap::finish() {
     finished = true;
-    onPlayFinished();
-    QuorvaneGpuEvent event(this, QuorvaneGpuEvent::FINISH);
-    dispatchEvent(event);
-}
-
-int AnimeBitmap::skipDisabled(int from, bool wrap) const {
-    const int n = curFrames->length();
-    int at = from;
-    for (int tries = 0; tries < n; ++tries, ++at) {
-        if (at >= n) {
-            if (!wrap) return at;
-            at %= n;
-        }
-        if (curFrames->getItem(at)->enabled) return at;
-    }
-    return at;
+    _finishPending = true;
 }
 
 void AnimeBitmap::enter() {
+    if (curFrames->enterLoopRecord(index, _repeatStacks, _lastRepeatPoint, rt::app::WallClock::nowMs())) return;
     const ItemFrame* f = curFrames->getItem(index);
-    const int n = curFrames->length();
     switch (f->frameType()) {
     case ItemFrames::FRAMETYPE_IMAGE: lastImageFrame = f; break;
+    case ItemFrames::FRAMETYPE_GENERATE: generate(*f); break;
     case ItemFrames::FRAMETYPE_MESSAGE:
     case ItemFrames::FRAMETYPE_SELECT: {
         _waiting = true;
@@ -294,38 +291,83 @@ void AnimeBitmap::enter() {
         _stopStepping = true;
         break;
     }
-    case ItemFrames::FRAMETYPE_REPEATPOINT: {
-        auto it = std::find_if(_repeatStacks.begin(), _repeatStacks.end(), [&](const RepeatStack& r) { return r.name == f->name(); });
-        RepeatStack& stack = it == _repeatStacks.end() ? _repeatStacks.emplace_back(RepeatStack{f->name()}) : *it;
-        stack.index = index;
-        stack.repeatCount = f->calcRepeatCount();
-        stack.playCount = 0;
-        _lastRepeatPoint = index;
-        break;
-    }
-    case ItemFrames::FRAMETYPE_REPEAT: {
-        auto it = std::find_if(_repeatStacks.begin(), _repeatStacks.end(), [&](const RepeatStack& r) { return r.name == f->name(); });
-        if (it == _repeatStacks.end()) break;
-        ++it->playCount;
-        if (it->repeatCount > 0 && it->playCount >= it->repeatCount) _repeatStacks.erase(it);
-        else index = it->index;
-        break;
-    }
-    case ItemFrames::FRAMETYPE_JUMP: {
-        const auto* jump = static_cast<const ItemFrameJump*>(f);
-        const ItemFrame* label = curFrames->findLabel(jump->jumpTo());
-        if (label && jump->conditionHolds(rt::app::WallClock::nowMs())) index = curFrames->indexOf(label);
-        break;
-    }
-    case ItemFrames::FRAMETYPE_BREAK: index = n; break;
     case ItemFrames::FRAMETYPE_OPACITY: setOpacity(f->opacity(), f->opacityDelay()); break;
     case ItemFrames::FRAMETYPE_EXIT:
         ++playCount;
         finished = true;
         _stopStepping = true;
         break;
-    default: break;   // GENERATE starts objects, which this player does not emit; the rest do nothing
+    default: break;   // LABEL, MARK and GROUP do nothing
     }
+}
+
+void AnimeBitmap::generate(const ItemFrame& f) {
+    const std::string name = f.objName();
+    if (name.empty()) return;
+    if (f.stopped()) {
+        if (_generator) _generator->stop(name);
+        return;
+    }
+    if (!_generator) {
+        _generator = std::make_unique<IconFrameGenerator>(items->objFrames);
+        _generator->ownerHFlip = _hFlip;
+        _generator->onObjGenerate = [this](IconFrameGenObj&, GenObj& p) {
+            p.control = std::make_shared<rt::gpu::Sprite>();
+            p.control->setTouchable(false);
+            addChild(p.control);
+        };
+        _generator->onObjDelete = [this](IconFrameGenObj&, GenObj& p) {
+            if (p.control) removeChild(p.control, true);
+            p.control = nullptr;
+        };
+    }
+    _generator->play(name);
+}
+
+void AnimeBitmap::placeObjects() {
+    for (int i = 0; i < _generator->objectLength(); ++i) placeObject(_generator->getObject(i));
+}
+
+namespace {
+
+// An object's place in whole pixels, halves rounded upward; places far off any screen are held
+// at a bound before they become integers.
+double pixelOf(double v) {
+    constexpr double LIMIT = 1e9;
+    return std::floor(std::clamp(std::isnan(v) ? 0.0 : v, -LIMIT, LIMIT) + 0.5);
+}
+
+}
+
+void AnimeBitmap::placeObject(GenObj& p) {
+    if (!p.control) return;
+    auto& sprite = *p.control;
+    const ItemFrame* image = p.lastImageFrame();
+    const int material = image ? image->materialIndex() : -1;
+    std::shared_ptr<rt::gpu::Texture> texture =
+        material >= 0 && material < items->length() ? textureFor(_color, material, false, false) : nullptr;
+    if (!texture) {
+        sprite.removeChildren(true);
+        return;
+    }
+    auto shown = sprite.numChildren() > 0 ? std::dynamic_pointer_cast<rt::gpu::Image>(sprite.getChildAt(0)) : nullptr;
+    if (!shown || shown->texture() != texture) {
+        sprite.removeChildren(true);
+        shown = std::make_shared<rt::gpu::Image>(texture);
+        shown->setTouchable(false);
+        const Rect& trim = items->getItem(material).trimRect;
+        shown->setX(trim.left - std::floor(items->width / 2.0));
+        shown->setY(trim.top - std::floor(items->height / 2.0));
+        sprite.addChild(shown);
+    }
+    sprite.setX(_genBase.x + pixelOf(p.x));
+    sprite.setY(_genBase.y + pixelOf(p.y));
+    sprite.setAlpha(p.curAlpha() / 255.0);
+    sprite.setScaleX(p.curHFlip() ? -1 : 1);
+    if (!curBitmap) return;
+    const int at = getChildIndex(p.control), imageAt = getChildIndex(curBitmap);
+    if (p.source->farSide && at > imageAt) setChildIndex(p.control, 0);
+    else if (!p.source->farSide && at < imageAt) setChildIndex(p.control, numChildren() - 1);
 }
 
 void AnimeBitmap::waitStep(int tm) {
@@ -365,12 +407,12 @@ void AnimeBitmap::removeImage() {
     curBitmap = nullptr;
 }
 
-std::shared_ptr<rt::gpu::Texture> AnimeBitmap::textureFor(int col, int idx, bool flipped) {
+std::shared_ptr<rt::gpu::Texture> AnimeBitmap::textureFor(int col, int idx, bool flipped, bool anyPalette) {
     if (items->textureRegions) return items->getTexture(col, idx, flipped);
     auto& texture = _textures[{col, idx, flipped}];
     if (texture) return texture;
     ItemBitmap::Bitmap bitmap = items->getMaterial(col, idx);
-    if (!bitmap && col > 0) bitmap = items->getMaterial(0, idx);
+    if (!bitmap && col > 0 && anyPalette) bitmap = items->getMaterial(0, idx);
     if (!bitmap || bitmap->empty()) return nullptr;
     texture = rt::gpu::Texture::fromBitmapData(flipped ? ItemBitmap::mirrorImage(*bitmap) : *bitmap);
     return texture;
@@ -437,13 +479,20 @@ rt::gpu::Point AnimeBitmap::centerPos() const {
     return {origin.x + items->width / 2.0, origin.y + items->height / 2.0};
 }
 
-bool AnimeBitmap::hitPixel(double x, double y, int) const {
+bool AnimeBitmap::hitPixel(double x, double y, int amin) const {
     if (!curBitmap) return false;
     const Rect r = clientRect();
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    if (!(x >= r.left && x < r.right && y >= r.top && y < r.bottom)) return false;
+    // The picture's own opacity decides, so a tap on a transparent corner is no hit.
+    const rt::draw::BitmapData* bitmap = curBitmapData();
+    if (!bitmap) return true;
+    const int px = int(std::floor(x - curBitmap->x())), py = int(std::floor(y - curBitmap->y()));
+    if (px < 0 || py < 0 || px >= bitmap->width() || py >= bitmap->height()) return false;
+    return int(bitmap->getPixel32(px, py) >> 24) >= amin;
 }
 
 void AnimeBitmap::finalize() {
+    dropGenerator();
     releaseResources();
     dispose();
 }

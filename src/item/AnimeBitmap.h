@@ -8,6 +8,9 @@
 
 #include "general/IntPoint.h"
 #include "general/Rect.h"
+#include "item/frame/OpacityFade.h"
+#include "item/frame/RepeatStacks.h"
+#include "item/objframe/IconFrameGenerator.h"
 #include "rt/draw/BitmapData.h"
 #include "rt/gpu/EventDispatcher.h"
 #include "rt/gpu/Image.h"
@@ -75,9 +78,11 @@ public:
     Rect scrRect() const;
     // The centre of the current image, or of the item's frame, within the player.
     rt::gpu::Point centerPos() const;
-    // The point in the player's own coordinates lies on the current image's rectangle.
+    // The point in the player's own coordinates lies on the current image, where its picture is
+    // at least amin opaque.
     bool hitPixel(double x, double y, int amin = 64) const;
     bool hasAction(int n) const;
+    IconFrameGenerator* generator() const { return _generator.get(); }
     // Stops playing, removes the image, frees the textures and disposes of the sprite.
     virtual void finalize();
 
@@ -99,13 +104,6 @@ protected:
     virtual void onPlayFinished() {}
 
 private:
-    struct RepeatStack {
-        std::string name;
-        int index = 0;
-        int32_t repeatCount = 0;
-        int32_t playCount = 0;
-    };
-
     void releaseResources();
     void freeTextures();
     // Where the item's whole frame lies within the player when it shows no image.
@@ -113,12 +111,15 @@ private:
     void takeGenBase();
     bool step(int& tm);                 // one record; false when stepping stops
     void enter();                       // the record at index takes effect
-    int skipDisabled(int from, bool wrap) const;
     void endPass();
     void finish();
+    void generate(const ItemFrame& f);
+    void dropGenerator();
+    void placeObjects();
+    void placeObject(GenObj& p);
     void waitStep(int tm);
     void removeImage();
-    std::shared_ptr<rt::gpu::Texture> textureFor(int col, int idx, bool flipped);
+    std::shared_ptr<rt::gpu::Texture> textureFor(int col, int idx, bool flipped, bool anyPalette = true);
 
     int _curWhen = 0;
     bool _hFlip = false;
@@ -128,17 +129,17 @@ private:
     int32_t _passCount = 0;
     int64_t _playStart = 0;
     int _lastRepeatPoint = -1;
-    std::vector<RepeatStack> _repeatStacks;
+    RepeatStacks _repeatStacks;
     bool _waiting = false;
     int64_t _waitLeft = 0;
     int _waitIndex = -1;
     int _idleIndex = -1;
-    // In 64 bits: levels and times come from item data and may be anything.
-    int64_t _fadeTarget = 0;
-    int64_t _fadeStart = 0;
-    int64_t _fadeLength = 0;
-    int64_t _fadeElapsed = 0;
+    OpacityFade _fade;
     bool _stopStepping = false;
+    // A sequence that finishes is reported once the update that finished it is complete, so
+    // what the report does (rewind, another sequence, release) never meets a half-done update.
+    bool _finishPending = false;
+    std::unique_ptr<IconFrameGenerator> _generator;
     IntPoint _genBase;
     std::map<std::tuple<int, int, bool>, std::shared_ptr<rt::gpu::Texture>> _textures;
     rt::gpu::EventDispatcher::ListenerPtr _frameListener;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,8 @@ public:
     // The next count bytes, without copying; the cursor moves past them.
     rt::codec::ByteView readBytes(size_t count);
     void skip(size_t count) { readBytes(count); }
+    // The bytes from the cursor on, without moving it.
+    rt::codec::ByteView rest() const { return _data.subspan(std::min(_position, _data.size())); }
 
 private:
     rt::codec::ByteView _data;

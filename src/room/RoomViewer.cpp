@@ -12,7 +12,9 @@
 #include "general/TextNumber.h"
 #include "item/ItemBitmap.h"
 #include "rt/app/Application.h"
+#include "rt/draw/HtmlParser.h"
 #include "rt/gpu/Event.h"
+#include "rt/gpu/TouchEvent.h"
 #include "rt/net/HttpClient.h"
 
 namespace {
@@ -130,10 +132,8 @@ void RoomViewer::placeItem(const std::string& value) {
     if (fields.size() < 6) return;
     auto field = [&](size_t i) { return TextNumber::leadingInteger(fields[i]); };
 
-    auto item = std::make_shared<RoomItem>();
+    auto item = addItem();
     item->setVisible(showFromStart);
-    item->setTouchable(false);
-    addChild(item);
     item->id = TextNumber::wholeText(fields[0]);
     item->setX(TextNumber::toInt32(field(1)));
     item->setY(TextNumber::toInt32(field(2)));
@@ -142,7 +142,6 @@ void RoomViewer::placeItem(const std::string& value) {
     item->setHFlip(!(field(4) == 0));
     item->setColor(TextNumber::toInt32(field(5)));
     if (fields.size() > 6) item->posId = TextNumber::toInt32(field(6));
-    itemAnimes.push_back(item);
     startItem(*item);
 
     const std::string key = GameSetting::itemKey(item->id);
@@ -299,4 +298,210 @@ RoomViewer::RecordResult RoomViewer::readRecord(const std::string& text, bool fo
     for (const auto& placed : itemAnimes)
         if (placed->id == id) startItem(*placed);
     return {id, "", true};
+}
+
+// ---- placed items ----
+
+std::shared_ptr<RoomItem> RoomViewer::addItem() {
+    auto item = std::make_shared<RoomItem>();
+    item->setTouchable(false);
+    itemAnimes.push_back(item);
+    addChild(item);
+    item->childIndex = getChildIndex(item.get());
+    listenToPointer();
+    return item;
+}
+
+void RoomViewer::addItemEntry(std::shared_ptr<RoomItem> item) {
+    if (item) itemAnimes.push_back(std::move(item));
+}
+
+void RoomViewer::removeItem(const std::shared_ptr<RoomItem>& item) {
+    if (!item) return;
+    std::erase(itemAnimes, item);
+    if (fCurTipItem == item) fCurTipItem = nullptr;
+    if (item->parent().get() == this) removeChild(item);
+    item->finalize();
+}
+
+void RoomViewer::loadFromXml(const rt::xml::Element& room) {
+    clearItems();
+    for (const rt::xml::Element& node : room.children("Item")) {
+        auto item = addItem();
+        if (auto name = node.attribute("Name")) item->idName = *name;
+        item->id = TextNumber::wholeText(node.text());
+        item->setX(TextNumber::toInt32(TextNumber::leadingInteger(node.attribute("X").value_or(""))));
+        item->setY(TextNumber::toInt32(TextNumber::leadingInteger(node.attribute("Y").value_or(""))));
+        item->childIndex = getChildIndex(item.get());
+        const std::string back = node.attribute("Backside").value_or("0");
+        item->setCurWhen(back == "0" ? 0 : 2);
+        item->setHFlip(node.attribute("Flip").value_or("") == "1");
+        if (auto color = node.attribute("Color")) item->setColor(TextNumber::toInt32(TextNumber::leadingInteger(*color)));
+        if (auto pos = node.attribute("ID")) item->posId = TextNumber::toInt32(TextNumber::leadingInteger(*pos));
+        startItem(*item);
+    }
+}
+
+std::shared_ptr<RoomItem> RoomViewer::findFromPosId(int32_t id) const {
+    for (const auto& item : itemAnimes)
+        if (item->posId == id) return item;
+    return nullptr;
+}
+
+std::shared_ptr<RoomItem> RoomViewer::findFromIdName(const std::string& name) const {
+    for (const auto& item : itemAnimes)
+        if (item->idName == name) return item;
+    return nullptr;
+}
+
+std::shared_ptr<RoomItem> RoomViewer::findMatchIdName(const std::string& pattern) const {
+    std::regex re;
+    try {
+        re = std::regex(pattern);
+    } catch (const std::regex_error&) {
+        return nullptr;
+    }
+    for (const auto& item : itemAnimes)
+        if (item->idName && std::regex_search(*item->idName, re)) return item;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<RoomItem>> RoomViewer::listupFromIdName(const std::string& name) const {
+    std::vector<std::shared_ptr<RoomItem>> found;
+    for (const auto& item : itemAnimes)
+        if (item->idName == name) found.push_back(item);
+    return found;
+}
+
+bool RoomViewer::hitsAt(const RoomItem& item, const rt::gpu::Point& global, int amin) {
+    const rt::gpu::Point local = item.globalToLocal(global);
+    return item.hitPixel(local.x, local.y, amin);
+}
+
+std::shared_ptr<RoomItem> RoomViewer::getItemAtPos(const rt::gpu::Point& point, int amin, bool gamemode) const {
+    const rt::gpu::Point global = localToGlobal(point);
+    for (auto it = itemAnimes.rbegin(); it != itemAnimes.rend(); ++it) {
+        const RoomItem& item = **it;
+        if (!item.visible() || item.alpha() == 0 || (gamemode && !item.gameMouseEnabled)) continue;
+        if (hitsAt(item, global, std::max(0, amin - 1))) return *it;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<RoomItem> RoomViewer::getItemAtMouse(int amin) const {
+    for (auto it = itemAnimes.rbegin(); it != itemAnimes.rend(); ++it)
+        if ((*it)->visible() && hitsAt(**it, _mousePos, amin)) return *it;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<RoomItem>> RoomViewer::listupItemsAtMouse(int amin) const {
+    std::vector<std::shared_ptr<RoomItem>> found;
+    for (auto it = itemAnimes.rbegin(); it != itemAnimes.rend(); ++it) {
+        if (!(*it)->visible() || !hitsAt(**it, _mousePos, amin)) continue;
+        found.push_back(*it);
+        if (hitsAt(**it, _mousePos, 255)) break;   // opaque here: it hides the items below
+    }
+    return found;
+}
+
+void RoomViewer::showItems(bool visible) {
+    for (const auto& item : itemAnimes) item->setVisible(visible);
+}
+
+void RoomViewer::resetItemChildIndex() {
+    for (const auto& item : itemAnimes)
+        if (item->parent().get() == this && item->childIndex >= 0 && item->childIndex < numChildren())
+            setChildIndex(item, item->childIndex);
+}
+
+void RoomViewer::updateItemOrder() {
+    for (const auto& item : itemAnimes)
+        if (auto container = item->parent()) item->childIndex = container->getChildIndex(item.get());
+    std::stable_sort(itemAnimes.begin(), itemAnimes.end(),
+                     [](const auto& a, const auto& b) { return a->childIndex < b->childIndex; });
+}
+
+void RoomViewer::bringItemToFront(const std::shared_ptr<RoomItem>& item) {
+    if (!item || item->parent().get() != this) return;
+    int top = 0;
+    for (const auto& placed : itemAnimes)
+        if (placed->parent().get() == this) top = std::max(top, getChildIndex(placed.get()));
+    if (getChildIndex(item.get()) != top) setChildIndex(item, top);
+}
+
+std::string RoomViewer::itemTipHtml(const RoomItem& item) {
+    using rt::draw::HtmlParser;
+    return "<b>" + HtmlParser::escape(item.itemName) + "</b><p align=\"right\">by <b>" +
+           HtmlParser::escape(item.authorName) + "</b></p><p align=\"left\">" + HtmlParser::escape(item.itemNote) +
+           "</p>";
+}
+
+// ---- the pointer ----
+
+void RoomViewer::listenToPointer() {
+    if (_touchListener) return;
+    // Touches anywhere on the layer move the pointer; the layer's own handlers make taps of them.
+    _touchListener = addEventListener(rt::gpu::Event::TOUCH, [this](rt::gpu::Event& e) { onTouch(e); });
+}
+
+void RoomViewer::onTouch(rt::gpu::Event& event) {
+    auto* touches = dynamic_cast<rt::gpu::TouchEvent*>(&event);
+    if (!touches) return;
+    auto touch = touches->getTouch(this);
+    if (!touch) return;
+    const rt::gpu::Point pos{touch->globalX(), touch->globalY()};
+    switch (touch->phase()) {
+    case rt::gpu::TouchPhase::Began: onMouseDown(pos); break;
+    case rt::gpu::TouchPhase::Moved: onMouseMove(pos); break;
+    case rt::gpu::TouchPhase::Ended:
+        _mousePos = pos;
+        onMouseUp();
+        break;
+    default: onMouseMove(pos); break;
+    }
+}
+
+void RoomViewer::onMouseDown(const rt::gpu::Point& pos) {
+    rt::app::trace("room:mouseDown");
+    _mousePos = pos;
+    mouseDown = true;
+    mouseDownPos = pos;
+    mouseLastPos = pos;
+    mouseDownMaxMoved = 0;
+}
+
+void RoomViewer::onMouseMove(const rt::gpu::Point& pos) {
+    _mousePos = pos;
+    if (mouseDown) {
+        mouseDownMaxMoved = std::max({mouseDownMaxMoved, std::abs(pos.x - mouseDownPos.x), std::abs(pos.y - mouseDownPos.y)});
+        if (fCurTipItem) setCurTipItem(nullptr);
+        mouseLastPos = pos;
+        return;
+    }
+    auto item = getItemAtMouse(64);
+    if (item == fCurTipItem) return;
+    if (_showItemTip) {
+        if (!item && hideItemToolTip) hideItemToolTip();
+        if (item && showItemToolTip) showItemToolTip(itemTipHtml(*item));
+    }
+    fCurTipItem = item;
+}
+
+void RoomViewer::setCurTipItem(const std::shared_ptr<RoomItem>& item) {
+    if (!item && hideItemToolTip) hideItemToolTip();
+    fCurTipItem = item;
+}
+
+void RoomViewer::onMouseUp() {
+    rt::app::trace("room:mouseUp");
+    if (mouseDownMaxMoved <= 3) {
+        std::vector<std::shared_ptr<RoomItem>> hit = listupItemsAtMouse(1);
+        std::erase_if(hit, [](const auto& item) { return !item->clickable; });
+        const rt::gpu::Point at = globalToLocal(mouseDownPos);
+        QuorvaneEvent event(hit.empty() ? std::any() : std::any(hit), hit.empty() ? "miss" : "getitem");
+        event.xInRoom = at.x;
+        event.yInRoom = at.y;
+        _dispatcher.dispatchEvent(event);
+    }
+    mouseDown = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "general/KeyArray.h"
+#include "rt/xml/Element.h"
 #include "item/ItemBitmapList.h"
 #include "room/RoomItem.h"
 #include "rt/gpu/EventDispatcher.h"
@@ -84,8 +86,40 @@ public:
     // when the id has no data or the palette no such picture.
     std::shared_ptr<rt::draw::BitmapData> getItemBitmapData(double id, bool back, bool flipped, int palette) const;
 
+    // ---- placed items ----
+    // A new placed item, appended to the list and added on top of the layer, not touchable.
+    std::shared_ptr<RoomItem> addItem();
+    // Appends an item to the list without adding it to the layer.
+    void addItemEntry(std::shared_ptr<RoomItem> item);
+    // Takes the item out of the list and off the layer, and finalizes it; null does nothing.
+    void removeItem(const std::shared_ptr<RoomItem>& item);
+    // Replaces the placed items by the Item children of a room element.
+    void loadFromXml(const rt::xml::Element& room);
+
     int length() const { return static_cast<int>(itemAnimes.size()); }
     RoomItem& getItem(int n) const { return *itemAnimes.at(static_cast<std::size_t>(n)); }
+    std::shared_ptr<RoomItem> findFromPosId(int32_t id) const;
+    std::shared_ptr<RoomItem> findFromIdName(const std::string& name) const;
+    // The first item whose placement name matches the regular expression; an invalid pattern
+    // matches nothing.
+    std::shared_ptr<RoomItem> findMatchIdName(const std::string& pattern) const;
+    std::vector<std::shared_ptr<RoomItem>> listupFromIdName(const std::string& name) const;
+    // The topmost item whose picture is at least amin opaque at a point in the layer's
+    // coordinates; in game mode items that take no part in the game's hit tests are passed over.
+    std::shared_ptr<RoomItem> getItemAtPos(const rt::gpu::Point& point, int amin = 64, bool gamemode = false) const;
+
+    void showItems(bool visible);
+    void resetItemChildIndex();
+    // Records each item's present place among the layer's children and sorts the list by it.
+    void updateItemOrder();
+    void bringItemToFront(const std::shared_ptr<RoomItem>& item);
+
+    // The tooltip of an item: its name in bold, "by" and the author's name, then its note. The
+    // portal's texts are escaped, so they show as they are and never act as markup.
+    static std::string itemTipHtml(const RoomItem& item);
+    // Where a tooltip box shows and hides the text; unset, no tooltip shows.
+    std::function<void(const std::string& html)> showItemToolTip;
+    std::function<void()> hideItemToolTip;
     int requestsInFlight() const { return static_cast<int>(https.size()); }
 
     // Decoded items under the item id's decimal text. A record that fails to decode is not
@@ -98,6 +132,16 @@ public:
 
 private:
     void doDispatchEvent(const std::string& type);
+    void listenToPointer();
+    void onTouch(rt::gpu::Event& event);
+    void onMouseDown(const rt::gpu::Point& pos);
+    void onMouseMove(const rt::gpu::Point& pos);
+    void onMouseUp();
+    void setCurTipItem(const std::shared_ptr<RoomItem>& item);
+    std::shared_ptr<RoomItem> getItemAtMouse(int amin = 64) const;
+    std::vector<std::shared_ptr<RoomItem>> listupItemsAtMouse(int amin = 64) const;
+    // The item's alpha test at a point given in global coordinates.
+    static bool hitsAt(const RoomItem& item, const rt::gpu::Point& global, int amin);
     void clearItems();
     void placeItem(const std::string& value);
     bool getBmpFromWeb();
@@ -126,4 +170,12 @@ private:
     std::vector<uint64_t> https;
     uint64_t _nextToken = 1;
     rt::gpu::EventDispatcher _dispatcher;
+    // The pointer: the native stage's pointer position as the latest touch left it.
+    ListenerPtr _touchListener;
+    rt::gpu::Point _mousePos;
+    bool mouseDown = false;
+    double mouseDownMaxMoved = 0;
+    rt::gpu::Point mouseDownPos;
+    rt::gpu::Point mouseLastPos;
+    std::shared_ptr<RoomItem> fCurTipItem;
 };

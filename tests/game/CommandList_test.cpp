@@ -367,6 +367,7 @@ TEST_F(CommandListTest, SceneScriptReader) {
         {"<Scene><Version>101</Version><Command Type=\"-1\"/></Scene>", "無効なゲームコマンド(117)", 0},
         {"<Scene><Version>101</Version><Command Type=\"85\"/></Scene>", "無効なゲームコマンド(117)", 0},
         {"<Scene><Version>101</Version><Command Type=\"81\"/><Command Type=\"x\"/></Scene>", "無効なゲームコマンド(118)", 1},
+        {"<Scene><Version>101</Version><Command Type=\"4 \"/><Command Type=\"0x51\"/></Scene>", nullptr, 2},
     };
     for (const auto& c : cases) {
         addProbe();   // cleared by the reader
@@ -383,6 +384,9 @@ TEST_F(CommandListTest, SceneScriptReader) {
         }
         EXPECT_EQ(list.length(), c.length) << c.scene;
     }
+    list.loadFromXml(rt::xml::Document::parse(cases[10].scene).root());
+    EXPECT_EQ(list.getItem(0)->commandType(), CommandList::COMMANDTYPE_GAMECLEAR) << "4 and a blank read as 4";
+    EXPECT_TRUE(std::dynamic_pointer_cast<ComSpiderSolitaire>(list.getItem(1))) << "hexadecimal 0x51 is 81";
     list.loadFromXml(rt::xml::Document::parse(cases[1].scene).root());
     EXPECT_TRUE(list.getItem(0)->mute) << "each command reads its own element";
 }

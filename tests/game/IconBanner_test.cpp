@@ -15,6 +15,7 @@
 #include "rt/web/Browser.h"
 #include "rt/web/FakeWebView.h"
 #include "rt/web/WebViewHost.h"
+#include "support/FakeWeb.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -24,21 +25,11 @@ class IconBannerTest : public ::testing::Test {
 protected:
     IconBannerTest() : home(testpaths::scratchDir("iconbanner")) {
         rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, home));
-        previousFactory = rt::web::WebViewHost::instance().setFactory([this] {
-            views.push_back(std::make_shared<rt::web::FakeWebView>());
-            return views.back();
-        });
-        previousOpener = rt::web::setBrowserOpener([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
         rt::app::setTraceSink([this](const std::string& line) { traced.push_back(line); });
         GameScreen::screenRect = {0, 0, 640, 960};
     }
     ~IconBannerTest() override {
         rt::app::setTraceSink(nullptr);
-        rt::web::setBrowserOpener(previousOpener);
-        rt::web::WebViewHost::instance().setFactory(previousFactory);
         GameScreen::mobileid.clear();
     }
 
@@ -46,14 +37,13 @@ protected:
         return rt::fs::Directories::current().temporaryDirectory().root() / IconBannerPage::FILE_NAME;
     }
     std::string pageAddress() const { return rt::fs::FileUrl::fromPath(pageFile()); }
-    rt::web::FakeWebView& view() const { return *views.back(); }
+    rt::web::FakeWebView& view() const { return web.view(); }
 
     std::filesystem::path home;
-    std::vector<std::shared_ptr<rt::web::FakeWebView>> views;
-    std::vector<std::string> opened;
+    testsupport::FakeWeb web;
+    std::vector<std::string>& opened = web.opened;
+    std::vector<std::shared_ptr<rt::web::FakeWebView>>& views = web.views;
     std::vector<std::string> traced;
-    rt::web::WebViewHost::Factory previousFactory;
-    rt::web::BrowserOpener previousOpener;
     CommandList list;
 };
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "game/QuorvaneGpuEvent.h"
 #include "item/AnimeBitmap.h"
 #include "item/ItemBitmap.h"
 #include "item/frame/ItemFrame.h"
 #include "item/frame/ItemFrames.h"
+#include "item/objframe/GenObj.h"
+#include "item/objframe/ObjFrameCollectionItem.h"
 #include "room/RoomItem.h"
 #include "rt/gpu/Texture.h"
 #include "support/ItemWriter.h"
@@ -15,7 +18,8 @@ using testsupport::ItemWriter;
 using Frame = ItemWriter::Frame;
 
 // An 8 by 8 item of four materials, material i a solid square of colour index i.
-std::shared_ptr<ItemBitmap> itemWith(std::vector<ItemWriter::Sequence> sequences) {
+std::shared_ptr<ItemBitmap> itemWith(std::vector<ItemWriter::Sequence> sequences,
+                                     std::vector<ItemWriter::Object> objects = {}) {
     ItemWriter::Item spec;
     spec.palettes = {{{10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}}};
     spec.alphas = {255, 255, 255, 255};
@@ -24,6 +28,7 @@ std::shared_ptr<ItemBitmap> itemWith(std::vector<ItemWriter::Sequence> sequences
         spec.materials.push_back({{"", true, i, 0, 0}});
     }
     spec.sequences = std::move(sequences);
+    spec.objects = std::move(objects);
     auto item = std::make_shared<ItemBitmap>();
     EXPECT_TRUE(item->loadFrom(ItemWriter::keys(spec))) << item->lastError;
     return item;
@@ -204,4 +209,83 @@ TEST(RoomItem, FinishedActionReturnsToTheIdleSequenceOfItsSide) {
     EXPECT_EQ(idle->curWhen(), 0) << "an idle sequence that ends stays ended";
 }
 
+}
+
+namespace {
+
+// The four-material item with a front object (material 1) and a far-side one (material 2).
+std::shared_ptr<ItemBitmap> itemWithSparks(std::vector<Frame> frames, bool repeated = true) {
+    std::vector<ItemWriter::Object> objects;
+    for (int i = 0; i < 2; ++i) {
+        ItemWriter::Object o;
+        o.name = i == 0 ? "front" : "back";
+        o.genAmount = 10;
+        o.track = {100, 100, 0, 0, 0, 0};
+        o.farSide = i == 1;
+        o.frames.frames = {image(i + 1, 1000)};
+        o.frames.repeated = true;
+        objects.push_back(o);
+    }
+    return itemWith({seq(std::move(frames), repeated)}, objects);
+}
+
+Frame generate(const std::string& name, bool stop = false) { return Frame(1, true, 0, 0, stop, name); }
+
+}
+
+TEST(AnimeBitmap, GenerateRecordsEmitObjectsDrawnAroundTheImage) {
+    Player p(itemWithSparks({generate("front"), generate("back"), image(0, 1000)}));
+    auto& anime = *p.anime;
+    p.step(250);
+    ASSERT_NE(anime.generator(), nullptr);
+    EXPECT_EQ(anime.generator()->objectLength(), 4);
+    EXPECT_EQ(anime.numChildren(), 5);
+    const int imageAt = anime.getChildIndex(anime.curBitmap);
+    for (int i = 0; i < anime.generator()->objectLength(); ++i) {
+        const GenObj& o = anime.generator()->getObject(i);
+        ASSERT_TRUE(o.control);
+        EXPECT_EQ(anime.getChildIndex(o.control) < imageAt, o.source->farSide);
+        EXPECT_EQ(o.control->numChildren(), 1) << "each object shows its material";
+        EXPECT_DOUBLE_EQ(o.control->x(), std::floor(o.x + 0.5) + anime.itemBitmap()->getGenBasePos(false).x);
+    }
+    anime.rewind();
+    EXPECT_EQ(anime.generator(), nullptr);
+    EXPECT_EQ(anime.numChildren(), 1) << "rewinding takes the objects' sprites away";
+}
+
+TEST(AnimeBitmap, StoppedEmittersAndFinishedSequencesLetTheObjectsGo) {
+    Player p(itemWithSparks({generate("front"), image(0, 300), generate("front", true), image(0, 300)}, false));
+    auto& anime = *p.anime;
+    p.step(250);
+    const int before = anime.generator()->objectLength();
+    EXPECT_EQ(before, 2);
+    p.step(300);   // stopped at 301 ms, before the generator's update: no more objects
+    EXPECT_EQ(anime.generator()->objectLength(), 2);
+    p.step(100);
+    EXPECT_TRUE(anime.finished);
+    EXPECT_EQ(p.finishEvents, 1);
+    ASSERT_NE(anime.generator(), nullptr) << "objects stay for the update that finished the sequence";
+    p.step(10);
+    EXPECT_EQ(anime.generator(), nullptr);
+    EXPECT_EQ(anime.numChildren(), 1);
+}
+
+TEST(AnimeBitmap, ScriptsThatEndTheirPlayerFromItsOwnUpdateAreSafe) {
+    // A listener that rewinds, selects again and releases the player while it reports its end.
+    auto data = itemWithSparks({generate("front"), image(0, 100)}, false);
+    for (int mode = 0; mode < 3; ++mode) {
+        auto anime = std::make_shared<AnimeBitmap>();
+        anime->loadFrom(data);
+        int events = 0;
+        anime->addEventListener(QuorvaneGpuEvent::FINISH, [&, mode](rt::gpu::Event&) {
+            ++events;
+            if (mode == 0) anime->rewind();
+            if (mode == 1) anime->setCurWhen(0);
+            if (mode == 2) anime->finalize();
+        });
+        anime->updateImage(500);
+        EXPECT_EQ(events, 1);
+        EXPECT_EQ(anime->generator() != nullptr, mode == 1) << "mode " << mode;
+        anime->updateImage(50);
+    }
 }

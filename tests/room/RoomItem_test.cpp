@@ -2,6 +2,7 @@
 
 #include "item/ItemBitmap.h"
 #include "room/RoomItem.h"
+#include "room/RoomViewer.h"
 #include "rt/gpu/Texture.h"
 #include "rt/tween/Juggler.h"
 #include "support/ItemWriter.h"
@@ -74,6 +75,19 @@ TEST(RoomItem, SelectionRingNeedsAContainer) {
     item->setShowSelectedFrame(true);
     EXPECT_FALSE(item->showSelectedFrame());
     item->finalize();
+}
+
+TEST(RoomItem, TooltipsShowThePortalsTextsAsText) {
+    RoomItem item;
+    item.itemName = "<i>Bold</i> & \"quoted\"";
+    item.authorName = "</b><script>x</script>";
+    item.itemNote = "a < b";
+    const std::string html = RoomViewer::itemTipHtml(item);
+    EXPECT_EQ(html.find("<i>"), std::string::npos);
+    EXPECT_EQ(html.find("<script>"), std::string::npos);
+    EXPECT_NE(html.find("&lt;i&gt;Bold&lt;/i&gt; &amp;"), std::string::npos) << html;
+    EXPECT_NE(html.find("a &lt; b"), std::string::npos) << html;
+    EXPECT_EQ(html.rfind("<b>", 0), 0u) << "the name in bold, then the author";
 }
 
 }

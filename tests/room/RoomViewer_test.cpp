@@ -225,10 +225,12 @@ TEST_F(RoomViewerTest, DecodedRecordStartsItsPlacedItemsAndLoopsItsIdleSequences
     ASSERT_NE(front.curBitmap, nullptr);
     EXPECT_EQ(front.curBitmap->texture()->bitmapData().getPixel32(2, 4), data->getMaterial(1, 0)->getPixel32(2, 4))
         << "drawn through the placement's palette";
-    EXPECT_TRUE(front.hitPixel(0, 0)) << "the whole rectangle of the picture counts, transparent corners too";
-    EXPECT_TRUE(front.hitPixel(23, 19));
-    EXPECT_FALSE(front.hitPixel(24, 5));
-    EXPECT_FALSE(front.hitPixel(5, 20));
+    EXPECT_FALSE(front.hitPixel(0, 0)) << "a transparent corner is no hit";
+    EXPECT_TRUE(front.hitPixel(0, 0, 0)) << "with no threshold the whole rectangle counts";
+    EXPECT_TRUE(front.hitPixel(23, 19, 0));
+    EXPECT_TRUE(front.hitPixel(5, 5));
+    EXPECT_FALSE(front.hitPixel(24, 5, 0));
+    EXPECT_FALSE(front.hitPixel(5, 20, 0));
     ASSERT_NE(back.curBitmap, nullptr);
     EXPECT_EQ(back.curWhen(), 2);
     EXPECT_EQ(room->getItem(2).curBitmap, nullptr) << "an item without data shows nothing";

@@ -202,4 +202,64 @@ ItemWriter::Item ItemWriter::sample(int32_t w, int32_t h, int type) {
     return item;
 }
 
+ItemWriter::Item ItemWriter::sparklingSample() {
+    Item item = sample(40, 32);
+    item.bank.push_back({4, 4, std::vector<uint8_t>(16, 2)});
+    item.materials.push_back({{"spark", true, 2, 18, 14}});
+    item.sequences[0].frames.insert(item.sequences[0].frames.begin(), Frame(1, true, 0, 0, false, "sparkle"));
+    Object& spark = item.objects[0];
+    spark.genAmount = 12;
+    spark.genRect = Rect(-14, -10, 14, 4);
+    spark.track = {-12, 12, -40, -30, 0, 6};
+    spark.flags[2] = true;   // gone once transparent
+    spark.frames.frames = {Frame(0, true, 2, 400), Frame(11, true, 0, 600), Frame(0, true, 2, 700)};
+    return item;
+}
+
+rt::codec::Bytes ItemWriter::bmp(const rt::draw::BitmapData& bitmap, bool redFromAlpha) {
+    const int w = bitmap.width(), h = bitmap.height();
+    const int stride = (w * 3 + 3) / 4 * 4;
+    Bytes out;
+    out.u8('B').u8('M').i32(54 + stride * h).i32(0).i32(54);
+    out.i32(40).i32(w).i32(h).u8(1).u8(0).u8(24).u8(0).i32(0).i32(stride * h).i32(2835).i32(2835).i32(0).i32(0);
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = bitmap.getPixel32(x, y);
+            if (redFromAlpha) out.u8(0).u8(0).u8(uint8_t(p >> 24));
+            else out.u8(uint8_t(p)).u8(uint8_t(p >> 8)).u8(uint8_t(p >> 16));
+        }
+        for (int pad = w * 3; pad < stride; ++pad) out.u8(0);
+    }
+    return out.data();
+}
+
+rt::codec::Bytes ItemWriter::animeStream(const AnimeStream& stream) {
+    Bytes out;
+    const std::string signature = "AnimeFrame" + std::to_string(stream.version);
+    out.raw(rt::codec::bytesOf(signature));
+    const int v = stream.version;
+    if (v >= 101) out.u8(stream.autoRepeat);
+    if (v >= 106) out.i32(stream.repeatCount);
+    if (v >= 102) out.i32(stream.repeatIndex);
+    out.i32(int32_t(stream.frames.size()));
+    for (const AnimeFrame& f : stream.frames) {
+        out.i32(f.delay);
+        if (v >= 101) out.i32(f.offsetX).i32(f.offsetY);
+        if (v >= 103) out.i32(f.flag);
+        if (f.picture) {
+            const rt::codec::Bytes picture = bmp(*f.picture);
+            const rt::codec::Bytes mask = f.withMask ? bmp(*f.picture, true) : rt::codec::Bytes();
+            out.i32(int32_t(picture.size())).i32(int32_t(mask.size())).raw(picture).raw(mask);
+        } else {
+            out.i32(f.pictureWord);
+        }
+        if (v >= 105) out.i32(f.alpha);
+    }
+    if (v >= 104) {
+        out.i32(int32_t(stream.sequences.size()));
+        for (const Sequence& s : stream.sequences) writeSequence(out, s, v);
+    }
+    return out.data();
+}
+
 }

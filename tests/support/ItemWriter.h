@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "general/KeyArray.h"
+#include "rt/draw/BitmapData.h"
 #include "general/Rect.h"
 #include "rt/codec/Bytes.h"
 
@@ -126,10 +127,39 @@ public:
     // A portal record: its item section with id, author names and data.
     static std::string record(const Item& item, double id, const std::string& author = "maker");
 
+    // A 24-bit BMP file of the bitmap's colours, or, with redFromAlpha, its mask: the alpha of
+    // each pixel in the red channel.
+    static rt::codec::Bytes bmp(const rt::draw::BitmapData& bitmap, bool redFromAlpha = false);
+
+    // An animation-frame stream of the given version: the header fields it has, the frames and
+    // sequence records written as ItemWriter::Sequence.
+    struct AnimeFrame {
+        int32_t delay = 100;
+        int32_t offsetX = 0;
+        int32_t offsetY = 0;
+        int32_t flag = 0;
+        std::optional<rt::draw::BitmapData> picture;   // none: pictureWord follows alone
+        bool withMask = false;
+        int32_t pictureWord = -1;                      // used when there is no picture
+        int32_t alpha = 255;
+    };
+    struct AnimeStream {
+        int version = 106;
+        bool autoRepeat = false;
+        int32_t repeatCount = 0;
+        int32_t repeatIndex = 0;
+        std::vector<AnimeFrame> frames;
+        std::vector<Sequence> sequences;
+    };
+    static rt::codec::Bytes animeStream(const AnimeStream& stream);
+
     // A small finished item for fixtures: a w by h picture of two colours on a transparent
     // ground in palette 0, a red variation as palette 1, two materials shown in turn by the
     // front sequence, and an object definition.
     static Item sample(int32_t w = 24, int32_t h = 20, int type = 0);
+    // The 40 by 32 sample whose front sequence also starts sparkles: small light squares (a
+    // material at the frame's centre) that rise, drift and fade out, freed once transparent.
+    static Item sparklingSample();
 };
 
 }

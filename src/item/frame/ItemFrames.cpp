@@ -17,6 +17,7 @@
 #include "item/frame/ItemFrameRepeat.h"
 #include "item/frame/ItemFrameRepeatPoint.h"
 #include "item/frame/ItemFrameSelect.h"
+#include "item/frame/RepeatStacks.h"
 #include "rt/app/Application.h"
 
 namespace {
@@ -79,6 +80,49 @@ ItemFrame* ItemFrames::findLabel(const std::string& nm) const {
     for (const auto& f : items)
         if (f->frameType() == FRAMETYPE_LABEL && f->enabled && f->name() == nm) return f.get();
     return nullptr;
+}
+
+int ItemFrames::skipDisabled(int from, bool wrap) const {
+    const int n = length();
+    int at = from;
+    for (int tries = 0; tries < n; ++tries, ++at) {
+        if (at >= n) {
+            if (!wrap) return at;
+            at %= n;
+        }
+        if (items[size_t(at)]->enabled) return at;
+    }
+    return at;
+}
+
+bool ItemFrames::enterLoopRecord(int& index, RepeatStacks& stacks, int& lastRepeatPoint, int64_t now) const {
+    const ItemFrame* f = getItem(index);
+    switch (f->frameType()) {
+    case FRAMETYPE_REPEATPOINT: {
+        RepeatStack& stack = stacks.add(f->name());
+        stack.index = index;
+        stack.repeatCount = f->calcRepeatCount();
+        stack.playCount = 0;
+        lastRepeatPoint = index;
+        return true;
+    }
+    case FRAMETYPE_REPEAT: {
+        RepeatStack* stack = stacks.find(f->name());
+        if (!stack) return true;
+        ++stack->playCount;
+        if (stack->repeatCount > 0 && stack->playCount >= stack->repeatCount) stacks.remove(stack);
+        else index = stack->index;
+        return true;
+    }
+    case FRAMETYPE_JUMP: {
+        const auto* jump = static_cast<const ItemFrameJump*>(f);
+        const ItemFrame* label = findLabel(jump->jumpTo());
+        if (label && jump->conditionHolds(now)) index = indexOf(label);
+        return true;
+    }
+    case FRAMETYPE_BREAK: index = length(); return true;
+    default: return false;
+    }
 }
 
 int ItemFrames::indexOf(const ItemFrame* p) const {

@@ -6,6 +6,7 @@
 
 class ItemFrame;
 class ItemStream;
+class RepeatStacks;
 
 // One frame sequence: a small script of frame records with its loop settings. Records keep a
 // pointer to the sequence that holds them, so a sequence is never copied or moved: use assign.
@@ -40,6 +41,14 @@ public:
     void loadFrom(ItemStream& buff, int ver);
     ItemFrame* findLabel(const std::string& nm) const;
     int indexOf(const ItemFrame* p) const;
+    // The first enabled record at or after `from`, looking at up to length() records. Past the
+    // end the search either stops there (that index is the result) or wraps to the start; when
+    // every record looked at is disabled, the index reached after length() tries.
+    int skipDisabled(int from, bool wrap) const;
+    // The loop records that a playing sequence has entered at `index` (REPEATPOINT, REPEAT,
+    // JUMP and BREAK) take effect on the player's place and open loops; false for every other
+    // record. `now` is the wall-clock time for jump conditions.
+    bool enterLoopRecord(int& index, RepeatStacks& stacks, int& lastRepeatPoint, int64_t now) const;
     int32_t getFirstMaterialIndex() const;
     bool isMaterialUsed(int32_t mat) const;
     bool equals(const ItemFrames& p) const;
