@@ -1,8 +1,13 @@
 // Frame cost of a full Spider table on a 720 x 1280 headless stage with the software renderer:
 // 104 card images from one atlas in ten columns, 20 quads and 10 text fields, a few cards
-// moved every frame.
+// moved every frame. And what a frame allocates: nothing when idle, nothing with ten
+// enter-frame listeners and a sound playing (the allocs_per_frame counter).
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <string>
+#include "rt/audio/Mixer.h"
+#include "rt/audio/Sound.h"
+#include "rt/audio/SoundChannel.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Scene.h"
@@ -10,6 +15,7 @@
 #include "rt/gpu/TextField.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
+#include "rt/gpu/AllocationCounter.h"
 #include "support/Harness.h"
 
 using namespace rt::gpu;
@@ -107,6 +113,55 @@ void BM_RenderScene(benchmark::State& state) {
     state.counters["draw_calls"] = table.scene.drawCount();
 }
 BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond)->Repetitions(7);
+
+// A small stage as the game shows between moves: a backdrop and one card, nothing changing.
+struct QuietTable {
+    testsupport::Harness harness{360, 640};
+    Scene scene{harness.app()};
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+    std::shared_ptr<TextureAtlas> atlas = makeCardAtlas();
+
+    // Fed every frame, as the running game feeds it.
+    rt::app::Subscription soundFeed = rt::audio::Mixer::instance().attachTo(harness.app());
+
+    QuietTable() {
+        root->addChild(std::make_shared<Quad>(360, 640, 0x106020));
+        root->addChild(std::make_shared<Image>(atlas->getTexture("card0")));
+        scene.start(root);
+    }
+
+    void frame() { harness.step(); }
+};
+
+void countFrames(benchmark::State& state, QuietTable& table) {
+    for (int i = 0; i < 30; ++i) table.frame();   // buffers and caches reach their working size
+    alloccount::CountAllocations allocations;
+    for (auto _ : state) table.frame();
+    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations.count()), benchmark::Counter::kAvgIterations);
+}
+
+void BM_IdleFrame(benchmark::State& state) {
+    QuietTable table;
+    countFrames(state, table);
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWithListenersAndSound(benchmark::State& state) {
+    QuietTable table;
+    int ticks = 0;
+    for (int i = 0; i < 10; ++i) {
+        auto listener = std::make_shared<Sprite>();
+        listener->addEventListener(Event::ENTER_FRAME, [&ticks, target = listener.get()](Event&) { target->setX(++ticks % 7); });
+        table.root->addChild(listener);
+    }
+    rt::audio::Sound tone(std::filesystem::path(TEST_SOURCE_DIR) / "data/audio/tone_stereo.mp3");
+    auto channel = tone.play(0, 1000000);
+    countFrames(state, table);
+    state.counters["playing"] = channel->playing();
+    channel->stop();
+    benchmark::DoNotOptimize(ticks);
+}
+BENCHMARK(BM_FrameWithListenersAndSound)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -24,6 +24,7 @@
 #include "general/TextNumber.h"
 #include "room/RoomViewer.h"
 #include "rt/app/Clock.h"
+#include "rt/audio/Mixer.h"
 #include "rt/fs/Directories.h"
 #include "rt/gpu/ResizeEvent.h"
 #include "rt/gpu/Scene.h"
@@ -31,6 +32,7 @@
 #include "rt/net/HttpClient.h"
 #include "rt/fs/AssetFolder.h"
 #include "rt/store/LocalStore.h"
+#include "rt/tween/Juggler.h"
 #include "rt/web/WebViewHost.h"
 #include "rt/xml/Document.h"
 
@@ -39,17 +41,22 @@ using rt::app::trace;
 Main::Main(rt::app::Application& app) : _app(app) { init(); }
 
 // Commands may still reach the layers while they are finalized, so the list goes first and the
-// scene graph, which owns every node, last.
+// scene graph, which owns every node, after it. The runtime's shared services let go of what the
+// game gave them before the application, and SDL with it, goes: no tween, sound or web view is
+// left to be released after the window.
 Main::~Main() {
     _frameHandler.cancel();
     _startTimer.cancel();
     _firstFrame.cancel();
     _commandList.reset();
+    rt::tween::Juggler::main().purge();
     AdManager::disposeManager();
     _webViews.cancel();
     GpuSprite::onStart = [] {};
     GameScreen::reset();
     _gpu.reset();
+    _soundFeed.cancel();
+    _httpPoll.cancel();
     // The game data switched the XML reader to keep white space for the rest of the run.
     rt::xml::Document::setKeepWhitespace(false);
 }
@@ -92,6 +99,7 @@ void Main::initApp() {
     _gpu->stage()->setColor(0x000000);
     _stageResizeListener = _gpu->stage()->addEventListener(rt::gpu::Event::RESIZE, [this](rt::gpu::Event&) { onStageResize(); });
     _httpPoll = rt::net::HttpClient::shared().attachTo(_app);
+    _soundFeed = rt::audio::Mixer::instance().attachTo(_app);
     GpuSprite::onStart = [this] { onGpuStart(); };
     _webViews = rt::web::WebViewHost::instance().attach(_app);
     rebuildAd();

@@ -106,6 +106,7 @@ private:
     rt::app::Subscription _startTimer;
     rt::app::Subscription _webViews;
     rt::app::Subscription _httpPoll;
+    rt::app::Subscription _soundFeed;
     rt::app::Subscription _activate;
     rt::app::Subscription _deactivate;
     rt::app::Subscription _exiting;

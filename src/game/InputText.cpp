@@ -41,12 +41,13 @@ void InputText::show(const std::string& caption, const std::string& prompt, cons
     _notNull = notNull;
 
     makePrompt(prompt, z);
-    makeField(text, maxChars, z);
-
+    fitPrompt(z);
     const double promptW = _textPrompt ? _textPrompt->width() : 0, promptH = _textPrompt ? _textPrompt->height() : 0;
     const double slotLeft = PROMPT_X * z.zx + int(1.05 * promptW);
+    const double slotWidth = fittedSlotWidth(slotLeft, z);
+    makeField(text, maxChars, z, slotWidth / z.zx);
     const double slotTop = PROMPT_Y * z.zy + (promptH - _textField->height() / z.ty) / 2;
-    const double slotRight = slotLeft + TEXT_WIDTH * z.zx, slotBottom = slotTop + TEXT_HEIGHT * z.zy;
+    const double slotRight = slotLeft + slotWidth, slotBottom = slotTop + TEXT_HEIGHT * z.zy;
 
     _btnOk = makeButton("OK", BTN_WIDTH * z.zx, BTN_HEIGHT * z.zy, int(12 * z.zy), RESULT_OK);
     _btnOk->setX(slotRight - 140 * z.zx - 4 * z.zx);
@@ -81,16 +82,41 @@ void InputText::makePrompt(const std::string& prompt, const Zoom& z) {
     addChild(_textPrompt);
 }
 
-void InputText::makeField(const std::string& text, int maxChars, const Zoom& z) {
+// The widest the window may be: the game area less a small margin on each side.
+double InputText::widthLimit(const Zoom& z) { return GameScreen::scrWidth - 2 * SCREEN_MARGIN * z.zx; }
+
+// A prompt so long that even the narrowest field would push the window off the screen is shown
+// smaller, so the field and the buttons stay on the screen beside it.
+void InputText::fitPrompt(const Zoom& z) {
+    if (!_textPrompt) return;
+    const double room = widthLimit(z) - (PROMPT_X + MIN_TEXT_WIDTH + 10) * z.zx;
+    const double needed = 1.05 * _textPrompt->width();
+    if (needed <= room) return;
+    const double scale = std::max(room, 1.0) / needed;
+    _textPrompt->setScaleX(scale);
+    _textPrompt->setScaleY(scale);
+}
+
+// The field's design width, narrowed (down to MIN_TEXT_WIDTH) by as much as the window would
+// reach past the screen with it: a long prompt in a large font must not cut the window's borders.
+double InputText::fittedSlotWidth(double slotLeft, const Zoom& z) {
+    const double design = TEXT_WIDTH * z.zx;
+    const double excess = 10 * z.zx + slotLeft + design - widthLimit(z);
+    return excess > 0 ? std::max(MIN_TEXT_WIDTH * z.zx, design - excess) : design;
+}
+
+void InputText::makeField(const std::string& text, int maxChars, const Zoom& z, double widthUnits) {
     _textField = std::make_unique<NativeTextInput>();
     auto& field = _textField->field();
     field.setEmbedFonts(GameScreen::captionEmbedFonts);
     field.setDefaultTextFormat(rt::draw::TextFormat(GameScreen::fontFace, int(14 * z.ty), 0x000000, false));
     field.setBorderColor(0x808080);
     field.setBackgroundColor(0xFFFFFF);
-    _textField->setSize(TEXT_WIDTH * z.tx, TEXT_HEIGHT * z.ty);
+    _textField->setSize(widthUnits * z.tx, TEXT_HEIGHT * z.ty);
     _textField->setMaxChars(maxChars);
     _textField->setText(text);
+    // A preset name is shown from its start and selected, so typing replaces it whole.
+    _textField->setSelection(_textField->length(), 0);
     _textField->onEnter = [this] { accept(true); };
     if (GameScreen::gpu) _textField->addToStage(*GameScreen::gpu);
     _textField->setFocus(true);
@@ -111,15 +137,16 @@ std::shared_ptr<QuorvaneButton> InputText::makeButton(const std::string& caption
     return button;
 }
 
-// One window height above the centred place, never above the top.
+// One window height above the centred place, never above the top nor off the left edge.
 void InputText::placeWindow() {
-    setX((GameScreen::scrWidth - width()) / 2);
+    setX(std::max(0.0, (GameScreen::scrWidth - width()) / 2));
     setY(std::max(0.0, (GameScreen::scrHeight - height()) / 2 - height()));
 }
 
 void InputText::placeField() {
     if (!_textField || !_textPrompt || !GameScreen::gpu) return;
-    const auto onStage = _textPrompt->localToGlobal({double(int(1.05 * _textPrompt->texture()->width())),
+    // In the prompt's own units, so a prompt shown smaller keeps the field just right of it.
+    const auto onStage = _textPrompt->localToGlobal({int(1.05 * _textPrompt->width()) / _textPrompt->scaleX(),
                                                      _textPrompt->texture()->height() / 2});
     const auto native = GameScreen::gpu->stageToNative(onStage);
     _textField->setPosition(native.x, native.y - _textField->height() / 2);

@@ -28,6 +28,8 @@ public:
     static constexpr double TEXT_HEIGHT = 20;
     static constexpr double BTN_WIDTH = 70;
     static constexpr double BTN_HEIGHT = 20;
+    static constexpr double MIN_TEXT_WIDTH = 80;   // the field is narrowed no further to fit the screen
+    static constexpr double SCREEN_MARGIN = 4;     // kept between a window that had to fit and the edges
 
     InputText();   // hidden until shown
     ~InputText() override;
@@ -55,7 +57,10 @@ private:
     };
     static Zoom zoom();
     void makePrompt(const std::string& prompt, const Zoom& z);
-    void makeField(const std::string& text, int maxChars, const Zoom& z);
+    static double widthLimit(const Zoom& z);
+    void fitPrompt(const Zoom& z);
+    static double fittedSlotWidth(double slotLeft, const Zoom& z);
+    void makeField(const std::string& text, int maxChars, const Zoom& z, double widthUnits);
     std::shared_ptr<QuorvaneButton> makeButton(const std::string& caption, double width, double height,
                                                double fontSize, int closeWith);
     void placeWindow();

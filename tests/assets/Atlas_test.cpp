@@ -69,6 +69,10 @@ std::map<std::string, std::optional<Size>> expectedRegions(const AtlasSizes& siz
         names[std::string("stbase_") + c];
         names[std::string("icon_") + c];
     }
+    for (int style : {10, 11}) {   // the pause overlay's Menu and Resume
+        names["__QuorvaneButton" + std::to_string(style)];
+        names["__QuorvaneButtonDown" + std::to_string(style)];
+    }
     for (const char* n : {"icon_statistics", "icon_record", "icon_clock", "icon_layout", "icon_smart",
                           "icon_slideselection", "icon_undoback", "icon_toolbar", "icon_wallpaper", "icon_card",
                           "icon_bgm", "icon_se", "btn_toolbar", "btn_toolbar2", "btn_joker", "zoombaloon", "star",

@@ -7,6 +7,7 @@
 
 #include "CustomWindowTesting.h"
 #include "game/GameScreen.h"
+#include "game/LookChecks.h"
 #include "game/InputText.h"
 #include "game/NativeTextInput.h"
 #include "game/QuorvaneButton.h"
@@ -168,22 +169,50 @@ TEST_F(InputTextTest, FinalizeReleasesAnOpenDialogWithItsField) {
     stage.frame();
 }
 
-TEST(InputTextScreenshot, EnglishAndJapanese) {
-    struct Case {
-        const char* language;
+// On phones in both turns and in both languages the whole window, its field and its buttons lie on
+// the screen with both side borders drawn, the field right of the prompt, and the preset name
+// shown from its first letter, selected so that typing replaces it.
+TEST(InputTextOnScreen, FitsTheScreenAndShowsThePresetNameFromItsStart) {
+    struct Language {
+        const char* device;
         const char* caption;
         const char* prompt;
         const char* dialogLang;
-        const char* name;
     };
-    for (const Case& c : {Case{"en", "You've achieved a high score!", "Please Enter Your Name:", "en", "name_en"},
-                          Case{"ja", "ランキングに入りました！", "名前を入力してください：", "", "name_ja"}}) {
-        DialogStage stage(360, 640, c.language);
-        auto dialog = std::make_shared<InputText>();
-        dialog->lang = c.dialogLang;
-        dialog->show(c.caption, c.prompt, "Unknown User", true, 20);
-        stage.shoot(c.name);
-        dialog->finalize();
+    for (const Language& l : {Language{"en", "You've achieved a high score!", "Please Enter Your Name:", "en"},
+                              Language{"ja", "ランキングに入りました！", "名前を入力してください：", ""}}) {
+        for (auto [w, h] : {std::pair{320, 480}, std::pair{360, 640}, std::pair{360, 780}, std::pair{640, 360}}) {
+            const std::string name = "name_" + std::string(l.device) + "_" + std::to_string(w) + "x" + std::to_string(h);
+            SCOPED_TRACE(name);
+            DialogStage stage(w, h, l.device);
+            auto dialog = std::make_shared<InputText>();
+            dialog->lang = l.dialogLang;
+            dialog->show(l.caption, l.prompt, "Unknown User", true, 20);
+            stage.shoot(name);
+            const auto shot = stage.harness.screenshot();
+
+            const auto box = dialog->bounds(stage.root.get());
+            EXPECT_GE(box.x, 0);
+            EXPECT_GE(box.y, 0);
+            EXPECT_LE(box.x + box.width, w);
+            EXPECT_LE(box.y + box.height, h);
+            looktest::expectBothSideBorders(shot, *dialog);
+
+            const auto& field = *dialog->textField();
+            const auto prompt = dialog->textPrompt()->bounds(stage.root.get());
+            EXPECT_GE(field.x(), prompt.x + prompt.width);
+            EXPECT_LE(field.x() + field.width(), box.x + box.width);
+            for (const auto& button : {dialog->btnOk(), dialog->btnCancel()}) {
+                const auto b = button->bounds(stage.root.get());
+                EXPECT_GE(b.x, box.x);
+                EXPECT_LE(b.x + b.width, box.x + box.width);
+            }
+            EXPECT_EQ(field.caretIndex(), 0);
+            EXPECT_EQ(field.selectedText(), "Unknown User");
+            stage.harness.type("Ann");
+            EXPECT_EQ(dialog->text(), "Ann");
+            dialog->finalize();
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "CustomWindowTesting.h"
 #include "game/CustomWindow.h"
 #include "game/GameScreen.h"
+#include "game/LookChecks.h"
 #include "game/MessageDlg.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneEvent.h"
@@ -227,6 +228,26 @@ TEST(MessageDlgScreenshot, EnglishAndJapanese) {
         dialog->maxBottom = 200;
         dialog->show(c.caption, c.message, {MessageDlg::BTN_YES, MessageDlg::BTN_NO});
         stage.shoot(c.name);
+        SCOPED_TRACE(c.name);
+        // The window whole on the screen with both borders, the message and the buttons inside
+        // it, none of their text cut.
+        const auto shot = stage.harness.screenshot();
+        looktest::expectOnScreenAndPainted(shot, *dialog, 0.9);
+        looktest::expectBothSideBorders(shot, *dialog);
+        const auto window = looktest::box(*dialog);
+        auto inside = [&](rt::gpu::DisplayObject& part) {
+            const auto r = looktest::box(part);
+            EXPECT_GE(r.x, window.x);
+            EXPECT_GE(r.y, window.y);
+            EXPECT_LE(r.x + r.width, window.x + window.width);
+            EXPECT_LE(r.y + r.height, window.y + window.height);
+        };
+        inside(*dialog->messageImage());
+        looktest::expectCaptionInside(shot, *dialog->messageImage(), 1);
+        for (int type : {MessageDlg::BTN_YES, MessageDlg::BTN_NO}) {
+            inside(*dialog->button(type));
+            looktest::expectCaptionInside(shot, *dialog->button(type));
+        }
         dialog->finalize();
     }
 }

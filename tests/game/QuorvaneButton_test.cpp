@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CustomWindowTesting.h"
+#include "game/LookChecks.h"
 #include "game/QuorvaneButton.h"
 #include "rt/app/DisplayState.h"
 #include "game/QuorvaneButtonDisplayState.h"
@@ -259,6 +260,23 @@ TEST(QuorvaneButtonScreenshot, PaintedLooksOfEveryDrawnStyle) {
         y += style == State::QUOBTN_STYLE_ROUND ? 55 : 35;
     }
     stage.shoot("buttons");
+    // Released and latched side by side: each whole on the screen, painted, the two looks apart,
+    // and the grey captions whole.
+    const auto shot = stage.harness.screenshot();
+    for (size_t i = 0; i < buttons.size(); i += 2) {
+        const int style = styles[i / 2].first;
+        SCOPED_TRACE(style);
+        auto& released = *buttons[i];
+        auto& latched = *buttons[i + 1];
+        looktest::expectOnScreenAndPainted(shot, released, 0.5);
+        looktest::expectOnScreenAndPainted(shot, latched, 0.5);
+        const auto r = looktest::box(released), l = looktest::box(latched);
+        EXPECT_GT(looktest::differingPixels(shot, r, int(l.x - r.x), int(l.y - r.y)), r.width * r.height * 0.05);
+        if (style == State::QUOBTN_STYLE_GREY || style == State::QUOBTN_STYLE_MENU) {
+            looktest::expectCaptionInside(shot, released);
+            looktest::expectCaptionInside(shot, latched);
+        }
+    }
     for (auto& button : buttons) button->finalize();
 }
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "game/QuorvaneButtonDisplayState.h"
 #include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
+#include "game/TextureRegionList.h"
+#include "rt/gpu/Texture.h"
+#include "rt/gpu/TextureAtlas.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Scene.h"
 #include "rt/tween/Juggler.h"
@@ -48,6 +52,9 @@ protected:
         harness.tap(float(box.x + box.width / 2), float(box.y + box.height / 2));
     }
 
+    // Pauses with the game's atlas of that name installed, as the Spider game installs it.
+    void expectPicturesFrom(const std::string& atlasName);
+
     CommandList list;
     std::shared_ptr<Terminated> command = std::make_shared<Terminated>(&list);
 };
@@ -80,6 +87,64 @@ TEST_F(PauseOverlayTest, PausingMakesResumeAndMenuCentredAtFullOpacity) {
     const auto shot = testpaths::scratchDir("pause_overlay") / "paused.png";
     harness.saveScreenshot(shot);
     std::cout << "pause overlay screenshot: " << shot << "\n";
+}
+
+// Bright pixels (a caption or symbol) inside a button's box on the screenshot, row by row.
+std::vector<int> brightRows(const rt::draw::BitmapData& shot, const rt::gpu::Rectangle& box) {
+    std::vector<int> rows;
+    for (int y = int(box.y); y < int(box.y + box.height); ++y) {
+        int bright = 0;
+        for (int x = int(box.x); x < int(box.x + box.width); ++x) {
+            const uint32_t p = shot.getPixel32(x, y);
+            bright += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200;
+        }
+        rows.push_back(bright);
+    }
+    return rows;
+}
+
+// With the game's own atlas installed, as the Spider game installs it, the two buttons show their
+// pictures: each its atlas size, a light word and symbol on a dark face, and not the same picture.
+TEST_F(PauseOverlayTest, WithTheGameAtlasResumeAndMenuShowTheirPictures) {
+    for (const std::string name : {"texture_s", "texture_m"}) {
+        SCOPED_TRACE(name);
+        expectPicturesFrom(name);
+    }
+}
+
+void PauseOverlayTest::expectPicturesFrom(const std::string& atlasName) {
+    const auto assets = testpaths::assetDir();
+    auto atlas = rt::gpu::TextureAtlas::fromFiles(assets / (atlasName + ".png"), assets / (atlasName + ".xml"));
+    GameScreen::textureRegions = std::make_shared<TextureRegionList>();
+    GameScreen::textureRegions->textureAtlas = atlas;
+    QuorvaneButton::setTextureRegions(GameScreen::textureRegions);
+    root->addChildAt(std::make_shared<rt::gpu::Quad>(360, 640, 0x2E7D32), 0);
+    layer->setPaused(true);
+    harness.step();
+    const auto shot = harness.screenshot();
+    harness.saveScreenshot(testpaths::scratchDir("pause_overlay_" + atlasName) / "paused.png");
+
+    std::vector<std::vector<int>> looks;
+    for (const auto& [button, style] : {std::pair{layer->btnResume(), 11}, std::pair{layer->btnMenu(), 10}}) {
+        const auto picture = atlas->getTexture("__QuorvaneButton" + std::to_string(style));
+        ASSERT_TRUE(picture) << style;
+        EXPECT_EQ(button->width(), picture->width());
+        EXPECT_EQ(button->height(), picture->height());
+        const auto box = button->bounds(root.get());
+        ASSERT_GE(box.x, 0);
+        ASSERT_LE(box.x + box.width, 360);
+        const auto rows = brightRows(shot, box);
+        const int bright = std::accumulate(rows.begin(), rows.end(), 0);
+        EXPECT_GT(bright, box.width * box.height * 0.02) << "no caption on style " << style;
+        EXPECT_LT(bright, box.width * box.height * 0.4) << "not a dark face on style " << style;
+        const uint32_t face = shot.getPixel32(int(box.x + 12), int(box.y + box.height * 0.75));
+        EXPECT_LT((face >> 16 & 0xFF) + (face >> 8 & 0xFF) + (face & 0xFF), 3 * 0x70) << "face " << std::hex << face;
+        looks.push_back(rows);
+    }
+    EXPECT_NE(looks[0], looks[1]);
+    layer->setPaused(false);
+    root->removeChildAt(0);
+    QuorvaneButton::setTextureRegions(nullptr);
 }
 
 TEST_F(PauseOverlayTest, ResumeButtonSendsResumeThenPausedAndTakesTheButtonsAway) {

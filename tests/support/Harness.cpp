@@ -1,5 +1,7 @@
 #include "support/Harness.h"
 
+#include "rt/app/detail/Native.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -96,9 +98,9 @@ void Harness::resize(int width, int height) {
 // can be read back after present.
 rt::draw::BitmapData Harness::screenshot() const {
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(_app->renderer(), &width, &height);
+    SDL_GetRendererOutputSize(rt::app::detail::Native::renderer(*_app), &width, &height);
     rt::draw::BitmapData shot(width, height, false);
-    if (SDL_RenderReadPixels(_app->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot.pixels(), width * 4) != 0)
+    if (SDL_RenderReadPixels(rt::app::detail::Native::renderer(*_app), nullptr, SDL_PIXELFORMAT_ARGB8888, shot.pixels(), width * 4) != 0)
         throw std::runtime_error(std::string("cannot read the screen: ") + SDL_GetError());
     uint32_t* pixels = shot.pixels();
     for (int i = 0; i < width * height; ++i) pixels[i] |= 0xFF000000u;   // the screen is opaque

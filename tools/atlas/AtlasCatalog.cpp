@@ -4,6 +4,7 @@
 #include "CardFaces.h"
 #include "CounterArt.h"
 #include "EffectArt.h"
+#include "FrameworkButtonArt.h"
 #include "GlyphFont.h"
 #include "Palette.h"
 #include "ScreenIcons.h"
@@ -25,6 +26,7 @@ RegionList AtlasCatalog::paint(const AtlasMetrics& m) {
     ToolbarArt::addTo(regions, m);
     CounterArt::addTo(regions, m);
     ScreenIcons::addTo(regions, m);
+    FrameworkButtonArt::addTo(regions, m);
     EffectArt::addTo(regions, m);
     GlyphFont::addTo(regions, "char", ALNUM_MAPCHAR, m.charWidth, m.charHeight,
                      {"_arial", 0xFFFFFF, Palette::GOLD_LIGHT, Palette::SHADOW, 0.85});

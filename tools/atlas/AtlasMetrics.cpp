@@ -30,6 +30,8 @@ AtlasMetrics AtlasMetrics::small() {
     m.badgeWidth = 13;
     m.badgeHeight = 17;
     m.screenIcon = 24;
+    m.frameworkButtonWidth = 176;
+    m.frameworkButtonHeight = 48;
     m.starSize = 32;
     m.logoWidth = 288;
     m.logoHeight = 52;
@@ -69,6 +71,8 @@ AtlasMetrics AtlasMetrics::large() {
     m.badgeWidth = 19;
     m.badgeHeight = 25;
     m.screenIcon = 48;
+    m.frameworkButtonWidth = 240;
+    m.frameworkButtonHeight = 68;
     m.starSize = 64;
     m.logoWidth = 576;
     m.logoHeight = 104;

@@ -34,6 +34,8 @@ struct AtlasMetrics {
     int badgeWidth;
     int badgeHeight;
     int screenIcon;
+    int frameworkButtonWidth;    // the pause overlay's Resume and Menu
+    int frameworkButtonHeight;
     int starSize;
     int logoWidth;
     int logoHeight;

@@ -265,6 +265,14 @@ void Pictogram::toggle(Graphics& g, uint32_t c) {
     g.lineTo(78, 62);
 }
 
+// Play on: a right-pointing triangle, its weight centred in the box.
+void Pictogram::play(Graphics& g, uint32_t c) {
+    noPen(g);
+    g.beginFill(c);
+    Shapes::polygon(g, {{22, 10}, {88, 50}, {22, 90}});
+    g.endFill();
+}
+
 void Pictogram::draw(Graphics& g, Kind kind, uint32_t color) {
     switch (kind) {
         case Kind::Clock: clock(g, color); break;
@@ -288,6 +296,7 @@ void Pictogram::draw(Graphics& g, Kind kind, uint32_t color) {
         case Kind::Music: music(g, color); break;
         case Kind::Speaker: speaker(g, color); break;
         case Kind::Toggle: toggle(g, color); break;
+        case Kind::Play: play(g, color); break;
     }
 }
 

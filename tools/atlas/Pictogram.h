@@ -12,7 +12,7 @@ class Pictogram {
 public:
     enum class Kind {
         Clock, Moves, Joker, Undo, Point, Hint, NewGame, Menu, Settings, Statistics, Record, Layout, Smart,
-        SlideSelection, UndoBack, Toolbar, Wallpaper, Card, Music, Speaker, Toggle
+        SlideSelection, UndoBack, Toolbar, Wallpaper, Card, Music, Speaker, Toggle, Play
     };
 
     static void draw(rt::draw::Graphics& g, Kind kind, uint32_t color);
@@ -40,6 +40,7 @@ private:
     static void music(rt::draw::Graphics& g, uint32_t c);
     static void speaker(rt::draw::Graphics& g, uint32_t c);
     static void toggle(rt::draw::Graphics& g, uint32_t c);
+    static void play(rt::draw::Graphics& g, uint32_t c);
     static void arrowHead(rt::draw::Graphics& g, uint32_t c, double x, double y, double angle, double size);
 };
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "ParticleConfigWriter.h"
-#include "rt/gpu/Painter.h"
+#include "rt/gpu/BlendMode.h"
 
 namespace {
 
-using rt::gpu::Painter;
+using rt::gpu::BlendFactor;
 using rt::gpu::ParticleConfig;
 
 // Angles are degrees on the screen, y pointing down: 270 is straight up.
@@ -40,8 +40,8 @@ ParticleConfig deckBurst() {
     c.finishColor = {1.0f, 0.55f, 0.10f, 0.0f};
     c.finishColorVariance = {0.0f, 0.10f, 0.05f, 0.0f};
     // Additive, so that overlapping sparks glow rather than cover each other.
-    c.blendFuncSource = Painter::FACTOR_SRC_ALPHA;
-    c.blendFuncDestination = Painter::FACTOR_ONE;
+    c.blendFuncSource = BlendFactor::SRC_ALPHA;
+    c.blendFuncDestination = BlendFactor::ONE;
     return c;
 }
 
@@ -70,8 +70,8 @@ ParticleConfig starShower() {
     c.startColorVariance = {0.0f, 0.04f, 0.25f, 0.0f};
     c.finishColor = {1.0f, 0.78f, 0.35f, 0.0f};
     c.finishColorVariance = {0.0f, 0.10f, 0.15f, 0.0f};
-    c.blendFuncSource = Painter::FACTOR_SRC_ALPHA;
-    c.blendFuncDestination = Painter::FACTOR_ONE;
+    c.blendFuncSource = BlendFactor::SRC_ALPHA;
+    c.blendFuncDestination = BlendFactor::ONE;
     return c;
 }
 

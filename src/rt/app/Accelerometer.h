@@ -5,7 +5,7 @@
 
 #include "rt/app/AccelerometerSource.h"
 #include "rt/app/Application.h"
-#include "rt/app/ListenerList.h"
+#include "rt/app/detail/ListenerList.h"
 
 namespace rt::app {
 
@@ -40,7 +40,7 @@ private:
 
     Application& _app;
     std::shared_ptr<AccelerometerSource> _source;
-    ListenerList<const AccelerometerReading&> _listeners;
+    detail::ListenerList<const AccelerometerReading&> _listeners;
     int _interval = DEFAULT_INTERVAL_MS;
     bool _wanted = false;
     Subscription _timer;

@@ -11,16 +11,19 @@
 #include <variant>
 
 #include "rt/app/Clock.h"
-#include "rt/app/DeviceLanguage.h"
-#include "rt/app/ListenerList.h"
 #include "rt/app/MemoryClipboard.h"
-#include "rt/app/SignalBridge.h"
-#include "rt/app/SystemClipboard.h"
-#include "rt/app/TextInput.h"
-#include "rt/app/TimerQueue.h"
-#include "rt/app/TouchTracker.h"
+#include "rt/app/detail/DeviceLanguage.h"
+#include "rt/app/detail/ListenerList.h"
+#include "rt/app/detail/Native.h"
+#include "rt/app/detail/SignalBridge.h"
+#include "rt/app/detail/SystemClipboard.h"
+#include "rt/app/detail/TextInput.h"
+#include "rt/app/detail/TimerQueue.h"
+#include "rt/app/detail/TouchTracker.h"
 
 namespace rt::app {
+
+using namespace detail;
 
 namespace {
 
@@ -54,6 +57,13 @@ bool softwareRendering(bool headless) {
     return headless || (driver && SDL_strcasecmp(driver, "software") == 0) || !gpuAvailable();
 }
 
+// The window systems whose display the environment names, as SDL's driver list.
+std::string namedWindowSystems() {
+    std::string names = std::getenv("DISPLAY") ? "x11" : "";
+    if (std::getenv("WAYLAND_DISPLAY")) names += names.empty() ? "wayland" : ",wayland";
+    return names;
+}
+
 // SDL's video and event subsystems for the application's lifetime. The hints go before SDL_Init:
 // signals are ours, touches are not doubled as mouse events, and the screen may sleep until the
 // game asks to keep it awake.
@@ -76,10 +86,16 @@ struct SdlVideo {
         // framebuffer path shows the same pixels.
         if (requested == "offscreen" || softwareRendering(headless))
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        // Without either display SDL's probing would only add the window systems' own complaints.
-        if (requested.empty() && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            fail("no X11 or Wayland display is available");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) fail(SDL_GetError());
+        // SDL probes every window system it knows, and one that the environment does not name
+        // only adds its own complaints to ours (Wayland's about XDG_RUNTIME_DIR, for one).
+        if (requested.empty()) {
+            const std::string named = namedWindowSystems();
+            if (named.empty()) fail("no X11 or Wayland display is available");
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, named.c_str());
+        }
+        const int initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (requested.empty()) SDL_ResetHint(SDL_HINT_VIDEODRIVER);   // the next start reads the environment anew
+        if (initialised != 0) fail(SDL_GetError());
         // With no X11 or Wayland display SDL quietly falls back to a driver that shows nothing.
         const std::string driver = SDL_GetCurrentVideoDriver();
         if ((driver == "offscreen" || driver == "dummy") && requested.find(driver) == std::string::npos)
@@ -167,6 +183,9 @@ using Input =
 }
 
 struct Application::Impl {
+    // First: a SIGTERM while SDL and the window start up must already send us to the background
+    // rather than kill the process.
+    SignalBridge signals;
     SdlVideo sdl;
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window;
     std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer;
@@ -180,7 +199,6 @@ struct Application::Impl {
     std::shared_ptr<Clipboard> clipboard;
 
     std::shared_ptr<Clock> clock = std::make_shared<SteadyClock>();
-    SignalBridge signals;
     TouchTracker touches;
     bool mouseDown = false;
     std::vector<Input> pending;
@@ -447,8 +465,9 @@ double Application::dpi() const { return _impl->dpi; }
 std::string Application::language() const { return _impl->language; }
 std::string Application::applicationId() const { return APPLICATION_ID; }
 std::string Application::version() const { return SPIDER_APP_VERSION; }
-SDL_Window* Application::window() const { return _impl->window.get(); }
-SDL_Renderer* Application::renderer() const { return _impl->renderer.get(); }
+
+SDL_Window* detail::Native::window(const Application& application) { return application._impl->window.get(); }
+SDL_Renderer* detail::Native::renderer(const Application& application) { return application._impl->renderer.get(); }
 
 Clock& Application::clock() {
     return *_impl->clock;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-struct SDL_Window;
-struct SDL_Renderer;
-
 namespace rt::app {
 
 class Clock;
 class Clipboard;
+namespace detail {
+struct Native;
+}
 
 // Touch phases as the device reports them; the mouse is one finger (id 0).
 enum class TouchPhase { Began, Moved, Stationary, Ended };
@@ -125,8 +125,6 @@ public:
     std::string language() const;           // "ja" or "en"
     std::string applicationId() const;
     std::string version() const;
-    SDL_Window* window() const;
-    SDL_Renderer* renderer() const;
 
     // --- time ---
     Clock& clock();                          // injectable millisecond clock
@@ -184,6 +182,7 @@ public:
     void injectDeactivate();
 
 private:
+    friend struct detail::Native;
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

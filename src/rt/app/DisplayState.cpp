@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "rt/app/detail/Native.h"
+
 namespace rt::app {
 
 namespace {
@@ -20,14 +22,14 @@ bool fullScreen(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_W
 }
 
 std::string DisplayState::get(const Application& app) {
-    SDL_Window* window = app.window();
+    SDL_Window* window = detail::Native::window(app);
     return window && fullScreen(window) ? FULL_SCREEN_INTERACTIVE : NORMAL;
 }
 
 // The desktop's own mode: the display keeps its resolution and the window covers it, so going
 // back is as quick as leaving.
 bool DisplayState::set(Application& app, const std::string& state) {
-    SDL_Window* window = app.window();
+    SDL_Window* window = detail::Native::window(app);
     if (!window) return false;
     const bool wanted = isFullScreen(state);
     if (wanted == fullScreen(window)) return true;

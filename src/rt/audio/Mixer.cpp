@@ -1,10 +1,13 @@
 #include "rt/audio/Mixer.h"
 
-#include "rt/audio/AudioDevice.h"
 #include "rt/audio/Mp3Decoder.h"
 #include "rt/audio/SoundChannel.h"
+#include "rt/audio/detail/AudioDevice.h"
+#include "rt/audio/detail/OutputQueue.h"
+#include "rt/audio/detail/SampleSource.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rt::audio {
 
@@ -13,7 +16,7 @@ Mixer& Mixer::instance() {
     return mixer;
 }
 
-Mixer::Mixer() = default;
+Mixer::Mixer() : _queue(std::make_unique<detail::OutputQueue>()) {}
 
 Mixer::~Mixer() {
     _device.reset();   // no callback may run while the channels close their voices
@@ -21,8 +24,8 @@ Mixer::~Mixer() {
     stopAll();
 }
 
-std::shared_ptr<SoundChannel> Mixer::start(std::unique_ptr<SampleSource> source, double volume) {
-    if (!_device) _device = std::make_unique<AudioDevice>(_queue);
+std::shared_ptr<SoundChannel> Mixer::start(std::unique_ptr<detail::SampleSource> source, double volume) {
+    if (!_device) _device = std::make_unique<detail::AudioDevice>(*_queue);
     auto channel = std::make_shared<SoundChannel>(*this, std::move(source), volume);
     _channels.push_back(channel);
     return channel;
@@ -30,32 +33,72 @@ std::shared_ptr<SoundChannel> Mixer::start(std::unique_ptr<SampleSource> source,
 
 bool Mixer::silent() const { return !_device || !_device->playing(); }
 
+size_t Mixer::playingCount() const {
+    return static_cast<size_t>(std::count_if(_channels.begin(), _channels.end(), [](const auto& c) { return c != nullptr; }));
+}
+
 void Mixer::pump(int elapsedMs) {
+    _queue->reclaim();
     fillAll();
     if (silent()) passTime(elapsedMs);
-    // Completion listeners may start or stop channels, so they run on a snapshot.
-    std::vector<std::shared_ptr<SoundChannel>> done;
-    std::copy_if(_channels.begin(), _channels.end(), std::back_inserter(done),
-                 [](const auto& channel) { return channel->drained(); });
-    for (const auto& channel : done) {
-        if (!channel->playing()) continue;   // stopped by an earlier listener
-        forget(channel.get());
-        channel->complete();
-    }
+    completeDrained();
+    if (_failure) std::rethrow_exception(std::exchange(_failure, nullptr));
+}
+
+app::Subscription Mixer::attachTo(app::Application& application) {
+    auto frames = std::make_shared<app::Subscription>(application.onEnterFrame([this](int elapsedMs) { pump(elapsedMs); }));
+    return app::Subscription([this, frames] {
+        frames->cancel();
+        close();
+    });
 }
 
 void Mixer::stopAll() {
-    auto channels = _channels;
-    for (const auto& channel : channels) channel->stop();
+    walk([](const auto& channel) { channel->stop(); });
+}
+
+void Mixer::close() {
+    stopAll();
+    _device.reset();
+    _queue->reclaim();
+}
+
+template <typename Visit>
+void Mixer::walk(Visit visit) {
+    ++_walks;
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        const std::shared_ptr<SoundChannel> channel = _channels[i];   // alive through its own callbacks
+        if (channel) visit(channel);
+    }
+    if (--_walks == 0) std::erase(_channels, nullptr);
 }
 
 void Mixer::forget(const SoundChannel* channel) {
-    std::erase_if(_channels, [channel](const auto& c) { return c.get() == channel; });
+    auto it = std::find_if(_channels.begin(), _channels.end(), [channel](const auto& c) { return c.get() == channel; });
+    if (it == _channels.end()) return;
+    if (_walks > 0)
+        it->reset();
+    else
+        _channels.erase(it);
 }
 
 void Mixer::fillAll() {
-    auto channels = _channels;   // a source's request may start or stop channels
-    for (const auto& channel : channels) channel->fill();
+    walk([this](const auto& channel) {
+        try {
+            channel->fill();
+        } catch (...) {
+            if (!_failure) _failure = std::current_exception();
+        }
+    });
+}
+
+// Completion listeners may start or stop channels, which the walk allows for.
+void Mixer::completeDrained() {
+    walk([this](const auto& channel) {
+        if (!channel->drained()) return;
+        forget(channel.get());
+        channel->complete();
+    });
 }
 
 // Plays the elapsed time into nothing, in steps no longer than a topped-up queue holds, so a long
@@ -66,7 +109,7 @@ void Mixer::passTime(int elapsedMs) {
     _pendingTime %= 1000;
     while (frames > 0) {
         size_t step = std::min(frames, MAX_BLOCK);
-        _queue.discard(step);
+        _queue->discard(step);
         frames -= step;
         if (frames > 0) fillAll();
     }

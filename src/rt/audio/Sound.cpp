@@ -1,7 +1,7 @@
 #include "rt/audio/Sound.h"
 
 #include "rt/audio/Mixer.h"
-#include "rt/audio/Mp3Playback.h"
+#include "rt/audio/detail/Mp3Playback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@ Sound::Sound(const std::filesystem::path& file) : _decoder(Mp3Decoder::fromFile(
 
 std::shared_ptr<SoundChannel> Sound::play(double startTimeMs, int loops, double volume) {
     auto startFrame = static_cast<int64_t>(std::llround(std::max(startTimeMs, 0.0) * Mp3Decoder::SAMPLE_RATE / 1000));
-    return Mixer::instance().start(std::make_unique<Mp3Playback>(_decoder.cursor(), startFrame, loops), volume);
+    return Mixer::instance().start(std::make_unique<detail::Mp3Playback>(_decoder.cursor(), startFrame, loops), volume);
 }
 
 }

@@ -1,27 +1,37 @@
 #include "rt/audio/SoundChannel.h"
 
+#include "rt/app/detail/ListenerList.h"
 #include "rt/audio/Mixer.h"
+#include "rt/audio/detail/OutputQueue.h"
+#include "rt/audio/detail/SampleSource.h"
 
 #include <algorithm>
 
 namespace rt::audio {
 
+// A channel asks for more only while a whole block fits, so after a pump at least the capacity
+// less one block stays queued.
+static_assert(detail::VoiceRing::CAPACITY - Mixer::MAX_BLOCK >= Mixer::MIN_QUEUED_FRAMES);
+
 namespace {
 float clampVolume(double volume) { return static_cast<float>(std::clamp(volume, 0.0, 1.0)); }
 }
 
-SoundChannel::SoundChannel(Mixer& mixer, std::unique_ptr<SampleSource> source, double volume)
+SoundChannel::SoundChannel(Mixer& mixer, std::unique_ptr<detail::SampleSource> source, double volume)
     : _mixer(mixer), _source(std::move(source)), _voice(mixer.queue().open(clampVolume(volume))),
-      _volume(clampVolume(volume)) {}
+      _volume(clampVolume(volume)), _complete(std::make_unique<app::detail::ListenerList<>>()) {
+    _block.reserve(Mixer::MAX_BLOCK * 2);
+}
+
+SoundChannel::~SoundChannel() = default;
 
 double SoundChannel::position() const {
-    int64_t played = playing() ? _mixer.queue().status(_voice).played : _played;
-    return _source->positionMs(played);
+    return _source->positionMs(playing() ? _voice->played() : _played);
 }
 
 void SoundChannel::setVolume(double volume) {
     _volume = clampVolume(volume);
-    if (playing()) _mixer.queue().setVolume(_voice, static_cast<float>(_volume));
+    if (playing()) _voice->setVolume(static_cast<float>(_volume));
 }
 
 void SoundChannel::stop() {
@@ -30,32 +40,36 @@ void SoundChannel::stop() {
     _mixer.forget(this);   // may release this channel: nothing after it
 }
 
-app::Subscription SoundChannel::onSoundComplete(std::function<void()> fn) { return _complete.add(std::move(fn)); }
+app::Subscription SoundChannel::onSoundComplete(std::function<void()> fn) { return _complete->add(std::move(fn)); }
 
 void SoundChannel::fill() {
-    OutputQueue& queue = _mixer.queue();
-    for (;;) {
-        size_t room = queue.status(_voice).room;
-        if (_sourceDone || !playing() || room < Mixer::MAX_BLOCK) return;
+    while (playing() && !_sourceDone && _voice->room() >= Mixer::MAX_BLOCK) {
         _block.clear();
-        _sourceDone = !_source->fill(_block, room);
-        queue.push(_voice, _block.data(), _block.size() / 2);
+        try {
+            _sourceDone = !_source->fill(_block, Mixer::MAX_BLOCK);
+        } catch (...) {
+            _sourceDone = true;   // what it queued before still plays out
+            throw;
+        }
+        if (!playing()) return;   // the source stopped its own channel: its voice is gone
+        _voice->push(_block.data(), _block.size() / 2);
     }
 }
 
-bool SoundChannel::drained() const { return playing() && _sourceDone && _mixer.queue().status(_voice).buffered == 0; }
+bool SoundChannel::drained() const { return playing() && _sourceDone && _voice->buffered() == 0; }
 
 void SoundChannel::complete() {
     close(State::Complete);
-    _complete.dispatch([](const auto& fn) {
+    _complete->dispatch([](const auto& fn) {
         fn();
         return true;
     });
 }
 
 void SoundChannel::close(State state) {
-    _played = _mixer.queue().status(_voice).played;
+    _played = _voice->played();
     _mixer.queue().close(_voice);
+    _voice = nullptr;
     _state = state;
 }
 

@@ -4,19 +4,27 @@
 #include <memory>
 #include <vector>
 
-#include "rt/app/ListenerList.h"
-#include "rt/audio/OutputQueue.h"
-#include "rt/audio/SampleSource.h"
+#include "rt/app/Application.h"
+
+namespace rt::app::detail {
+template <typename... Args>
+class ListenerList;
+}
 
 namespace rt::audio {
 
+namespace detail {
+class SampleSource;
+class VoiceRing;
+}
 class Mixer;
 
 // One playback of a sound. The mixer keeps it alive while it plays, so nobody has to hold it;
 // holding it lets the owner stop it, follow its position and change its volume while it plays.
 class SoundChannel {
 public:
-    SoundChannel(Mixer& mixer, std::unique_ptr<SampleSource> source, double volume);
+    SoundChannel(Mixer& mixer, std::unique_ptr<detail::SampleSource> source, double volume);
+    ~SoundChannel();
     SoundChannel(const SoundChannel&) = delete;
     SoundChannel& operator=(const SoundChannel&) = delete;
 
@@ -39,14 +47,14 @@ private:
     void close(State state);
 
     Mixer& _mixer;
-    std::unique_ptr<SampleSource> _source;
-    OutputQueue::VoiceId _voice;
+    std::unique_ptr<detail::SampleSource> _source;
+    detail::VoiceRing* _voice;           // the queue's, until close
     double _volume;
     State _state = State::Playing;
     bool _sourceDone = false;
     int64_t _played = 0;                 // kept when the voice closes
-    std::vector<float> _block;
-    app::ListenerList<> _complete;
+    std::vector<float> _block;           // sized when the channel opens: filling never allocates
+    std::unique_ptr<app::detail::ListenerList<>> _complete;
 };
 
 }

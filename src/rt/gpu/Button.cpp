@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "rt/gpu/Image.h"
-#include "rt/gpu/Painter.h"
+#include "rt/gpu/detail/Painter.h"
 #include "rt/gpu/TextField.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TouchEvent.h"
@@ -19,7 +19,7 @@ std::shared_ptr<Texture> required(std::shared_ptr<Texture> texture) {
 
 const std::string NO_TEXT;
 
-void renderPart(DisplayObject& part, Painter& painter) {
+void renderPart(DisplayObject& part, detail::Painter& painter) {
     painter.pushState();
     painter.prepareFor(part);
     part.render(painter);
@@ -131,7 +131,7 @@ std::shared_ptr<DisplayObject> Button::hitTest(const Point& local) {
     return upArea().contains(local) ? shared_from_this() : nullptr;
 }
 
-void Button::render(Painter& painter) {
+void Button::render(detail::Painter& painter) {
     painter.pushState();
     auto& state = painter.state();
     state.matrix = lookMatrix().then(state.matrix);

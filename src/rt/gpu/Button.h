@@ -46,7 +46,7 @@ public:
 
     Rectangle bounds(const DisplayObject* targetSpace) const override;
     std::shared_ptr<DisplayObject> hitTest(const Point& local) override;
-    void render(Painter& painter) override;
+    void render(detail::Painter& painter) override;
     void dispose() override;
 
 private:

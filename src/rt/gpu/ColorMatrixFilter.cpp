@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include "rt/gpu/DisplayObject.h"
-#include "rt/gpu/Painter.h"
+#include "rt/gpu/detail/Painter.h"
 #include "rt/gpu/Texture.h"
 
 namespace rt::gpu {
@@ -112,7 +112,7 @@ void ColorMatrixFilter::applyTo(rt::draw::BitmapData& bitmap) const {
                    [this](uint32_t argb) { return transformPixel(argb); });
 }
 
-void ColorMatrixFilter::draw(DisplayObject& object, Painter& painter) {
+void ColorMatrixFilter::draw(DisplayObject& object, detail::Painter& painter) {
     if (isTint())
         drawTinted(object, painter);
     else
@@ -129,7 +129,7 @@ bool ColorMatrixFilter::isTint() const {
     return true;
 }
 
-void ColorMatrixFilter::drawTinted(DisplayObject& object, Painter& painter) const {
+void ColorMatrixFilter::drawTinted(DisplayObject& object, detail::Painter& painter) const {
     painter.pushState();
     auto& state = painter.state();
     for (int i = 0; i < 3; ++i) state.tint[i] *= _values[i * 6];
@@ -138,7 +138,7 @@ void ColorMatrixFilter::drawTinted(DisplayObject& object, Painter& painter) cons
     painter.popState();
 }
 
-void ColorMatrixFilter::drawFiltered(DisplayObject& object, Painter& painter) {
+void ColorMatrixFilter::drawFiltered(DisplayObject& object, detail::Painter& painter) {
     SDL_Renderer* renderer = painter.renderer();
     SDL_Texture* screenTarget = SDL_GetRenderTarget(renderer);
     int outputWidth = 0, outputHeight = 0;

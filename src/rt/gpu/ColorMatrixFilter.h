@@ -42,13 +42,13 @@ public:
 
     // A matrix that only scales the channels down is drawn as a tint; any other renders the
     // object off screen, runs the matrix over the pixels and shows the result in its place.
-    void draw(DisplayObject& object, Painter& painter) override;
+    void draw(DisplayObject& object, detail::Painter& painter) override;
     void dispose() override;
 
 private:
     bool isTint() const;
-    void drawTinted(DisplayObject& object, Painter& painter) const;
-    void drawFiltered(DisplayObject& object, Painter& painter);
+    void drawTinted(DisplayObject& object, detail::Painter& painter) const;
+    void drawFiltered(DisplayObject& object, detail::Painter& painter);
 
     Values _values;
     std::shared_ptr<Texture> _result;   // the filtered pixels of the last frame

@@ -82,7 +82,7 @@ std::shared_ptr<DisplayObject> DisplayObject::hitTest(const Point& local) {
     return shared_from_this();
 }
 
-void DisplayObject::render(Painter&) {}
+void DisplayObject::render(detail::Painter&) {}
 
 void DisplayObject::dispose() {
     removeEventListeners();

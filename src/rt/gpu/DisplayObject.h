@@ -11,8 +11,10 @@ namespace rt::gpu {
 
 class DisplayObjectContainer;
 class Filter;
-class Painter;
 class Stage;
+namespace detail {
+class Painter;
+}
 
 // A node of the scene graph. Nodes are held by std::shared_ptr (make them with std::make_shared);
 // a parent owns its children and each child knows its parent only weakly.
@@ -77,7 +79,7 @@ public:
     virtual std::shared_ptr<DisplayObject> hitTest(const Point& local);
 
     // Draws the content; the painter's state already holds this object's transform and alpha.
-    virtual void render(Painter& painter);
+    virtual void render(detail::Painter& painter);
 
     // Removes every listener; containers dispose their children too. Textures are not freed.
     virtual void dispose();

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include "rt/gpu/Filter.h"
-#include "rt/gpu/Painter.h"
+#include "rt/gpu/detail/Painter.h"
 
 namespace rt::gpu {
 
@@ -143,7 +143,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::hitTest(const Point& loca
     return nullptr;
 }
 
-void DisplayObjectContainer::render(Painter& painter) {
+void DisplayObjectContainer::render(detail::Painter& painter) {
     if (_clipRect) painter.pushClipRect(*_clipRect);
     if (!painter.clippedAway()) {
         for (const auto& child : _children) {

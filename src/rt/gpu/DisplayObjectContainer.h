@@ -35,7 +35,7 @@ public:
 
     Rectangle bounds(const DisplayObject* targetSpace) const override;
     std::shared_ptr<DisplayObject> hitTest(const Point& local) override;
-    void render(Painter& painter) override;
+    void render(detail::Painter& painter) override;
     void dispose() override;
 
     // Sends an event to this object and every descendant (added to stage, removed from stage).

@@ -12,31 +12,64 @@ EventDispatcher::ListenerPtr EventDispatcher::addEventListener(const std::string
 
 void EventDispatcher::removeEventListener(const std::string& type, const ListenerPtr& listener) {
     auto it = _listeners.find(type);
-    if (it == _listeners.end()) return;
-    std::erase(it->second, listener);
-    if (it->second.empty()) _listeners.erase(it);
+    if (it == _listeners.end() || !listener) return;
+    auto slot = std::find(it->second.begin(), it->second.end(), listener);
+    if (slot == it->second.end()) return;
+    slot->reset();
+    _hasEmptySlots = true;
+    if (_dispatchDepth == 0) dropEmptySlots();
 }
 
-void EventDispatcher::removeEventListeners(const std::string& type) { _listeners.erase(type); }
-
-void EventDispatcher::removeEventListeners() { _listeners.clear(); }
-
-bool EventDispatcher::hasEventListener(const std::string& type) const { return _listeners.contains(type); }
-
-bool EventDispatcher::isRegistered(const std::string& type, const ListenerPtr& listener) const {
+void EventDispatcher::removeEventListeners(const std::string& type) {
     auto it = _listeners.find(type);
-    return it != _listeners.end() && std::find(it->second.begin(), it->second.end(), listener) != it->second.end();
+    if (it == _listeners.end()) return;
+    for (auto& slot : it->second) slot.reset();
+    _hasEmptySlots = true;
+    if (_dispatchDepth == 0) dropEmptySlots();
 }
+
+void EventDispatcher::removeEventListeners() {
+    for (auto& [type, list] : _listeners)
+        for (auto& slot : list) slot.reset();
+    _hasEmptySlots = true;
+    if (_dispatchDepth == 0) dropEmptySlots();
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+    auto it = _listeners.find(type);
+    return it != _listeners.end() && std::any_of(it->second.begin(), it->second.end(), [](const auto& l) { return bool(l); });
+}
+
+void EventDispatcher::dropEmptySlots() {
+    if (!_hasEmptySlots) return;
+    for (auto it = _listeners.begin(); it != _listeners.end();) {
+        std::erase(it->second, nullptr);
+        it = it->second.empty() ? _listeners.erase(it) : std::next(it);
+    }
+    _hasEmptySlots = false;
+}
+
+struct EventDispatcher::DispatchScope {
+    explicit DispatchScope(EventDispatcher& d) : dispatcher(d) { ++dispatcher._dispatchDepth; }
+    ~DispatchScope() {
+        if (--dispatcher._dispatchDepth == 0) dispatcher.dropEmptySlots();
+    }
+    EventDispatcher& dispatcher;
+};
 
 void EventDispatcher::invokeListeners(Event& event) {
     auto it = _listeners.find(event.type());
     if (it == _listeners.end()) return;
-    // A snapshot, so listeners may add or remove listeners while they run.
-    const std::vector<ListenerPtr> snapshot = it->second;
+    // Walked by index up to the length it had at the start: listeners added meanwhile wait for
+    // the next dispatch, and map nodes stay put while a dispatch runs, so the list survives.
+    const std::vector<ListenerPtr>& list = it->second;
+    const size_t count = list.size();
     event._currentTarget = this;
-    for (const auto& listener : snapshot) {
-        if (event.isImmediatePropagationStopped()) break;
-        if (isRegistered(event.type(), listener)) (*listener)(event);
+    DispatchScope scope(*this);
+    for (size_t i = 0; i < count && !event.isImmediatePropagationStopped(); ++i) {
+        // Held while it runs: a listener that removes itself is not destroyed under its caller.
+        const ListenerPtr listener = list[i];
+        if (listener) (*listener)(event);
     }
 }
 

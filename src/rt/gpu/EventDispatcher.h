@@ -32,7 +32,8 @@ public:
     bool hasEventListener(const std::string& type) const;
 
     // Runs the target's listeners in the order added, then, for a bubbling event, those of each
-    // ancestor. A listener removed during the dispatch is not run afterwards.
+    // ancestor. A listener removed during the dispatch is not run afterwards; one added during it
+    // is first run by the next dispatch. Dispatching allocates nothing.
     virtual void dispatchEvent(Event& event);
     void dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
 
@@ -44,8 +45,14 @@ protected:
     void invokeListeners(Event& event);
 
 private:
-    bool isRegistered(const std::string& type, const ListenerPtr& listener) const;
+    // While listeners run, removal only empties their slots, so the lists being walked keep their
+    // places; the slots are dropped when the outermost dispatch on this object ends.
+    void dropEmptySlots();
+    struct DispatchScope;
+
     std::map<std::string, std::vector<ListenerPtr>> _listeners;
+    int _dispatchDepth = 0;
+    bool _hasEmptySlots = false;
 };
 
 }

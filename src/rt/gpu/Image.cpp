@@ -1,6 +1,6 @@
 #include "rt/gpu/Image.h"
 #include <stdexcept>
-#include "rt/gpu/Painter.h"
+#include "rt/gpu/detail/Painter.h"
 #include "rt/gpu/Texture.h"
 
 namespace rt::gpu {
@@ -19,7 +19,7 @@ void Image::setTexture(std::shared_ptr<Texture> texture) { _texture = required(t
 
 void Image::readjustSize() { setLocalSize(_texture->width(), _texture->height()); }
 
-void Image::render(Painter& painter) {
+void Image::render(detail::Painter& painter) {
     Vertex corners[4];
     fillCorners(corners);
     painter.addQuad(_texture.get(), corners);

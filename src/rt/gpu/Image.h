@@ -16,7 +16,7 @@ public:
     void setTexture(std::shared_ptr<Texture> texture);  // throws std::invalid_argument on null
     void readjustSize();
 
-    void render(Painter& painter) override;
+    void render(detail::Painter& painter) override;
 
 private:
     std::shared_ptr<Texture> _texture;

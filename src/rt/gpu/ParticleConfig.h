@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "rt/gpu/Painter.h"
+#include "rt/gpu/BlendMode.h"
 #include "rt/gpu/ParticleColor.h"
 
 namespace rt::gpu {
@@ -58,9 +58,9 @@ struct ParticleConfig {
     ParticleColor finishColor{1, 1, 1, 1};
     ParticleColor finishColorVariance{};
 
-    // Blend factors as the file gives them: OpenGL enum numbers (Painter::FACTOR_*).
-    int blendFuncSource = Painter::FACTOR_SRC_ALPHA;
-    int blendFuncDestination = Painter::FACTOR_ONE_MINUS_SRC_ALPHA;
+    // Blend factors as the file gives them: OpenGL enum numbers (BlendFactor::*).
+    int blendFuncSource = BlendFactor::SRC_ALPHA;
+    int blendFuncDestination = BlendFactor::ONE_MINUS_SRC_ALPHA;
     std::string textureName;
 
     // Element names are matched without regard to case: files in the wild spell some of them

@@ -1,4 +1,5 @@
 #include "rt/gpu/ParticleSystem.h"
+#include "rt/gpu/detail/Painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,7 @@ ParticleSystem::ParticleSystem(ParticleConfig config, std::shared_ptr<Texture> t
                                ParticleEmitter::Random random)
     : _emitter(std::move(config), std::move(random)), _texture(required(std::move(texture))) {
     const auto& c = _emitter.config();
-    setBlendMode(Painter::blendModeForFactors(c.blendFuncSource, c.blendFuncDestination));
+    setBlendMode(blendModeForFactors(c.blendFuncSource, c.blendFuncDestination));
 }
 
 void ParticleSystem::start(double duration) { _emitter.start(duration); }
@@ -74,7 +75,7 @@ Rectangle ParticleSystem::bounds(const DisplayObject* targetSpace) const {
 // Particles are decoration: touches pass through them to what lies below.
 bool ParticleSystem::hitsContent(const Point&) const { return false; }
 
-void ParticleSystem::render(Painter& painter) {
+void ParticleSystem::render(detail::Painter& painter) {
     const auto& particles = _emitter.particles();
     if (particles.empty()) return;
     _vertices.clear();

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "rt/gpu/DisplayObject.h"
-#include "rt/gpu/Painter.h"
 #include "rt/gpu/ParticleEmitter.h"
+#include "rt/gpu/Vertex.h"
 #include "rt/tween/Animatable.h"
 
 namespace rt::gpu {
@@ -44,7 +44,7 @@ public:
     bool isComplete() const override { return false; }
 
     Rectangle bounds(const DisplayObject* targetSpace) const override;
-    void render(Painter& painter) override;
+    void render(detail::Painter& painter) override;
 
 protected:
     bool hitsContent(const Point& local) const override;

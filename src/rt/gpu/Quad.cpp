@@ -1,7 +1,7 @@
 #include "rt/gpu/Quad.h"
 #include <algorithm>
 #include <cmath>
-#include "rt/gpu/Painter.h"
+#include "rt/gpu/detail/Painter.h"
 
 namespace rt::gpu {
 
@@ -32,7 +32,7 @@ void Quad::fillCorners(Vertex (&corners)[4]) const {
     }
 }
 
-void Quad::render(Painter& painter) {
+void Quad::render(detail::Painter& painter) {
     Vertex corners[4];
     fillCorners(corners);
     painter.addQuad(nullptr, corners);

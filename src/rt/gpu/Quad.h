@@ -26,7 +26,7 @@ public:
     void setLocalSize(double width, double height);
 
     Rectangle bounds(const DisplayObject* targetSpace) const override;
-    void render(Painter& painter) override;
+    void render(detail::Painter& painter) override;
 
 protected:
     bool hitsContent(const Point& local) const override;

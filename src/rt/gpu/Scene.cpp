@@ -1,6 +1,10 @@
 #include "rt/gpu/Scene.h"
+#include "rt/app/detail/Native.h"
 #include "rt/gpu/ResizeEvent.h"
 #include "rt/gpu/Texture.h"
+#include "rt/gpu/detail/DeviceTextures.h"
+#include "rt/gpu/detail/Painter.h"
+#include "rt/gpu/detail/TouchProcessor.h"
 #if __has_include("rt/tween/Juggler.h")
 #include "rt/tween/Juggler.h"
 #define RT_GPU_HAS_JUGGLER 1
@@ -16,8 +20,8 @@ Scene::Scene(rt::app::Application& app)
     : _app(app),
       _stage(std::make_shared<Stage>(app.stageWidth(), app.stageHeight())),
       _viewPort{0, 0, double(app.stageWidth()), double(app.stageHeight())},
-      _painter(app.renderer()),
-      _touches(_stage) {
+      _painter(std::make_unique<detail::Painter>(rt::app::detail::Native::renderer(app))),
+      _touches(std::make_unique<detail::TouchProcessor>(_stage)) {
     _enterFrame = app.onEnterFrame([this](int elapsedMs) { advanceTime(elapsedMs / 1000.0); });
     _render = app.onRender([this] { render(); });
     _touch = app.onTouch([this](const rt::app::TouchPoint& point) { handleTouch(point); });
@@ -27,11 +31,13 @@ Scene::Scene(rt::app::Application& app)
 
 // The renderer's textures go with the application; the textures' bitmaps stay to make them again.
 Scene::~Scene() {
-    Texture::releaseAll();
+    detail::DeviceTextures::releaseAll();
     if (currentScene == this) currentScene = nullptr;
 }
 
 Scene* Scene::current() { return currentScene; }
+
+int Scene::drawCount() const { return _painter->drawCount(); }
 
 void Scene::start(std::shared_ptr<DisplayObject> root) {
     _root = root;
@@ -58,20 +64,20 @@ void Scene::advanceTime(double seconds) {
 }
 
 void Scene::render() {
-    SDL_Renderer* renderer = _app.renderer();
+    SDL_Renderer* renderer = rt::app::detail::Native::renderer(_app);
     if (_contextLost || !renderer) return;
     uint32_t color = _stage->color();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, 0xFF);
     SDL_RenderClear(renderer);
-    _painter.beginFrame(baseMatrix());
-    _painter.state().alpha = _stage->alpha();
-    if (_stage->visible()) _stage->render(_painter);
-    _painter.endFrame();
+    _painter->beginFrame(baseMatrix());
+    _painter->state().alpha = _stage->alpha();
+    if (_stage->visible()) _stage->render(*_painter);
+    _painter->endFrame();
 }
 
 void Scene::handleTouch(const rt::app::TouchPoint& point) {
-    _touches.process(point.id, point.phase, nativeToStage({point.x, point.y}));
+    _touches->process(point.id, point.phase, nativeToStage({point.x, point.y}));
 }
 
 void Scene::handleResize(int width, int height) {
@@ -84,7 +90,7 @@ void Scene::handleResize(int width, int height) {
 }
 
 void Scene::setContextLost(bool lost) {
-    if (_contextLost && !lost) Texture::releaseAll();
+    if (_contextLost && !lost) detail::DeviceTextures::releaseAll();
     _contextLost = lost;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 #include <memory>
 #include "rt/app/Application.h"
-#include "rt/gpu/Painter.h"
 #include "rt/gpu/Rectangle.h"
 #include "rt/gpu/Stage.h"
-#include "rt/gpu/TouchProcessor.h"
 
 namespace rt::gpu {
+
+namespace detail {
+class Painter;
+class TouchProcessor;
+}
 
 // The scene graph running in the application's window: the stage, the root object, the
 // viewport the stage is drawn into (native pixels), and the frame, touch and resize handling.
@@ -45,8 +48,8 @@ public:
     void setContextLost(bool lost);
     bool contextLost() const { return _contextLost; }
 
-    int drawCount() const { return _painter.drawCount(); }   // draw calls of the last frame
-    Painter& painter() { return _painter; }
+    int drawCount() const;                             // draw calls of the last frame
+    detail::Painter& painter() { return *_painter; }
 
 private:
     Matrix baseMatrix() const;
@@ -55,10 +58,10 @@ private:
     std::shared_ptr<Stage> _stage;
     std::shared_ptr<DisplayObject> _root;
     Rectangle _viewPort;
-    Painter _painter;
+    std::unique_ptr<detail::Painter> _painter;   // SDL's side stays out of this header
     bool _followsWindow = true;
     bool _contextLost = false;
-    TouchProcessor _touches;
+    std::unique_ptr<detail::TouchProcessor> _touches;
     rt::app::Subscription _enterFrame, _render, _touch, _resize;
 };
 

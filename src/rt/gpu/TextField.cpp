@@ -6,7 +6,7 @@
 #include "rt/draw/Rasterizer.h"
 #include "rt/draw/TextField.h"
 #include "rt/draw/TextFormat.h"
-#include "rt/gpu/Painter.h"
+#include "rt/gpu/detail/Painter.h"
 #include "rt/gpu/Texture.h"
 
 namespace rt::gpu {
@@ -95,7 +95,7 @@ Rectangle TextField::bounds(const DisplayObject* targetSpace) const {
     return getTransformationMatrix(targetSpace).transformBounds({0, 0, _width, _height});
 }
 
-void TextField::render(Painter& painter) {
+void TextField::render(detail::Painter& painter) {
     redraw();
     if (!_texture) return;
     float w = static_cast<float>(_texture->width()), h = static_cast<float>(_texture->height());

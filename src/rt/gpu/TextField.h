@@ -68,7 +68,7 @@ public:
     const std::shared_ptr<Texture>& texture() const;
 
     Rectangle bounds(const DisplayObject* targetSpace) const override;
-    void render(Painter& painter) override;
+    void render(detail::Painter& painter) override;
     void dispose() override;
 
 private:

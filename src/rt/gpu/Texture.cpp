@@ -1,28 +1,17 @@
 #include "rt/gpu/Texture.h"
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_set>
-#include <SDL.h>
 #include "rt/draw/ImageCodec.h"
+#include "rt/gpu/detail/DeviceTextures.h"
 
 namespace rt::gpu {
-
-namespace {
-
-// Roots holding an SDL texture, so all of them can let go when the renderer does.
-std::unordered_set<const Texture*>& liveTextures() {
-    static std::unordered_set<const Texture*> live;
-    return live;
-}
-
-}
 
 Texture::Texture(rt::draw::BitmapData bitmap)
     : _bitmap(std::move(bitmap)), _region{0, 0, static_cast<double>(_bitmap.width()), static_cast<double>(_bitmap.height())} {}
 
 Texture::Texture(std::shared_ptr<Texture> parent, const Rectangle& region) : _parent(std::move(parent)), _region(region) {}
 
-Texture::~Texture() { releaseSdl(); }
+Texture::~Texture() { detail::DeviceTextures::release(*this); }
 
 std::shared_ptr<Texture> Texture::fromBitmapData(rt::draw::BitmapData bitmap) {
     if (bitmap.empty()) throw std::runtime_error("cannot make a texture of an empty bitmap");
@@ -48,37 +37,10 @@ std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, c
 void Texture::dispose() {
     _disposed = true;
     if (isRegion()) return;
-    releaseSdl();
+    detail::DeviceTextures::release(*this);
     _bitmap = rt::draw::BitmapData();
 }
 
 bool Texture::disposed() const { return _disposed || (_parent && _parent->disposed()); }
-
-SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) const {
-    if (isRegion()) return root().sdlTexture(renderer);
-    if (_disposed || !renderer) return nullptr;
-    if (_sdl && _sdlOwner == renderer) return _sdl;
-    releaseSdl();
-    _sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, _bitmap.width(), _bitmap.height());
-    if (!_sdl) return nullptr;
-    SDL_UpdateTexture(_sdl, nullptr, _bitmap.pixels(), _bitmap.width() * 4);
-    SDL_SetTextureScaleMode(_sdl, SDL_ScaleModeLinear);
-    _sdlOwner = renderer;
-    liveTextures().insert(this);
-    return _sdl;
-}
-
-void Texture::releaseSdl() const {
-    if (!_sdl) return;
-    SDL_DestroyTexture(_sdl);
-    _sdl = nullptr;
-    _sdlOwner = nullptr;
-    liveTextures().erase(this);
-}
-
-void Texture::releaseAll() {
-    const auto live = liveTextures();
-    for (const Texture* texture : live) texture->releaseSdl();
-}
 
 }

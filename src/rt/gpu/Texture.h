@@ -6,14 +6,12 @@
 #include "rt/draw/BitmapData.h"
 #include "rt/gpu/Rectangle.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
-
 namespace rt::gpu {
 
-// Pixels the scene graph can draw, at scale 1: either a root texture that owns a bitmap and
-// the SDL texture made from it, or a region of another texture. Shared by std::shared_ptr.
-// A root keeps its bitmap so the SDL texture can be made again after a lost context.
+// Pixels the scene graph can draw, at scale 1: either a root texture that owns a bitmap (and,
+// while drawn, the renderer's texture made from it), or a region of another texture. Shared by
+// std::shared_ptr. A root keeps its bitmap so the renderer's texture can be made again after a
+// lost context.
 class Texture {
 public:
     static std::shared_ptr<Texture> fromBitmapData(rt::draw::BitmapData bitmap);    // throws on an empty bitmap
@@ -36,15 +34,9 @@ public:
     // The root's bitmap (empty once the root is disposed).
     const rt::draw::BitmapData& bitmapData() const { return root()._bitmap; }
 
-    // A root frees its SDL texture and bitmap; a region only stops drawing, its parent stays usable.
+    // A root frees its renderer texture and bitmap; a region only stops drawing, its parent stays usable.
     void dispose();
     bool disposed() const;                                        // this or its root was disposed
-
-    // The SDL texture to draw with, made on first use; null once disposed.
-    SDL_Texture* sdlTexture(SDL_Renderer* renderer) const;
-    // Frees every SDL texture; each is made again from its bitmap when next drawn. Used when the
-    // renderer goes away and after a lost context.
-    static void releaseAll();
 
 private:
     Texture(rt::draw::BitmapData bitmap);
@@ -54,9 +46,6 @@ private:
     std::shared_ptr<Texture> _parent;
     Rectangle _region;
     bool _disposed = false;
-    mutable SDL_Texture* _sdl = nullptr;
-    mutable SDL_Renderer* _sdlOwner = nullptr;
-    void releaseSdl() const;
 };
 
 }

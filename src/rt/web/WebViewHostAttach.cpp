@@ -3,6 +3,7 @@
 #include "rt/web/WebViewHost.h"
 
 #include "rt/app/Application.h"
+#include "rt/app/detail/Native.h"
 #include "rt/web/detail/GtkHost.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace rt::web {
 rt::app::Subscription WebViewHost::attach(rt::app::Application& application)
 {
     detail::GtkHost& gtk = detail::GtkHost::instance();
-    gtk.setParentWindow(application.window());
+    gtk.setParentWindow(rt::app::detail::Native::window(application));
     auto frames = std::make_shared<rt::app::Subscription>(application.onEnterFrame([this](int) { pump(); }));
     // Letting go of the window as well: views must not ask a destroyed window where it is.
     return rt::app::Subscription([&gtk, frames] {

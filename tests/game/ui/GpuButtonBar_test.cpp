@@ -2,6 +2,7 @@
 
 #include "game/GameScreen.h"
 #include "game/ui/GpuButtonBar.h"
+#include "game/LookChecks.h"
 #include "game/ui/GpuButtonTesting.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Texture.h"
@@ -155,8 +156,10 @@ TEST(GpuButtonBarLooks, Screenshots) {
                 ja ? std::vector<std::string>{"左", "右"} : std::vector<std::string>{"Left", "Right"},
                 ja ? std::vector<std::string>{"1スート", "2スート", "4スート"}
                    : std::vector<std::string>{"1 suit", "2 suits", "4 suits"}};
+            std::vector<std::shared_ptr<GpuButtonBar>> bars;
             for (int row = 0; row < 4; ++row) {
                 auto bar = GpuButtonBar::create();
+                bars.push_back(bar);
                 const auto& items = texts[row == 0 ? 0 : 1];
                 for (std::size_t i = 0; i < items.size(); ++i) bar->setItemText(int(i), items[i]);
                 bar->setFontSize(font);
@@ -173,7 +176,22 @@ TEST(GpuButtonBarLooks, Screenshots) {
                 bar->setY(m * 0.05 + row * font * 3);
                 stage.root->addChild(bar);
             }
-            stage.shoot("GpuButtonBar", std::to_string(w) + "x" + std::to_string(h) + "_" + lang);
+            const std::string name = std::to_string(w) + "x" + std::to_string(h) + "_" + lang;
+            stage.shoot("GpuButtonBar", name);
+            SCOPED_TRACE(name);
+            const auto shot = stage.harness.screenshot();
+            for (auto& bar : bars) {
+                looktest::expectOnScreenAndPainted(shot, *bar, 0.6);
+                // The selected segment's face differs from every other segment's, above the texts.
+                const auto r = looktest::box(*bar);
+                const double segment = r.width / bar->length();
+                auto face = [&](int n) { return shot.getPixel32(int(r.x + segment * (n + 0.5)), int(r.y + r.height * 0.15)); };
+                for (int n = 0; n < bar->length(); ++n) {
+                    if (n != bar->selectedIndex()) {
+                        EXPECT_FALSE(looktest::near(face(n), face(bar->selectedIndex()))) << n;
+                    }
+                }
+            }
         }
     }
     GameScreen::fontFace = "_ゴシック";

@@ -2,6 +2,7 @@
 
 #include "game/GameScreen.h"
 #include "game/ui/GpuButton.h"
+#include "game/LookChecks.h"
 #include "game/ui/GpuButtonTesting.h"
 #include "rt/gpu/Button.h"
 #include "rt/gpu/Texture.h"
@@ -156,8 +157,10 @@ TEST(GpuButtonLooks, Screenshots) {
             WidgetStage stage(w, h, lang);
             GameScreen::fontFace = lang == "ja" ? "M+ 1p regular" : "_arial";
             const double m = std::min(w, h);
+            std::vector<std::shared_ptr<GpuButton>> buttons;
             for (int i = 0; i < 5; ++i) {
                 auto b = GpuButton::create(looks[i].style);
+                buttons.push_back(b);
                 b->setText(lang == "ja" ? looks[i].ja : looks[i].en);
                 b->setWidth(m * 0.4);
                 b->setHeight(m * 0.1);
@@ -168,7 +171,21 @@ TEST(GpuButtonLooks, Screenshots) {
             }
             stage.frame();
             stage.harness.touchBegin(0, float(m * 0.25), float(m * 0.25));
-            stage.shoot("GpuButton", std::to_string(w) + "x" + std::to_string(h) + "_" + lang);
+            const std::string name = std::to_string(w) + "x" + std::to_string(h) + "_" + lang;
+            stage.shoot("GpuButton", name);
+            SCOPED_TRACE(name);
+            const auto shot = stage.harness.screenshot();
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                looktest::expectOnScreenAndPainted(shot, *buttons[i]);
+                if (i != 1) looktest::expectCaptionInside(shot, *buttons[i]);   // dark ink on light faces
+            }
+            // The held one shows its pressed face, not the released one its neighbour shows.
+            auto face = [&](GpuButton& b) {
+                const auto r = looktest::box(b);
+                return shot.getPixel32(int(r.x + r.width / 2), int(r.y + r.height * 0.15));   // above the caption
+            };
+            EXPECT_FALSE(looktest::near(face(*buttons[0]), face(*buttons[1])));
+            EXPECT_TRUE(looktest::near(face(*buttons[0]), face(*buttons[2])));
         }
     }
     GameScreen::fontFace = "_ゴシック";

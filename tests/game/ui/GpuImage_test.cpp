@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/LookChecks.h"
 #include "game/ui/GpuButtonTesting.h"
 #include "game/ui/GpuImage.h"
 #include "rt/gpu/Button.h"
@@ -100,8 +101,10 @@ TEST(GpuImageLooks, Screenshots) {
     for (auto [w, h] : {std::pair{320, 480}, std::pair{768, 1024}}) {
         WidgetStage stage(w, h);
         const double m = std::min(w, h);
+        std::vector<std::shared_ptr<GpuImage>> images;
         for (int i = 0; i < 2; ++i) {
             auto image = GpuImage::create();
+            images.push_back(image);
             image->loadFromBitmapData(preview(m * 0.2, m * 0.3));
             image->setX(m * 0.05 + i * m * 0.3);
             image->setY(m * 0.05);
@@ -109,6 +112,12 @@ TEST(GpuImageLooks, Screenshots) {
         }
         stage.harness.touchBegin(0, float(m * 0.45), float(m * 0.2));   // the second one held
         stage.shoot("GpuImage", std::to_string(w) + "x" + std::to_string(h));
+        const auto shot = stage.harness.screenshot();
+        for (auto& image : images) looktest::expectOnScreenAndPainted(shot, *image, 0.5);
+        // The held picture looks pressed: not the same pixels as its released twin.
+        const auto released = looktest::box(*images[0]), held = looktest::box(*images[1]);
+        EXPECT_GT(looktest::differingPixels(shot, released, int(held.x - released.x), int(held.y - released.y)),
+                  released.width * released.height * 0.1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/LookChecks.h"
 #include "game/ui/GpuButtonTesting.h"
 #include "game/ui/GpuRadioButton.h"
 #include "rt/gpu/Image.h"
@@ -117,8 +118,10 @@ TEST(GpuRadioButtonLooks, Screenshots) {
     for (auto [w, h] : {std::pair{320, 480}, std::pair{768, 1024}}) {
         WidgetStage stage(w, h);
         const double m = std::min(w, h);
+        std::vector<std::shared_ptr<GpuRadioButton>> buttons;
         for (int i = 0; i < 3; ++i) {
             auto button = GpuRadioButton::create(i == 2 ? m * 0.15 : GpuRadioButton::DEFAULT_SIZE * m / 320);
+            buttons.push_back(button);
             button->setX(m * 0.05 + i * m * 0.2);
             button->setY(m * 0.05);
             button->groupId = i;
@@ -126,6 +129,15 @@ TEST(GpuRadioButtonLooks, Screenshots) {
             stage.root->addChild(button);
         }
         stage.shoot("GpuRadioButton", std::to_string(w) + "x" + std::to_string(h));
+        const auto shot = stage.harness.screenshot();
+        // Round buttons fill a good part of their box; a selected one shows its mark in the middle.
+        auto centre = [&](GpuRadioButton& b) {
+            const auto r = looktest::box(b);
+            return shot.getPixel32(int(r.x + r.width / 2), int(r.y + r.height / 2));
+        };
+        for (auto& b : buttons) looktest::expectOnScreenAndPainted(shot, *b, 0.5);
+        EXPECT_FALSE(looktest::near(centre(*buttons[0]), centre(*buttons[1]))) << w;
+        EXPECT_TRUE(looktest::near(centre(*buttons[1]), centre(*buttons[2]))) << w;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/LookChecks.h"
 #include "game/ui/GpuButtonTesting.h"
 #include "game/ui/GpuSlider.h"
 #include "rt/gpu/Image.h"
@@ -157,8 +158,10 @@ TEST(GpuSliderLooks, Screenshots) {
         WidgetStage stage(w, h);
         const double m = std::min(w, h);
         const double positions[] = {0, 0.3, 1};
+        std::vector<std::shared_ptr<GpuSlider>> sliders;
         for (int i = 0; i < 3; ++i) {
             auto slider = GpuSlider::create();
+            sliders.push_back(slider);
             slider->setWidth(m * 0.8);
             slider->setHeight(int(m * 0.045 * 1.714285714285714));
             slider->setPosition(positions[i]);
@@ -167,6 +170,18 @@ TEST(GpuSliderLooks, Screenshots) {
             stage.root->addChild(slider);
         }
         stage.shoot("GpuSlider", std::to_string(w) + "x" + std::to_string(h));
+        const auto shot = stage.harness.screenshot();
+        // Each thumb shows whole on its bar, further right the higher the position.
+        double lastX = -1;
+        for (auto& slider : sliders) {
+            looktest::expectOnScreenAndPainted(shot, *slider, 0.5);
+            const auto bar = looktest::box(*slider), thumb = looktest::box(*slider->thumb());
+            looktest::expectOnScreenAndPainted(shot, *slider->thumb(), 0.6);
+            EXPECT_GE(thumb.x, bar.x - 1);
+            EXPECT_LE(thumb.x + thumb.width, bar.x + bar.width + 1);
+            EXPECT_GT(thumb.x, lastX);
+            lastX = thumb.x;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameScreen.h"
+#include "game/LookChecks.h"
 #include "game/ui/GpuButtonTesting.h"
 #include "game/ui/GpuToggleSwitch.h"
 #include "rt/gpu/Image.h"
@@ -145,8 +146,10 @@ TEST(GpuToggleSwitchLooks, Screenshots) {
             WidgetStage stage(w, h, lang);
             GameScreen::fontFace = lang == "ja" ? "M+ 1p regular" : "_arial";
             const double font = std::min(w, h) * 0.05;
+            std::vector<std::shared_ptr<GpuToggleSwitch>> toggles;
             for (int i = 0; i < 2; ++i) {
                 auto toggle = GpuToggleSwitch::create();
+                toggles.push_back(toggle);
                 toggle->setFontSize(font);
                 toggle->setHeight(int(font * 1.714285714285714));
                 toggle->setWidth(font * 5);
@@ -155,7 +158,14 @@ TEST(GpuToggleSwitchLooks, Screenshots) {
                 toggle->setY(font + i * font * 3);
                 stage.root->addChild(toggle);
             }
-            stage.shoot("GpuToggleSwitch", std::to_string(w) + "x" + std::to_string(h) + "_" + lang);
+            const std::string name = std::to_string(w) + "x" + std::to_string(h) + "_" + lang;
+            stage.shoot("GpuToggleSwitch", name);
+            SCOPED_TRACE(name);
+            const auto shot = stage.harness.screenshot();
+            for (auto& toggle : toggles) looktest::expectOnScreenAndPainted(shot, *toggle, 0.6);
+            // On and off read apart: the same box shows different pixels.
+            const auto off = looktest::box(*toggles[0]), on = looktest::box(*toggles[1]);
+            EXPECT_GT(looktest::differingPixels(shot, off, int(on.x - off.x), int(on.y - off.y)), off.width * off.height * 0.2);
         }
     }
     GameScreen::fontFace = "_ゴシック";

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/QuorvaneGpuEvent.h"
+#include "game/LookChecks.h"
 #include "game/ui/GpuButtonTesting.h"
 #include "game/ui/GpuToolbar.h"
 #include "general/CGUtil.h"
@@ -294,6 +295,13 @@ TEST(GpuToolbarLooks, Screenshots) {
         bar->setMarginVert(4);
         bar->rebuild();
         stage.shoot("GpuToolbar", s.name);
+        SCOPED_TRACE(s.name);
+        const auto shot = stage.harness.screenshot();
+        // The bar lies along its screen edge, every button whole on the screen and painted.
+        const auto r = looktest::box(*bar);
+        const double edge = s.align == GpuToolbar::ALIGN_BOTTOM ? r.y + r.height : r.x + r.width;
+        EXPECT_NEAR(edge, s.align == GpuToolbar::ALIGN_BOTTOM ? s.h : s.w, 1);
+        for (int i = 0; i < bar->length(); ++i) looktest::expectOnScreenAndPainted(shot, *bar->getItem(i), 0.4);
         bar->finalize();
     }
 }

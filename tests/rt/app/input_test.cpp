@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HeadlessApp.h"
+#include "rt/app/detail/Native.h"
 
 using rt::app::KeyEvent;
 using rt::app::TouchPhase;
@@ -133,6 +134,6 @@ TEST_F(Input, ResizeChangesTheStageAndTellsListenersOnce) {
     EXPECT_EQ(app.stageWidth(), 640);
     EXPECT_EQ(app.stageHeight(), 360);
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(app.renderer(), &w, &h);
+    SDL_GetRendererOutputSize(rt::app::detail::Native::renderer(app), &w, &h);
     EXPECT_EQ(std::pair(w, h), std::pair(640, 360));
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "rt/app/DeviceLanguage.h"
+#include "rt/app/detail/DeviceLanguage.h"
 
-using rt::app::DeviceLanguage;
+using rt::app::detail::DeviceLanguage;
 
 TEST(DeviceLanguage, JapaneseLocalesGiveJaEverythingElseEn) {
     const std::pair<const char*, const char*> cases[] = {

@@ -1,12 +1,15 @@
 #include <SDL.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "HeadlessApp.h"
+#include "rt/app/detail/Native.h"
 
 class Lifecycle : public testing::Test, public HeadlessApp {
 protected:
@@ -63,6 +66,30 @@ TEST_P(Signals, AreTheApplicationSentToTheBackground) {
 
 INSTANTIATE_TEST_SUITE_P(TermAndInt, Signals, testing::Values(SIGTERM, SIGINT));
 
+namespace {
+
+// A SIGTERM that arrives while SDL starts up, before the window exists: SDL reads its first hint
+// there, and the hint callback raises the signal.
+int terminatedWhileStarting() {
+    SDL_AddHintCallback(
+        SDL_HINT_NO_SIGNAL_HANDLERS, [](void*, const char*, const char*, const char* value) {
+            if (value) std::raise(SIGTERM);
+        },
+        nullptr);
+    HeadlessApp started;
+    bool deactivated = false;
+    auto listener = started.app.onDeactivate([&] { deactivated = true; });
+    started.app.step(16);
+    return deactivated && started.app.exiting() ? 0 : 1;
+}
+
+}
+
+TEST(StartUp, ASigtermWhileSdlStartsSendsTheApplicationToTheBackground) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(terminatedWhileStarting()), testing::ExitedWithCode(0), "");
+}
+
 TEST_F(Lifecycle, RunLoopsUntilExitAndReturnsTheCode) {
     int frames = 0;
     auto counter = app.onEnterFrame([&](int) {
@@ -92,7 +119,7 @@ TEST(Device, FactsOfAHeadlessApplication) {
     EXPECT_EQ(app.language(), "ja");
     EXPECT_EQ(app.applicationId(), "com.quorvane.spider");
     EXPECT_EQ(app.version(), SPIDER_APP_VERSION);
-    EXPECT_NE(app.renderer(), nullptr);
+    EXPECT_NE(rt::app::detail::Native::renderer(app), nullptr);
     rt::app::Options second;
     second.headless = true;
     EXPECT_THROW(rt::app::Application{second}, std::runtime_error);
@@ -124,4 +151,22 @@ TEST(Device, WithoutADisplayTheErrorIsOneLine) {
     if (message.empty()) GTEST_SKIP() << "this machine has a display without X11 or Wayland";
     EXPECT_TRUE(message.starts_with("no display: ")) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos);
+}
+
+// Nothing but our own line reaches the terminal: no window system that the environment does not
+// name is probed, so none adds its complaints (Wayland's about XDG_RUNTIME_DIR, for one).
+TEST(Device, AnUnreachableDisplayPrintsOneLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto start = [] {
+        setenv("DISPLAY", ":97", 1);   // no X server listens there
+        for (const char* var : {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}) unsetenv(var);
+        try {
+            rt::app::Application app;
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            std::exit(1);
+        }
+        std::exit(0);
+    };
+    EXPECT_EXIT(start(), testing::ExitedWithCode(1), testing::MatchesRegex("no display: [^\n]*\n"));
 }

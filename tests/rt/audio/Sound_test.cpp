@@ -223,3 +223,21 @@ TEST_F(SoundTest, ABadBlockIsAnErrorAndEndsTheChannel) {
         EXPECT_EQ(completion.count, 1);
     }
 }
+
+TEST_F(SoundTest, AThrowingProviderEndsOnlyItsOwnChannel) {
+    int steadyRequests = 0;
+    SampleSound failing([](SampleDataEvent&) { throw std::runtime_error("provider failed"); });
+    SampleSound steady([&steadyRequests](SampleDataEvent& event) {
+        ++steadyRequests;
+        event.data().resize(event.data().size() + 4096 * 2, 0.1f);
+    });
+    auto failed = failing.play();   // first in line
+    auto fine = steady.play();
+    Completion failedDone(*failed);
+    EXPECT_THROW(Mixer::instance().pump(STEP_MS), std::runtime_error);
+    EXPECT_GT(steadyRequests, 0);   // fed in the same pump
+    EXPECT_NO_THROW(Mixer::instance().pump(STEP_MS));
+    EXPECT_EQ(failedDone.count, 1);
+    EXPECT_TRUE(fine->playing());
+    EXPECT_EQ(Mixer::instance().playingCount(), 1u);
+}

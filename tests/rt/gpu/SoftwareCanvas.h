@@ -1,9 +1,9 @@
 #pragma once
 #include <stdexcept>
 #include <SDL.h>
-#include "rt/gpu/Painter.h"
 #include "rt/gpu/Stage.h"
-#include "rt/gpu/Texture.h"
+#include "rt/gpu/detail/DeviceTextures.h"
+#include "rt/gpu/detail/Painter.h"
 
 // An SDL software renderer drawing into a memory surface, so scene-graph pictures can be read
 // back pixel by pixel without a window.
@@ -16,7 +16,7 @@ public:
         if (!_renderer) throw std::runtime_error(SDL_GetError());
     }
     ~SoftwareCanvas() {
-        rt::gpu::Texture::releaseAll();   // the renderer takes its textures with it
+        rt::gpu::detail::DeviceTextures::releaseAll();   // the renderer takes its textures with it
         SDL_DestroyRenderer(_renderer);
         SDL_FreeSurface(_surface);
     }
@@ -42,10 +42,10 @@ public:
         return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
     }
 
-    rt::gpu::Painter& painter() { return _painter; }
+    rt::gpu::detail::Painter& painter() { return _painter; }
 
 private:
     SDL_Surface* _surface;
     SDL_Renderer* _renderer;
-    rt::gpu::Painter _painter;
+    rt::gpu::detail::Painter _painter;
 };

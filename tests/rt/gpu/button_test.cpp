@@ -8,7 +8,7 @@
 #include "rt/gpu/Stage.h"
 #include "rt/gpu/TextField.h"
 #include "rt/gpu/Texture.h"
-#include "rt/gpu/TouchProcessor.h"
+#include "rt/gpu/detail/TouchProcessor.h"
 
 using namespace rt::gpu;
 
@@ -31,7 +31,7 @@ struct ButtonScene {
     std::shared_ptr<Stage> stage = std::make_shared<Stage>(200, 200);
     std::shared_ptr<Sprite> panel = std::make_shared<Sprite>();
     std::shared_ptr<Button> button;
-    TouchProcessor touches{stage};
+    detail::TouchProcessor touches{stage};
     int triggered = 0;
 
     explicit ButtonScene(std::shared_ptr<Texture> down = nullptr)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "AllocationCounter.h"
 #include "rt/gpu/EventDispatcher.h"
 #include "rt/gpu/Sprite.h"
 
@@ -126,4 +127,59 @@ TEST(EventDispatch, AnObjectReleasedByItsOwnListenerSurvivesTheDispatch) {
     leaf->dispatchEventWith("ping");
     EXPECT_TRUE(laterRan);
     EXPECT_TRUE(watch.expired());
+}
+
+TEST(EventDispatch, EveryListenerRemovedMidDispatchStopsAndTheObjectTakesNewOnes) {
+    EventDispatcher dispatcher;
+    std::string order;
+    dispatcher.addEventListener("ping", [&](Event&) {
+        order += "a";
+        dispatcher.removeEventListeners();
+        EXPECT_FALSE(dispatcher.hasEventListener("ping"));
+        dispatcher.addEventListener("ping", [&](Event&) { order += "n"; });
+    });
+    dispatcher.addEventListener("ping", [&](Event&) { order += "b"; });
+    dispatcher.addEventListener("pong", [&](Event&) { order += "p"; });
+    dispatcher.dispatchEventWith("ping");
+    EXPECT_EQ(order, "a");
+    EXPECT_TRUE(dispatcher.hasEventListener("ping"));
+    EXPECT_FALSE(dispatcher.hasEventListener("pong"));
+    dispatcher.dispatchEventWith("ping");
+    dispatcher.dispatchEventWith("pong");
+    EXPECT_EQ(order, "an");
+}
+
+TEST(EventDispatch, ANestedDispatchOfTheSameEventKeepsTheOuterWalkIntact) {
+    EventDispatcher dispatcher;
+    std::string order;
+    EventDispatcher::ListenerPtr second;
+    int depth = 0;
+    dispatcher.addEventListener("ping", [&](Event&) {
+        order += "a";
+        if (depth++ == 0) {
+            dispatcher.dispatchEventWith("ping");   // runs a and b; b removes itself inside
+            dispatcher.addEventListener("ping", [&](Event&) { order += "c"; });
+        }
+    });
+    second = dispatcher.addEventListener("ping", [&](Event&) {
+        order += "b";
+        dispatcher.removeEventListener("ping", second);
+    });
+    dispatcher.dispatchEventWith("ping");
+    EXPECT_EQ(order, "aab");   // the outer walk skips b, removed by the inner one, and not yet c
+    dispatcher.dispatchEventWith("ping");
+    EXPECT_EQ(order, "aabac");
+}
+
+TEST(EventDispatch, DispatchingToListenersAllocatesNothing) {
+    Chain chain;
+    int runs = 0;
+    for (auto* node : {chain.root.get(), chain.middle.get(), chain.leaf.get()})
+        for (int i = 0; i < 3; ++i) node->addEventListener("ping", [&](Event&) { ++runs; });
+    Event plain("ping"), bubbling("ping", true);
+    chain.leaf->dispatchEvent(bubbling);   // warms up whatever a first dispatch may keep
+    alloccount::CountAllocations count;
+    for (int i = 0; i < 100; ++i) chain.leaf->dispatchEvent(plain);
+    EXPECT_EQ(count.count(), 0);
+    EXPECT_EQ(runs, 9 + 300);
 }

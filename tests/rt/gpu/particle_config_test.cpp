@@ -41,8 +41,8 @@ TEST(ParticleConfig, MissingElementsKeepDefaults) {
     EXPECT_EQ(c.emitterType, ParticleConfig::EmitterType::Gravity);
     EXPECT_EQ(c.startColor, (ParticleColor{0.5f, 1, 1, 1}));   // only the given channel changes
     EXPECT_EQ(c.finishColorVariance, ParticleColor{});
-    EXPECT_EQ(c.blendFuncSource, rt::gpu::Painter::FACTOR_SRC_ALPHA);
-    EXPECT_EQ(c.blendFuncDestination, rt::gpu::Painter::FACTOR_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(c.blendFuncSource, rt::gpu::BlendFactor::SRC_ALPHA);
+    EXPECT_EQ(c.blendFuncDestination, rt::gpu::BlendFactor::ONE_MINUS_SRC_ALPHA);
     EXPECT_TRUE(c.textureName.empty());
 }
 

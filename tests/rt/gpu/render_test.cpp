@@ -129,14 +129,14 @@ TEST(Render, ParticleBlendFactorsMapToTheNearestMode) {
         BlendMode expected;
     };
     const Case cases[] = {
-        {Painter::FACTOR_SRC_ALPHA, Painter::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::Normal},
-        {Painter::FACTOR_ONE, Painter::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::Normal},
-        {Painter::FACTOR_SRC_ALPHA, Painter::FACTOR_ONE, BlendMode::Add},
-        {Painter::FACTOR_ONE, Painter::FACTOR_ONE, BlendMode::Add},
-        {Painter::FACTOR_DST_COLOR, Painter::FACTOR_ZERO, BlendMode::Modulate},
-        {Painter::FACTOR_DST_COLOR, Painter::FACTOR_ONE_MINUS_SRC_ALPHA, BlendMode::Multiply},
-        {Painter::FACTOR_ONE, Painter::FACTOR_ZERO, BlendMode::None},
+        {BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA, BlendMode::Normal},
+        {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA, BlendMode::Normal},
+        {BlendFactor::SRC_ALPHA, BlendFactor::ONE, BlendMode::Add},
+        {BlendFactor::ONE, BlendFactor::ONE, BlendMode::Add},
+        {BlendFactor::DST_COLOR, BlendFactor::ZERO, BlendMode::Modulate},
+        {BlendFactor::DST_COLOR, BlendFactor::ONE_MINUS_SRC_ALPHA, BlendMode::Multiply},
+        {BlendFactor::ONE, BlendFactor::ZERO, BlendMode::None},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Painter::blendModeForFactors(c.source, c.destination), c.expected) << c.source << "/" << c.destination;
+        EXPECT_EQ(blendModeForFactors(c.source, c.destination), c.expected) << c.source << "/" << c.destination;
 }

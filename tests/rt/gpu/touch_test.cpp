@@ -3,7 +3,7 @@
 #include "rt/gpu/Sprite.h"
 #include "rt/gpu/Stage.h"
 #include "rt/gpu/TouchEvent.h"
-#include "rt/gpu/TouchProcessor.h"
+#include "rt/gpu/detail/TouchProcessor.h"
 
 using namespace rt::gpu;
 
@@ -21,7 +21,7 @@ struct TouchScene {
     std::shared_ptr<Sprite> holder = std::make_shared<Sprite>();
     std::shared_ptr<Quad> left = std::make_shared<Quad>(100, 100);
     std::shared_ptr<Quad> right = std::make_shared<Quad>(100, 100);
-    TouchProcessor touches{stage};
+    detail::TouchProcessor touches{stage};
     std::vector<Recorded> onLeft;
     int onRight = 0;
     int onHolder = 0;

@@ -1,6 +1,7 @@
 #include "rt/web/WebViewHost.h"
 
 #include "rt/app/Application.h"
+#include "rt/app/detail/Native.h"
 #include "rt/web/detail/GtkHost.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST(WebViewHostAttach, PumpsOnEveryFrameUntilCancelled)
     WebViewHost& host = WebViewHost::instance();
 
     rt::app::Subscription attached = host.attach(application);
-    EXPECT_EQ(rt::web::detail::GtkHost::instance().parentWindow(), application.window());
+    EXPECT_EQ(rt::web::detail::GtkHost::instance().parentWindow(), rt::app::detail::Native::window(application));
     int ran = 0;
     host.post([&] { ++ran; });
     application.step(16);

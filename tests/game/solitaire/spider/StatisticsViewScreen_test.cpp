@@ -21,19 +21,15 @@
 #include "rt/store/LocalStore.h"
 #include "rt/tween/Juggler.h"
 #include "support/TestPaths.h"
+#include "ScreenTesting.h"
 
 namespace {
 
 using sheettest::LaterKeyListener;
 using sheettest::SheetStage;
 
-// Gives the screen the game's atlas, as the running game does.
-struct GameAtlas : ComMobileSolitaire {
-    static void use() {
-        const auto dir = testpaths::assetDir();
-        _textureAtlas = rt::gpu::TextureAtlas::fromFiles(dir / "texture_s.png", dir / "texture_s.xml");
-    }
-};
+using screentest::GameAtlas;
+using screentest::Look;
 
 constexpr double JAN_2025 = 1735700000000;   // 2025-01-01, give or take a day
 constexpr double DAY = 86400000;
@@ -281,12 +277,6 @@ TEST_F(StatisticsViewScreenTest, RotatingRebuildsOnTheSameSuit) {
 }
 
 // The screen as a player sees it: phone and tablet, both languages, with entries on screen.
-struct Look {
-    const char* name;
-    int width, height;
-    const char* language;
-};
-
 class StatisticsViewLookTest : public StatisticsViewScreenTest, public ::testing::WithParamInterface<Look> {
 protected:
     StatisticsViewLookTest() : StatisticsViewScreenTest(GetParam().width, GetParam().height, GetParam().language) {}
@@ -325,9 +315,6 @@ TEST_P(StatisticsViewLookTest, ShowsTheRecordsOnTheBrownBackground) {
     EXPECT_LE(bottomRow.bounds(nullptr).y + bottomRow.bounds(nullptr).height, look.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, StatisticsViewLookTest,
-                         ::testing::Values(Look{"phone_en", 360, 640, "en"}, Look{"phone_ja", 360, 640, "ja"},
-                                           Look{"tablet_en", 768, 1024, "en"}, Look{"tablet_ja", 768, 1024, "ja"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, StatisticsViewLookTest, screentest::looks(), screentest::lookName);
 
 }

@@ -1,0 +1,142 @@
+#include "rt/gpu/detail/Painter.h"
+#include "rt/gpu/detail/DeviceTextures.h"
+#include <algorithm>
+#include <cmath>
+#include "rt/gpu/DisplayObject.h"
+#include "rt/gpu/Texture.h"
+
+namespace rt::gpu::detail {
+
+SDL_BlendMode Painter::sdlBlendMode(BlendMode mode) {
+    switch (mode) {
+    case BlendMode::Add: return SDL_BLENDMODE_ADD;
+    case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+    case BlendMode::Modulate: return SDL_BLENDMODE_MOD;
+    case BlendMode::None: return SDL_BLENDMODE_NONE;
+    default: return SDL_BLENDMODE_BLEND;
+    }
+}
+
+Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
+    _states.reserve(32);
+    _vertices.reserve(4096);
+    _indices.reserve(6144);
+    _states.emplace_back();
+}
+
+void Painter::beginFrame(const Matrix& base) {
+    _states.clear();
+    _states.push_back(State{base});
+    _clips.clear();
+    _vertices.clear();
+    _indices.clear();
+    _batchTexture = nullptr;
+    _drawCount = 0;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void Painter::endFrame() {
+    flush();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void Painter::pushState() { _states.push_back(_states.back()); }
+
+void Painter::popState() {
+    if (_states.size() > 1) _states.pop_back();
+}
+
+void Painter::prepareFor(const DisplayObject& object) {
+    State& s = state();
+    s.matrix = object.transformationMatrix().then(s.matrix);
+    s.alpha *= object.alpha();
+    if (object.blendMode() != BlendMode::Auto) s.blendMode = object.blendMode();
+}
+
+void Painter::pushClipRect(const Rectangle& local) {
+    Rectangle screen = state().matrix.transformBounds(local);
+    int left = static_cast<int>(std::floor(screen.x)), top = static_cast<int>(std::floor(screen.y));
+    SDL_Rect rect{left, top, static_cast<int>(std::ceil(screen.right())) - left, static_cast<int>(std::ceil(screen.bottom())) - top};
+    if (!_clips.empty() && !SDL_IntersectRect(&rect, &_clips.back(), &rect)) rect = {0, 0, 0, 0};
+    flush();
+    _clips.push_back(rect);
+    if (!clippedAway()) SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+void Painter::popClipRect() {
+    if (_clips.empty()) return;
+    flush();
+    _clips.pop_back();
+    SDL_RenderSetClipRect(_renderer, _clips.empty() ? nullptr : &_clips.back());
+}
+
+bool Painter::clippedAway() const { return !_clips.empty() && (_clips.back().w <= 0 || _clips.back().h <= 0); }
+
+void Painter::addQuad(const Texture* texture, const Vertex (&corners)[4]) {
+    // The software renderer turns a textured pair of triangles that share the top-left corner
+    // into a rectangle copy, many times faster than rasterising; for plain colour the same
+    // conversion is slower than filling the two triangles, which share the right diagonal instead.
+    static constexpr int TEXTURED_INDICES[6] = {0, 1, 3, 0, 3, 2};
+    static constexpr int PLAIN_INDICES[6] = {0, 1, 2, 1, 3, 2};
+    addTriangles(texture, corners, texture ? TEXTURED_INDICES : PLAIN_INDICES);
+}
+
+void Painter::addTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+    if (clippedAway()) return;
+    SDL_Texture* sdl = nullptr;
+    Rectangle uv;
+    if (!resolve(texture, sdl, uv)) return;
+    prepareBatch(sdl, sdlBlendMode(state().blendMode));
+    int base = static_cast<int>(_vertices.size());
+    for (const Vertex& v : vertices) {
+        _vertices.push_back(toScreen(v, uv));
+        _batchOpaque = _batchOpaque && _vertices.back().color.a == 0xFF;
+    }
+    for (int index : indices) _indices.push_back(base + index);
+}
+
+bool Painter::resolve(const Texture* texture, SDL_Texture*& sdl, Rectangle& uv) {
+    uv = {0, 0, 1, 1};
+    if (!texture) return true;
+    if (texture->disposed()) return false;
+    sdl = DeviceTextures::of(*texture, _renderer);
+    if (!sdl) return false;
+    const Texture& root = texture->root();
+    const Rectangle& r = texture->region();
+    uv = {r.x / root.width(), r.y / root.height(), r.width / root.width(), r.height / root.height()};
+    return true;
+}
+
+void Painter::prepareBatch(SDL_Texture* texture, SDL_BlendMode blend) {
+    if (texture != _batchTexture || blend != _batchBlend) flush();
+    if (_indices.empty()) _batchOpaque = true;
+    _batchTexture = texture;
+    _batchBlend = blend;
+}
+
+SDL_Vertex Painter::toScreen(const Vertex& v, const Rectangle& uv) const {
+    const State& s = _states.back();
+    Point p = s.matrix.transform({v.x, v.y});
+    auto channel = [&](int shift, double factor) {
+        return static_cast<Uint8>(std::lround(((v.color >> shift) & 0xFF) * std::clamp(factor, 0.0, 1.0)));
+    };
+    SDL_Vertex out;
+    out.position = {static_cast<float>(p.x), static_cast<float>(p.y)};
+    out.color = {channel(16, s.tint[0]), channel(8, s.tint[1]), channel(0, s.tint[2]), channel(24, s.alpha)};
+    out.tex_coord = {static_cast<float>(uv.x + v.u * uv.width), static_cast<float>(uv.y + v.v * uv.height)};
+    return out;
+}
+
+void Painter::flush() {
+    if (_indices.empty()) return;
+    if (_batchTexture) SDL_SetTextureBlendMode(_batchTexture, _batchBlend);
+    // Opaque plain colour blends to itself; without blending the renderer fills memory directly.
+    else SDL_SetRenderDrawBlendMode(_renderer, _batchOpaque && _batchBlend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : _batchBlend);
+    SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
+                       _indices.data(), static_cast<int>(_indices.size()));
+    ++_drawCount;
+    _vertices.clear();
+    _indices.clear();
+}
+
+}
