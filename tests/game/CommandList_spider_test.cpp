@@ -58,9 +58,9 @@ TEST_F(SpiderListTest, FirstUpdateClearsTheOverlayAndResizesWaitForTheTable) {
     EXPECT_FALSE(list.scrSizeChangeable);
     frames(1);
     EXPECT_TRUE(list.scrSizeChangeable) << "once the table background stands";
-    frames(2);
-    EXPECT_EQ(spider->currentStep(), ComSpiderSolitaire::STEP_IDLE);
-    EXPECT_EQ(savedRecord(), "") << "no game in play";
+    frames(3);
+    EXPECT_EQ(spider->storedStep(), ComSpiderSolitaire::STEP_STARTGAME) << "a new game is dealt";
+    EXPECT_EQ(savedRecord(), "");
 }
 
 TEST_F(SpiderListTest, StoredGameSurvivesStartAndSave) {
@@ -76,18 +76,23 @@ TEST_F(SpiderListTest, StoredGameSurvivesStartAndSave) {
         list.playStatus = stored;
     }
     EXPECT_EQ(frame + 1, 10) << "taken up at the game's prepare-stage step";
+    EXPECT_EQ(spider->playStatus(), "<status time=\"5\" moves=\"2\" />\n<code>x</code>\n<card id=\"3\" />\n")
+        << "kept while the game starts";
+    list.update(16);
+    EXPECT_EQ(spider->currentStep(), ComSpiderSolitaire::STEP_MAIN) << "the next frame starts the game";
     EXPECT_EQ(spider->playing(), ComSpiderSolitaire::PLAYING_PLAY);
     EXPECT_EQ(list.playStatus, "") << "taken up";
     EXPECT_EQ(savedRecord(), "<status time=\"5\" moves=\"2\" />\n<code>x</code>\n<card id=\"3\" />\n");
 }
 
-TEST_F(SpiderListTest, UnusableStoredGameGivesNoGame) {
+TEST_F(SpiderListTest, UnusableStoredGameGivesANewDeal) {
     for (const char* stored : {"not xml", "<data><card id=\"1\" /></data>", "<save><status /></save>"}) {
         CommandList fresh;
         ComSpiderSolitaire com(&fresh);
         fresh.playStatus = stored;
         for (int i = 0; i < 6; ++i) com.update();
-        EXPECT_EQ(com.currentStep(), ComSpiderSolitaire::STEP_IDLE) << stored;
+        EXPECT_EQ(com.storedStep(), ComSpiderSolitaire::STEP_STARTGAME) << stored << ": a new game is dealt";
+        EXPECT_EQ(com.cards().size(), 104u) << stored;
         EXPECT_EQ(com.playStatus(), "") << stored;
         EXPECT_EQ(fresh.playStatus, "") << stored;
     }

@@ -695,6 +695,7 @@ void ComMobileSolitaire::onCardTouch(rt::gpu::Event& event) {
     if (touch->phase() == rt::gpu::TouchPhase::Ended) {
         CardPtr card;
         if (const auto location = touchedCardLocation(touch->target().get(), card)) touchEndCard(*location);
+        else releaseDragCards();
         // The holding finger is gone whatever it ended on: nothing else could let go of the cards.
         _dragCards.clear();
         _dragTouchId = -1;

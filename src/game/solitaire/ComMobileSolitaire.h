@@ -225,10 +225,14 @@ public:
     std::optional<double> layoutNumber(const std::string& key) const;
 
 protected:
+    // Drops every running tween without its end: cards stay where they are and no step is set.
+    void stopTweens();
     // --- card touch hooks ---
     virtual void touchBeginCard(const GpuSolitaireCardLocation& location);
     virtual void draggingCard();
     virtual void touchEndCard(const GpuSolitaireCardLocation& location);
+    // The holding finger lifted off every card: by default the held cards go back.
+    virtual void releaseDragCards() { cancelDragCards(); }
     // --- layer touch hooks: true when the touch is used up ---
     virtual bool touchBeginBase(rt::gpu::Point point);
     virtual bool touchMoveBase(rt::gpu::Point point);
@@ -310,7 +314,6 @@ private:
     void prepareCounter(const CounterSpec& spec);
     void addImageUIFromLayout(const std::string& name, const std::string& texture);
     void onTweenCompleted(rt::tween::Tween* tween);
-    void stopTweens();
     void onCardTouch(rt::gpu::Event& event);
     void beginCardTouch(const rt::gpu::Touch& touch);
     void onLayerTouch(rt::gpu::Event& event, bool uiLayer);

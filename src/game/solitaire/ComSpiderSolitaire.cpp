@@ -15,6 +15,7 @@
 #include "game/solitaire/GpuSolitaireCard.h"
 #include "game/solitaire/SpiderTableLayout.h"
 #include "game/solitaire/spider/SettingManager.h"
+#include "game/solitaire/spider/SpiderRules.h"
 #include "game/solitaire/spider/StatisticsView.h"
 #include "game/ui/GpuMenu.h"
 #include "game/ui/GpuToolbar.h"
@@ -24,6 +25,8 @@
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Sprite.h"
 #include "rt/gpu/TouchEvent.h"
+#include "rt/tween/Easing.h"
+#include "rt/tween/Tween.h"
 #include "rt/audio/Sound.h"
 #include "rt/fs/AssetFolder.h"
 #include "rt/gpu/Scene.h"
@@ -160,6 +163,13 @@ void ComSpiderSolitaire::update() {
     case STEP_CHOOSELEVEL: step = STEP_CHOOSELEVEL2; break;
     case STEP_CHOOSELEVEL2: stepChooseLevel2(); break;
     case STEP_PREPARESTAGE: stepPrepareStage(); break;
+    case STEP_STARTGAME:
+        startGame();
+        [[fallthrough]];
+    case STEP_TOMAIN: step = STEP_MAIN; break;
+    case STEP_OPENCARD: stepOpenCard(); break;
+    case STEP_OPENCARD2: stepOpenCard2(); break;
+    case STEP_CHECKCLEAR: stepCheckClear(); break;
     case STEP_CHANGEWALLPAPER: fetchWallpaper(STEP_CHANGEWALLPAPER2); break;
     case STEP_CHANGEWALLPAPER2:
         takeWallpaper();
@@ -168,6 +178,14 @@ void ComSpiderSolitaire::update() {
         break;
     default: break;
     }
+    addPlayTime();
+}
+
+// GameScreen::curTime is the previous frame's length, stored by the shell after this update.
+void ComSpiderSolitaire::addPlayTime() {
+    if (_playing != PLAYING_PLAY) return;
+    _game.addPlayTime(GameScreen::curTime);
+    setTime(_game.counters().time);
 }
 
 void ComSpiderSolitaire::stepInit() {
@@ -178,15 +196,11 @@ void ComSpiderSolitaire::stepInit() {
     getStatus(STEP_CLEARSTAGE);
 }
 
-// Until the New Game dialog and the deal come, a start without a stored game lays the empty table
-// out, counters and all, and waits.
+// Until the New Game dialog comes, a start without a stored game deals a game of the level the
+// command list holds; a first start, which holds none, gets one suit, the easiest game.
 void ComSpiderSolitaire::stepChooseLevel2() {
-    if (!owner()->playStatus.empty()) {
-        step = STEP_PREPARESTAGE;
-        return;
-    }
-    step = STEP_IDLE;
-    prepareStage("");
+    if (owner()->playStatus.empty() && (owner()->level < 1 || owner()->level > 3)) owner()->level = 1;
+    step = STEP_PREPARESTAGE;
 }
 
 void ComSpiderSolitaire::stepPrepareStage() {
@@ -195,11 +209,10 @@ void ComSpiderSolitaire::stepPrepareStage() {
     prepareStage("");
 }
 
-// The deal is still to come: a stored game is taken up as it stands, and without one the table
-// is laid out empty and waits.
+// A stored game is taken up as it stands; otherwise the game is dealt, or dealt again on a retry.
 void ComSpiderSolitaire::prepareStage(const std::string& mode) {
     ComMobileSolitaire::prepareStage(mode);
-    const bool retry = mode == "retry";
+    const bool retry = mode == "retry" && !_cards.empty();
     if (!retry) {
         clearAllCards();
         buildBGImages();
@@ -209,8 +222,228 @@ void ComSpiderSolitaire::prepareStage(const std::string& mode) {
     setTime(0);
     const std::string record = owner()->playStatus;
     owner()->playStatus.clear();
-    if (!record.empty() && restoreGame(record)) startGame();
-    else step = STEP_IDLE;
+    if (!record.empty() && restoreGame(record)) step = STEP_STARTGAME;
+    else dealGame(retry);
+}
+
+// The model changes at once; the cards fly to show it, and the game starts when the last lands.
+void ComSpiderSolitaire::dealGame(bool retry) {
+    stopTweens();
+    _savedGame.clear();
+    if (retry && _game.retry()) {
+        restackCards();
+    } else {
+        clearAllCards();
+        _game.newDeal(owner()->level);
+        prepareCards();
+    }
+    showModel();
+    flyDeal();
+    step = STEP_NONE;
+    _nextStep = STEP_STARTGAME;
+}
+
+// One sprite per card of the model, in making order, added to the card layer in stock order so
+// that each card drawn later lies over the earlier ones.
+void ComSpiderSolitaire::prepareCards() {
+    for (int id = 0; id < SpiderCard::CARD_COUNT; ++id) {
+        const SpiderCard model = SpiderCard::fromId(id, _game.level());
+        auto card = createCard(model.mark, model.number, 1);
+        card->id = id;
+        _cards.push_back(card);
+    }
+    for (int id : _game.state().saveStocks) _baseSprite->addChild(_cards[id]);
+}
+
+// A retry keeps the cards: each goes back below the screen, in shuffle order, as a new deal's do.
+void ComSpiderSolitaire::restackCards() {
+    cancelDragCards(false);
+    for (const auto& card : _selectedCards) card->setSelected(false);
+    _selectedCards.clear();
+    for (int id : _game.state().saveStocks) {
+        const auto& card = _cards[id];
+        card->setX(SCRSIZE_CX / 2.0);
+        card->setY(SCRSIZE_CY + card->height());
+        bringToFront(card);
+    }
+}
+
+// The piles, faces, undo records and counters on screen become the model's; no card moves.
+void ComSpiderSolitaire::showModel() {
+    const SpiderTable& table = _game.table();
+    const auto view = [this](const SpiderTable::Pile& pile) {
+        Pile cards;
+        for (const SpiderCard& model : pile) {
+            const auto& card = _cards.at(model.id);
+            card->setBackside(model.backside);
+            cards.push_back(card);
+        }
+        return cards;
+    };
+    _tableaus.resize(SpiderTable::TABLEAU_COUNT);
+    for (int c = 0; c < SpiderTable::TABLEAU_COUNT; ++c) _tableaus[c] = view(table.tableaus[c]);
+    _stocks = view(table.stock);
+    _wastes = view(table.waste);
+    _sequences = _game.state().sequences;
+    const SpiderCounters& counters = _game.counters();
+    setTime(counters.time);
+    setMoves(counters.moves);
+    setUsedJoker(counters.usedJoker);
+    setUndoCount(counters.undoCount);
+    setCoins(counters.coins);
+    setHints(counters.hints);
+}
+
+// The 54 dealt cards in the order they were dealt, row by row, then the stock bottom first.
+void ComSpiderSolitaire::flyDeal() {
+    int k = 0;
+    for (size_t row = 0; row < 6; ++row)
+        for (const auto& column : _tableaus)
+            if (row < column.size()) flyCard(column[row], 0.1 + 0.02 * k, k % 4 == 0), ++k;
+    for (size_t i = 0; i < _stocks.size(); ++i) flyCard(_stocks[i], 1.38 + 0.001 * double(i), i == 0);
+}
+
+// The model has already changed: the piles follow it at once and the changed cards fly to their
+// places; the table settles when they have landed.
+void ComSpiderSolitaire::showChange(const SpiderChange& change) {
+    showModel();
+    Pile moved;
+    for (const auto& card : change.cards) moved.push_back(_cards.at(card.cardId));
+    moveCards(moved);
+    if (tweenCount() > 0) {
+        step = STEP_NONE;
+        _nextStep = STEP_OPENCARD;
+    } else {
+        step = STEP_OPENCARD;
+    }
+}
+
+// One settling step a frame: a complete run goes to the waste, then face-down tops turn up a
+// moment after the table stands still, then the win is checked.
+void ComSpiderSolitaire::stepOpenCard() {
+    if (const auto cleared = _game.clearRun()) {
+        playSound(SOUND_DISCARD);
+        showChange(*cleared);
+        return;
+    }
+    if (SpiderRules::hasFaceDownTop(_game.table())) {
+        step = STEP_NONE;
+        wait(100, STEP_OPENCARD2);
+        return;
+    }
+    stepCheckClear();
+}
+
+void ComSpiderSolitaire::stepOpenCard2() {
+    if (_game.turnUp()) playSound(SOUND_TURNUP);
+    showModel();
+    step = STEP_CHECKCLEAR;
+}
+
+void ComSpiderSolitaire::stepCheckClear() {
+    if (!_game.checkGameClear()) {
+        step = STEP_TOMAIN;
+        return;
+    }
+    _playing = PLAYING_NONE;
+    step = STEP_CLEAR;
+}
+
+// A touch while the table settles settles it at once, so that no clearing, turn-up or win is
+// lost to the touch's own step.
+bool ComSpiderSolitaire::acceptsCardTouch() {
+    if (step == STEP_MAIN) return true;
+    if (step != STEP_OPENCARD && step != STEP_OPENCARD2 && step != STEP_CHECKCLEAR) return false;
+    _game.settle();
+    showModel();
+    updateAllCardsPos();
+    if (_game.checkGameClear()) {
+        stepCheckClear();
+        return false;
+    }
+    step = STEP_MAIN;
+    return true;
+}
+
+void ComSpiderSolitaire::touchBeginCard(const GpuSolitaireCardLocation& location) {
+    if (!acceptsCardTouch()) return;
+    if (location.type == SpiderTable::TYPE_STOCK) dealFromStock();
+    else if (location.type == SpiderTable::TYPE_TABLEAU) holdRun(location);
+}
+
+// Only a run the rules let go is picked up; the finger then carries it.
+void ComSpiderSolitaire::holdRun(const GpuSolitaireCardLocation& location) {
+    if (!SpiderRules::canDrag(_game.table(), location.column, location.index)) return;
+    const Pile& column = _tableaus.at(location.column);
+    _dragCards.assign(column.begin() + location.index, column.end());
+    bringToFrontArray(_dragCards);
+    playSound(SOUND_HOLD);
+}
+
+void ComSpiderSolitaire::touchEndCard(const GpuSolitaireCardLocation&) { releaseDragCards(); }
+
+// The held run lands on the legal column it overlaps most, through the model; else it goes back.
+void ComSpiderSolitaire::releaseDragCards() {
+    if (_dragCards.empty()) return;
+    const int headId = _dragCards.front()->id;
+    const auto from = _game.place(headId);
+    std::optional<int> target;
+    if (from && from->type == SpiderTable::TYPE_TABLEAU)
+        target = SpiderRules::chooseDropTarget(_game.table(), from->column, from->index, dropCandidates(from->column));
+    const auto moved = target ? _game.moveRun(headId, *target) : std::nullopt;
+    if (!moved) {
+        cancelDragCards();
+        return;
+    }
+    _dragCards.clear();
+    playSound(SOUND_PUT);
+    showChange(*moved);
+}
+
+// Each other column with the area the held run's head card overlaps its top card, or its empty
+// place, by.
+std::vector<GpuSolitaireCardTarget> ComSpiderSolitaire::dropCandidates(int fromColumn) {
+    const rt::gpu::Rectangle held = _dragCards.front()->bounds(_baseSprite.get());
+    const rt::gpu::Point size = layoutPoint("cardSize").value_or(rt::gpu::Point{held.width, held.height});
+    std::vector<GpuSolitaireCardTarget> candidates;
+    for (int c = 0; c < int(_tableaus.size()); ++c) {
+        if (c == fromColumn) continue;
+        const auto& column = _tableaus[c];
+        const auto centre = getTableauCardPos(c, std::max(0, int(column.size()) - 1));
+        if (!centre) continue;
+        const double width = std::min(held.x + held.width, centre->x + size.x / 2) - std::max(held.x, centre->x - size.x / 2);
+        const double height = std::min(held.y + held.height, centre->y + size.y / 2) - std::max(held.y, centre->y - size.y / 2);
+        if (width <= 0 || height <= 0) continue;
+        GpuSolitaireCardTarget target;
+        target.setStatus(SpiderTable::TYPE_TABLEAU, c, width * height);
+        candidates.push_back(target);
+    }
+    return candidates;
+}
+
+void ComSpiderSolitaire::dealFromStock() {
+    const SpiderTable& table = _game.table();
+    if (SpiderRules::dealRefusal(table) == SpiderRules::DEAL_EMPTY_COLUMN) {
+        showMessage(SpiderRules::emptyColumnMessage(GameScreen::lang == "en"));
+        return;
+    }
+    const auto dealt = _game.dealRow();
+    if (!dealt) return;
+    playSound(SOUND_DECK);
+    showChange(*dealt);
+}
+
+void ComSpiderSolitaire::flyCard(const CardPtr& card, double delay, bool sound) {
+    const auto place = getCardPos(card);
+    if (!place) return;
+    auto tween = rt::tween::Tween::create(card, 0.5, rt::tween::Easing::OutCirc);
+    tween->setDelay(delay);
+    tween->onStart([this, weak = std::weak_ptr<GpuSolitaireCard>(card), sound] {
+        if (auto flying = weak.lock()) bringToFront(flying);
+        if (sound) playSound(SOUND_SLIDE);
+    });
+    tween->moveTo(place->x, place->y);
+    addTween(tween, true, true, card);
 }
 
 void ComSpiderSolitaire::clearStage(bool forRestart) {
@@ -273,7 +506,7 @@ bool ComSpiderSolitaire::restoreGame(const std::string& record) {
 
 // Until the stored game has been taken up, "none" keeps the shell from removing it.
 std::string ComSpiderSolitaire::playStatus() const {
-    if (_playing != PLAYING_NONE) return _savedGame;
+    if (_playing != PLAYING_NONE || !_savedGame.empty()) return _savedGame;
     return owner()->playStatus.empty() ? "" : "none";
 }
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "game/solitaire/ComMobileSolitaire.h"
+#include "game/solitaire/GpuSolitaireCardTarget.h"
 #include "game/solitaire/SpiderWallpaper.h"
+#include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
 
 class GpuMenu;
@@ -21,8 +23,10 @@ class TextureAtlas;
 // The Spider game command, made by the command list for type 81. It never finishes: the list
 // hands it every frame. Its first construction picks the card atlas for the whole run, large or
 // small by the screen it starts on, and loads the personal records; its first step loads the
-// textures, columns, sounds, volumes and the main menu. Dealing and play come with the game's
-// later steps; until then a stored game is taken up as it stands, so saving gives it back.
+// textures, columns, sounds, volumes and the main menu. The rules live in a SpiderGame; the cards
+// on the table are its view, rebuilt from it after each change, with flights showing the change.
+// Until saved games are read into the model, a stored game is taken up as it stands, so saving
+// gives it back.
 class ComSpiderSolitaire : public ComMobileSolitaire {
 public:
     static constexpr int STEP_INIT = 0;
@@ -33,7 +37,12 @@ public:
     static constexpr int STEP_CHOOSELEVEL2 = 950;
     static constexpr int STEP_PREPARESTAGE = 1000;
     static constexpr int STEP_STARTGAME = 1100;
+    static constexpr int STEP_TOMAIN = 1500;
     static constexpr int STEP_MAIN = 2000;
+    static constexpr int STEP_OPENCARD = 12000;
+    static constexpr int STEP_OPENCARD2 = 12100;
+    static constexpr int STEP_CHECKCLEAR = 12200;
+    static constexpr int STEP_CLEAR = 50000;
     static constexpr int STEP_IDLE = 55000;
     static constexpr int STEP_CHANGEWALLPAPER = 81000;
     static constexpr int STEP_CHANGEWALLPAPER2 = 81500;
@@ -136,6 +145,14 @@ public:
     const std::shared_ptr<rt::gpu::Texture>& particleTexture() const { return _particleTexture; }
     const std::shared_ptr<rt::gpu::Texture>& textureZoomingBaloon() const { return _textureZoomingBaloon; }
     const std::shared_ptr<GpuMenu>& menu() const { return _menu; }
+    const SpiderGame& game() const { return _game; }
+    // The random source of the shuffle (the runtime's when none), for the games made after it.
+    static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
+
+protected:
+    void touchBeginCard(const GpuSolitaireCardLocation& location) override;
+    void touchEndCard(const GpuSolitaireCardLocation& location) override;
+    void releaseDragCards() override;
 
 private:
     void prepareAtlas();
@@ -163,6 +180,21 @@ private:
     void showIconBanner();
     void stepPrepareStage();
     void startGame();
+    void dealGame(bool retry);
+    void prepareCards();
+    void restackCards();
+    void showModel();
+    void flyDeal();
+    void flyCard(const CardPtr& card, double delay, bool sound);
+    void addPlayTime();
+    void showChange(const SpiderChange& change);
+    void stepOpenCard();
+    void stepOpenCard2();
+    void stepCheckClear();
+    bool acceptsCardTouch();
+    void dealFromStock();
+    void holdRun(const GpuSolitaireCardLocation& location);
+    std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
     bool restoreGame(const std::string& record);
 
     static inline bool _largeScreen = false;
@@ -180,5 +212,7 @@ private:
     std::shared_ptr<rt::gpu::Button> _toolbarActBtn;
     std::vector<std::shared_ptr<rt::gpu::Sprite>> _toolbarJokers;
     std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
+    static inline SpiderShuffle::Source _randomSource;
+    SpiderGame _game{_randomSource};
     std::string _savedGame;          // the game in play as saved-game text, one element a line
 };

@@ -35,6 +35,11 @@ protected:
         spider = std::dynamic_pointer_cast<ComSpiderSolitaire>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
     }
+    // The start deals a game and waits for its flights.
+    void runUntilTheDeal() {
+        for (int i = 0; i < 30 && spider->storedStep() != ComSpiderSolitaire::STEP_STARTGAME; ++i) harness->step();
+        ASSERT_EQ(spider->storedStep(), ComSpiderSolitaire::STEP_STARTGAME);
+    }
     void runUntil(int step) {
         for (int i = 0; i < 30 && spider->currentStep() != step; ++i) harness->step();
         ASSERT_EQ(spider->currentStep(), step);
@@ -60,7 +65,7 @@ TEST_F(SpiderSetUpTest, TheFirstStepLoadsTexturesColumnsSoundsVolumesAndTheMenu)
     SettingManager::statusBgmVolume = 0.3;
     SettingManager::statusSeVolume = 0.7;
     start(360, 640, "ja");
-    runUntil(ComSpiderSolitaire::STEP_IDLE);
+    runUntilTheDeal();
     const auto& atlas = ComSpiderSolitaire::textureAtlas();
     ASSERT_TRUE(atlas);
     EXPECT_EQ(ComSpiderSolitaire::textureCardBack(), atlas->getTexture("card_back07"));
@@ -100,7 +105,7 @@ TEST_F(SpiderSetUpTest, TheFirstStepLoadsTexturesColumnsSoundsVolumesAndTheMenu)
 TEST_F(SpiderSetUpTest, ACardBackTheAtlasLacksShowsTheFirstBack) {
     SettingManager::statusCardback = 99;
     start();
-    runUntil(ComSpiderSolitaire::STEP_IDLE);
+    runUntilTheDeal();
     EXPECT_EQ(ComSpiderSolitaire::textureCardBack(), ComSpiderSolitaire::textureAtlas()->getTexture("card_back00"));
 }
 

@@ -24,6 +24,7 @@
 #include "rt/gpu/Texture.h"
 #include "rt/fs/Directories.h"
 #include "support/Harness.h"
+#include "RealGameRun.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -46,16 +47,13 @@ protected:
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
-        for (int i = 0; i < 30 && spider->currentStep() != Spider::STEP_IDLE; ++i) harness->step();
-        ASSERT_EQ(spider->currentStep(), Spider::STEP_IDLE);
+        for (int i = 0; i < 300 && spider->currentStep() != Spider::STEP_MAIN; ++i) harness->step();
+        ASSERT_EQ(spider->currentStep(), Spider::STEP_MAIN);
+        spider->clearAllCards();   // the tests lay out tables of their own
         harness->step(16, 2);   // the toolbar's own layout
     }
     void TearDown() override {
-        spider.reset();
-        main.reset();
-        harness.reset();
-        Spider::releaseAtlas();
-        GpuSolitaireCard::releaseSelectTextures();
+        solitairetest::endRealGame(spider, main, harness);
         SettingManager::statusLayout = SettingManager::DEFAULT_LAYOUT;
         SettingManager::statusSmartCardLayout = false;
         SettingManager::statusWallpaper = SettingManager::DEFAULT_WALLPAPER;
