@@ -12,6 +12,7 @@
 #include "item/ItemBitmap.h"
 #include "item/ItemStream.h"
 #include "rt/fs/Directories.h"
+#include "rt/gpu/Quad.h"
 #include "rt/gpu/Texture.h"
 #include "support/Harness.h"
 #include "support/ItemWriter.h"
@@ -137,6 +138,12 @@ TEST_F(FlipAnimeScreen, FramesFromAStreamAndFromAnItemSequence) {
     ItemStream stream(bytes);
     AnimeFrameList list;
     list.loadFromStream(stream);
+    // A plain ground under the flip-book: the dealt table's cards and wallpaper would make the
+    // masked-out pixels differ from their neighbours for reasons of their own.
+    auto ground = std::make_shared<rt::gpu::Quad>(160, 160, 0x204060);
+    ground->setX(20);
+    ground->setY(180);
+    GameScreen::gpuBase->addChild(ground);
     auto fromStream = std::make_shared<FlipAnime>();
     fromStream->loadFromAnimeFrames(list);
     EXPECT_FALSE(fromStream->repeated) << "a repeat count of 3 plays once";
