@@ -773,11 +773,11 @@ const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?
     <gravity x="0" y="0"/>
     <radialAcceleration value="0"/>
     <tangentialAcceleration value="0"/>
-    <startColor red="1.0" green="1.0" blue="0.85" alpha="1.0"/>
+    <startColor red="1.0" green="1.0" blue="0.85" alpha="0.7"/>
     <startColorVariance red="0.0" green="0.0" blue="0.15" alpha="0.0"/>
     <finishColor red="1.0" green="0.8" blue="0.3" alpha="0.0"/>
     <finishColorVariance red="0.0" green="0.0" blue="0.0" alpha="0.0"/>
-    <maxParticles value="48"/>
+    <maxParticles value="36"/>
     <startParticleSize value="30"/>
     <startParticleSizeVariance value="20"/>
     <finishParticleSize value="4"/>
