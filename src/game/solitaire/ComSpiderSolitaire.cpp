@@ -787,9 +787,9 @@ const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?
     <blendFuncSource value="770"/>
     <blendFuncDestination value="1"/>
     <rotationStart value="0"/>
-    <rotationStartVariance value="180"/>
-    <rotationEnd value="180"/>
-    <rotationEndVariance value="90"/>
+    <rotationStartVariance value="0"/>
+    <rotationEnd value="0"/>
+    <rotationEndVariance value="0"/>
 </particleEmitterConfig>
 )";
 
