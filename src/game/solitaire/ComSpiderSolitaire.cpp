@@ -382,11 +382,12 @@ bool ComSpiderSolitaire::acceptsCardTouch() {
     if (step != STEP_OPENCARD && step != STEP_OPENCARD2 && step != STEP_CHECKCLEAR) return false;
     const auto changes = _game.settle();
     showModel();
-    updateAllCardsPos();
+    // Cleared cards set off from where they lay; the columns close up at once.
     for (const auto& change : changes) {
         if (change.kind == SpiderChange::KIND_CLEAR) flyToWaste(change);
         else if (change.kind == SpiderChange::KIND_TURNUP) showTurnUp(change);
     }
+    settleColumns(false);
     if (_game.checkGameClear()) {
         stepCheckClear();
         return false;
