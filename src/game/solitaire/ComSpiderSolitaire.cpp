@@ -778,7 +778,7 @@ const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?
     <startColorVariance red="0.0" green="0.0" blue="0.15" alpha="0.0"/>
     <finishColor red="1.0" green="0.8" blue="0.3" alpha="0.0"/>
     <finishColorVariance red="0.0" green="0.0" blue="0.0" alpha="0.0"/>
-    <maxParticles value="36"/>
+    <maxParticles value="24"/>
     <startParticleSize value="30"/>
     <startParticleSizeVariance value="20"/>
     <finishParticleSize value="4"/>
