@@ -121,6 +121,7 @@ TEST_F(SpiderListTest, DamagedStoredGamesGiveANewDeal) {
     const std::string firstId = idOf(firstTableau), secondId = idOf(secondTableau);
     const std::string time = "time=\"65432\"";
     const std::string seqCard = "<card type=\"stock\"";
+    const std::string stockPlace = lineAt(lines.find(seqCard));
     struct Case {
         const char* damage;
         std::string record;
@@ -137,6 +138,7 @@ TEST_F(SpiderListTest, DamagedStoredGamesGiveANewDeal) {
         {"deck id out of range", recordOf(replaced(lines, "<card id=\"", "<card id=\"999"))},
         {"bad column", recordOf(replaced(lines, "<tableau column=\"0\"", "<tableau column=\"10\""))},
         {"undo record of another pile", recordOf(replaced(lines, seqCard, "<card type=\"foundation\""))},
+        {"undo record of a stock that is none", recordOf(replaced(lines, stockPlace, replaced(stockPlace, "column=\"0\"", "column=\"3\"")))},
         {"undo record past the pile", recordOf(replaced(lines, "index=\"", "index=\"9"))},
         {"undo record of another card", recordOf(replaced(lines, seqCard + " id=\"", seqCard + " id=\"1"))},
         {"level x", recordOf(replaced(lines, "level=\"2\"", "level=\"x\""))},
@@ -193,6 +195,21 @@ TEST_F(SpiderListTest, StoredGamesOutsideTheCheckCodeAreRestored) {
         com.update();
         EXPECT_EQ(com.currentStep(), ComSpiderSolitaire::STEP_MAIN);
     }
+}
+
+// Saved while the cards of a move were still in the air, before the complete run went.
+TEST_F(SpiderListTest, AStoredGameSavedBeforeItsTableSettledSettlesOnceStarted) {
+    SpiderGame game = spidertest::runReadyGame();
+    ASSERT_TRUE(game.moveRun(game.table().tableaus[6].back().id, 9));
+    ASSERT_FALSE(game.isSettled());
+    CommandList fresh;
+    ComSpiderSolitaire com(&fresh);
+    fresh.playStatus = recordOf(SpiderSaveDocument::write(game.state()));
+    for (int i = 0; i < 7 && com.currentStep() != ComSpiderSolitaire::STEP_OPENCARD; ++i) com.update();
+    ASSERT_EQ(com.currentStep(), ComSpiderSolitaire::STEP_OPENCARD) << "settling, as after the move";
+    EXPECT_EQ(com.playing(), ComSpiderSolitaire::PLAYING_PLAY);
+    com.update();
+    EXPECT_EQ(com.game().table().waste.size(), 13u) << "the run goes to the waste";
 }
 
 TEST_F(SpiderListTest, ConfigurationWritesNineElementsAndReadsWhatIsUsable) {

@@ -69,8 +69,10 @@ void checkPlaces(const Element& seq) {
     for (const Element& card : seq.children("card")) {
         cardId(card);
         const std::string type = text(card, "type");
-        if (type == SpiderTable::TYPE_TABLEAU) required(card, "column", 0, SpiderTable::TABLEAU_COUNT - 1);
-        else if (type != SpiderTable::TYPE_STOCK && type != SpiderTable::TYPE_WASTE) throw Refusal("an undo record names pile \"" + type + "\"");
+        const bool column = type == SpiderTable::TYPE_TABLEAU;
+        if (!column && type != SpiderTable::TYPE_STOCK && type != SpiderTable::TYPE_WASTE)
+            throw Refusal("an undo record names pile \"" + type + "\"");
+        required(card, "column", 0, column ? SpiderTable::TABLEAU_COUNT - 1 : 0);   // the stock and waste are single piles
         required(card, "index", 0, SpiderCard::CARD_COUNT - 1);
     }
 }
