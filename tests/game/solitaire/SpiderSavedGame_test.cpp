@@ -153,7 +153,6 @@ TEST_F(SpiderSavedGameTest, AGameSavedOnDeactivationComesBackCardForCardAndUndoe
     deactivate();
     const std::string record = storedSave();
     ASSERT_NE(record.find("<status time=\"" + std::to_string(saved.counters.time) + "\""), std::string::npos) << record;
-    for (const auto& line : traces) EXPECT_EQ(line.find(SpiderSaveDocument::codeSuffix()), std::string::npos) << line;
 
     Spider::setRandomSource(spidertest::seededSource(seed + 1000));   // a new deal would differ
     launch();
@@ -182,6 +181,11 @@ TEST_F(SpiderSavedGameTest, AGameSavedOnDeactivationComesBackCardForCardAndUndoe
     ASSERT_TRUE(undone.undo());
     EXPECT_EQ(undone.table(), beforeMove) << "the move is taken back across the restart";
     EXPECT_EQ(undone.counters().undoCount, saved.counters.undoCount + 1);
+    const std::string again = SpiderSaveDocument::write(spider->game().state());
+    deactivate();
+    ASSERT_NE(std::find(traces.begin(), traces.end(), "save play status 0 " + again), traces.end())
+        << "saved again as restored";
+    for (const auto& line : traces) EXPECT_EQ(line.find(SpiderSaveDocument::codeSuffix()), std::string::npos) << line;
 }
 
 TEST_F(SpiderSavedGameTest, AStoredGameNotYetTakenUpSurvivesAnEarlyDeactivation) {
