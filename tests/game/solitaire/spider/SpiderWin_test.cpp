@@ -195,6 +195,8 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     ASSERT_TRUE(lines);
     EXPECT_GE(lines->y(), board->y() + board->boxSize.y * spider->uiScale());
     EXPECT_LE(lines->y() + lines->height(), 640);
+    EXPECT_GE(lines->x(), 0) << "the longest line is not cut off";
+    EXPECT_LE(lines->x() + lines->width(), 360);
     shot("score_board_en.png");
 
     // Once the button shows, Back closes the screen like the button.
