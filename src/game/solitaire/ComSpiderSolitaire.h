@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "general/CGUtil.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
+#include "rt/tween/Easing.h"
 
 class ClearDemo;
 class ComGameClear;
@@ -18,6 +20,7 @@ class GpuSolitaireScore;
 class GpuToolbar;
 namespace rt::gpu {
 class Button;
+class ParticleSystem;
 class Quad;
 class Sprite;
 class Texture;
@@ -43,6 +46,9 @@ public:
     static constexpr int STEP_STARTGAME = 1100;
     static constexpr int STEP_TOMAIN = 1500;
     static constexpr int STEP_MAIN = 2000;
+    static constexpr int STEP_MOVETOWASTE = 11000;
+    static constexpr int STEP_MOVETOWASTE2 = 11500;
+    static constexpr int STEP_MOVETOWASTE3 = 11800;
     static constexpr int STEP_OPENCARD = 12000;
     static constexpr int STEP_OPENCARD2 = 12100;
     static constexpr int STEP_CHECKCLEAR = 12200;
@@ -160,6 +166,18 @@ public:
     // The random source of the shuffle (the runtime's when none), for the games made after it.
     static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
 
+    // --- flights: moves, deals, clearing and turn-up ---
+    // The burst that follows a cleared run to the waste, drawn with the atlas's star.
+    static const std::string ParticleDeckData;
+    // Which of the six toolbar buttons act in that step, with that many Joker badges left and
+    // with or without an undo record.
+    static std::array<bool, 6> toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo);
+    // Enables the toolbar buttons for the current step, so they rest while animations run.
+    void updateToolbarButtons();
+    // Points of cleared cards still flying to the waste: the score shown lags the game's by them.
+    int coinsInFlight() const { return _coinsInFlight; }
+    int deckBurstCount() const { return int(_deckBursts.size()); }
+
     // --- Winning: personal records and the score screen ---
     // Enters the game in play in the personal records of its suit count and saves them all.
     void updateStatistics(bool won);
@@ -227,6 +245,20 @@ private:
     void holdRun(const GpuSolitaireCardLocation& location);
     std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
     bool restoreGame(const std::string& record);
+    // --- flights: moves, deals, clearing and turn-up ---
+    void stopFlights();
+    void showCoins();
+    void flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds, rt::tween::Easing easing,
+                   std::function<void()> onStart = nullptr);
+    void flyMove(int column);
+    void flyDealtRow(const SpiderChange& change);
+    void flyToWaste(const SpiderChange& change);
+    std::shared_ptr<rt::gpu::ParticleSystem> startDeckBurst(rt::gpu::Point at);
+    void removeDeckBurst(const std::shared_ptr<rt::gpu::ParticleSystem>& burst);
+    void showTurnUp(const SpiderChange& change);
+    void settleColumns(bool animate);
+    void stepMoveToWaste();
+    void stepMoveToWaste3();
 
     static inline bool _largeScreen = false;
     int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
@@ -246,6 +278,9 @@ private:
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
     std::string _savedGame;          // the game in play as saved-game text, one element a line
+    // --- flights: moves, deals, clearing and turn-up ---
+    int _coinsInFlight = 0;
+    std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
 
     // --- Winning: personal records and the score screen ---
     bool _statisticsUpdated = false;   // the game in play is in the personal records

@@ -22,6 +22,7 @@
 #include "game/solitaire/spider/SpiderScore.h"
 #include "game/solitaire/spider/StatisticsView.h"
 #include "game/solitaire/spider/WinMessages.h"
+#include "game/ui/GpuToolbar.h"
 #include "general/AdManager.h"
 #include "rt/app/Application.h"
 #include "rt/fs/Directories.h"
@@ -148,6 +149,7 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     EXPECT_EQ(spider->curMyTimeRank(), 1);
     EXPECT_EQ(spider->playing(), ComSpiderSolitaire::PLAYING_NONE);
     EXPECT_EQ(spider->playStatus(), "") << "no game is left to save";
+    EXPECT_FALSE(spider->toolbar()->getItem(ComSpiderSolitaire::TOOLBTN_NEW)->enabled());
 
     // The animation at its height: the whole logo stands on the screen.
     const auto demo = spider->clearDemo();
@@ -207,6 +209,10 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     EXPECT_FALSE(spider->closeButton());
     EXPECT_TRUE(AdManager::curManager().adVisible);
     EXPECT_TRUE(tableEmpty());
+    const auto& bar = *spider->toolbar();
+    EXPECT_TRUE(bar.getItem(ComSpiderSolitaire::TOOLBTN_NEW)->enabled());
+    EXPECT_TRUE(bar.getItem(ComSpiderSolitaire::TOOLBTN_SETTING)->enabled());
+    EXPECT_FALSE(bar.getItem(ComSpiderSolitaire::TOOLBTN_UNDO)->enabled());
     EXPECT_EQ(spider->playStatus(), "");
 }
 
