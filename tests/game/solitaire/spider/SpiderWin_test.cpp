@@ -19,6 +19,7 @@
 #include "game/solitaire/ComSpiderSolitaire.h"
 #include "game/solitaire/GpuSolitaireScore.h"
 #include "game/solitaire/spider/ClearDemo.h"
+#include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/SpiderScore.h"
 #include "game/solitaire/spider/StatisticsView.h"
 #include "game/solitaire/spider/WinMessages.h"
@@ -26,6 +27,8 @@
 #include "general/AdManager.h"
 #include "rt/app/Application.h"
 #include "rt/fs/Directories.h"
+#include "rt/store/LocalStore.h"
+#include "rt/xml/Document.h"
 #include "rt/gpu/Button.h"
 #include "rt/gpu/Image.h"
 #include "support/FakeScoreServer.h"
@@ -56,18 +59,26 @@ TEST(WinMessagesTest, OwnRecordsComeFirstInTheirOrderThenTheServersLines) {
 // score screen and back to the table.
 class SpiderWinTest : public ::testing::Test {
 protected:
-    explicit SpiderWinTest(const std::string& language = "en") {
+    explicit SpiderWinTest(const std::string& language = "en") : language(language) {
         rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID,
                                                             testpaths::scratchDir("spider_win_" + language)));
+        for (int level = 1; level <= 3; ++level) StatisticsView::getRecord(level) = StatisticsData();
+        ScoreServerSetting::timeoutMs = 3000;
+    }
+
+    // The stored game as the application left it, then the application started on it.
+    void start(const SpiderState& saved) {
+        const std::string record = std::string(rt::xml::Document::DECLARATION) + "\n<data>" +
+                                   SpiderSaveDocument::write(saved) + "</data>";
+        ASSERT_TRUE(store().setItem(Main::RECORD_SAVE, record));
         harness = std::make_unique<testsupport::Harness>(360, 640, language);
         main = std::make_unique<Main>(harness->app());
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<ComSpiderSolitaire>(GameScreen::commands->getItem(0));
-        for (int i = 0; i < 600 && spider && spider->currentStep() != ComSpiderSolitaire::STEP_MAIN; ++i) harness->step();
-        for (int level = 1; level <= 3; ++level) StatisticsView::getRecord(level) = StatisticsData();
-        GameScreen::commands->level = 1;
-        ScoreServerSetting::timeoutMs = 3000;
+        ASSERT_TRUE(spider);
     }
+
+    rt::store::LocalStore store() const { return rt::store::LocalStore(rt::fs::Directories::current().userDirectory().root()); }
     ~SpiderWinTest() override {
         GameSetting::serverURL.clear();
         ScoreServerSetting::timeoutMs = 10000;
@@ -112,6 +123,7 @@ protected:
         return spider->stocks().empty();
     }
 
+    std::string language;
     std::unique_ptr<testsupport::Harness> harness;
     std::unique_ptr<Main> main;
     std::shared_ptr<ComSpiderSolitaire> spider;
@@ -124,14 +136,12 @@ protected:
 };
 
 TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEmptyTable) {
-    ASSERT_TRUE(spider);
     testsupport::FakeScoreServer server;
     server.scriptGetScore({{200, "<score></score>"}});
     server.scriptClr({{200, "<result><game>209</game><rank_weekly>3</rank_weekly></result>"}});
-    GameSetting::serverURL = server.root();
-
     const SpiderState state = wonState();
-    ASSERT_TRUE(spider->takeUpGame(state));
+    start(state);
+    GameSetting::serverURL = server.root();   // the application reads its own at start
     ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_CLEAR_DEMO));
 
     // The records have the base score, before any bonus, at once.
@@ -214,24 +224,28 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     EXPECT_TRUE(bar.getItem(ComSpiderSolitaire::TOOLBTN_SETTING)->enabled());
     EXPECT_FALSE(bar.getItem(ComSpiderSolitaire::TOOLBTN_UNDO)->enabled());
     EXPECT_EQ(spider->playStatus(), "");
+    harness->deactivate();
+    EXPECT_FALSE(store().getItem(Main::RECORD_SAVE).hasValue()) << "no stored game outlives the win";
 }
 
 // Offline, with records the game does not beat: nothing is sent, no line rises, and the close
 // button comes straight after the board.
 TEST_F(SpiderWinJapaneseTest, OfflineAWinThatBreaksNoRecordClosesToAnEmptyTable) {
-    ASSERT_TRUE(spider);
-    StatisticsData& record = StatisticsView::getRecord(1);
+    StatisticsData record;
     record.FewestMoves = 1;
     for (int i = 0; i < StatisticsData::HIGHSCORE_CAPA; ++i) {
         record.updateHighScore(1000000, 1);
         record.updateFastTime(1, 1);
     }
-    ASSERT_TRUE(spider->takeUpGame(wonState()));
+    auto records = store();
+    record.saveToStorage(records, StatisticsView::recordName(1));
+    start(wonState());
+    GameSetting::serverURL.clear();
     ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_SHOWSCORE_WAIT));
     EXPECT_FALSE(spider->curFewestMoves());
     EXPECT_EQ(spider->curMyScoreRank(), 0);
     EXPECT_EQ(spider->curMyTimeRank(), 0);
-    EXPECT_EQ(record.GamesWon, 1);
+    EXPECT_EQ(StatisticsView::getRecord(1).GamesWon, 1);
 
     ASSERT_TRUE(runUntil([&] { return bool(spider->closeButton()); }));
     EXPECT_FALSE(spider->tweenMesImage());
