@@ -797,6 +797,7 @@ void ComSpiderSolitaire::scrSizeChanged() {
         showIconBanner();
     }
     if (_scoreQuad) _scoreQuad->setLocalSize(SCRSIZE_CX, SCRSIZE_CY);
+    placeScoreBoard();
     placeCloseButton();
 }
 
@@ -1137,11 +1138,26 @@ void ComSpiderSolitaire::stepShowScoreInit() {
     _showScore->setScaleY(_uiScale);
     _scoreBase->addChild(_showScore);
     _showScore->prepare(rows);
+    placeScoreBoard();
+    step = STEP_SHOWSCORE_WAIT;
+}
+
+// Centred across the screen with its top at the first card row's; the lines stand under it.
+void ComSpiderSolitaire::placeScoreBoard() {
+    if (!_showScore) return;
     _showScore->setX((SCRSIZE_CX - _showScore->boxSize.x * _uiScale) / 2);
     const auto firstRow = getTableauCardPos(0, 0);
     const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{}).y;
     _showScore->setY(firstRow ? firstRow->y - cardHeight / 2 : 0);
-    step = STEP_SHOWSCORE_WAIT;
+    const auto& lines = tweenMesImage();
+    if (!lines) return;
+    lines->setX((SCRSIZE_CX - lines->width()) / 2);
+    if (_closeButton.button) lines->setY(scoreLinesY());   // risen already
+}
+
+double ComSpiderSolitaire::scoreLinesY() const {
+    const double glyphHeight = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y;
+    return _showScore->y() + _showScore->boxSize.y * _uiScale + glyphHeight / 2 * _uiScale;
 }
 
 // The records have the base score already; the board and the world ranking get the total.
@@ -1158,10 +1174,8 @@ void ComSpiderSolitaire::stepShowScoreSend() {
     const auto lines = WinMessages::compose(_curFewestMoves, _curMyScoreRank, _curMyTimeRank, _comClear->messages,
                                             GameScreen::lang == "en");
     if (!lines.empty()) {
-        const double glyphHeight = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y;
-        const double y = _showScore->y() + _showScore->boxSize.y * _uiScale + glyphHeight / 2 * _uiScale;
         step = STEP_NONE;
-        showTweenMessage(lines, _scoreBase, y, STEP_SHOWSCORE_SEND2);
+        showTweenMessage(lines, _scoreBase, scoreLinesY(), STEP_SHOWSCORE_SEND2);
     } else {
         step = STEP_SHOWSCORE_SEND2;
     }
@@ -1211,12 +1225,11 @@ void ComSpiderSolitaire::stepShowScoreFinal() {
     updateToolbarButtons();
 }
 
-// The Back key does nothing while the board counts, and closes the screen like its button once
-// the button shows. An open dialog of the score exchange answers Back itself.
+// Back never leaves the score screen half done: while the board counts or the score exchange
+// runs it does nothing, and once the close button shows it closes the screen like the button.
 bool ComSpiderSolitaire::backKeyOnScoreScreen(rt::app::KeyEvent& event) {
-    if (!_showScore || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
+    if (!_scoreBase || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
     event.preventDefault();
-    if (_comClear && (_comClear->nameDialog() || _comClear->retryDialog())) return true;
     event.stopImmediatePropagation();
     if (_closeButton.button) {
         rt::gpu::Event click(rt::gpu::Event::TRIGGERED);

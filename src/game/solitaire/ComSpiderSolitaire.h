@@ -304,6 +304,8 @@ private:
     void stepShowScoreSend();
     void stepShowScoreSend2();
     void stepShowScoreFinal();
+    void placeScoreBoard();
+    double scoreLinesY() const;
     void placeCloseButton();
     void releaseScoreScreen();
 };

@@ -197,6 +197,9 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     tapCentre(*dialog->btnOk());
 
     ASSERT_TRUE(runUntil([&] { return bool(spider->closeButton()); }));
+    const auto banner = GameScreen::commands->webViewRect();
+    ASSERT_TRUE(banner);
+    EXPECT_GE(spider->closeButton()->y(), banner->y + banner->height) << "the icon banner would cover it at the top";
     const auto sent = server.clrQueries();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].params.find("score")->second, std::to_string(spider->nextScore())) << "the ranking gets the total";
@@ -250,6 +253,20 @@ TEST_F(SpiderWinJapaneseTest, OfflineAWinThatBreaksNoRecordClosesToAnEmptyTable)
     ASSERT_TRUE(runUntil([&] { return bool(spider->closeButton()); }));
     EXPECT_FALSE(spider->tweenMesImage());
     shot("score_board_ja.png");
+
+    // Turned on its side, the board stays centred and the button, clear of the icon banner now,
+    // moves back up to the corner.
+    harness->resize(640, 360);
+    harness->step(16, 3);
+    const auto box = spider->showScore()->bounds(nullptr);
+    EXPECT_NEAR(box.x + box.width / 2, 320, 1);
+    const auto banner = GameScreen::commands->webViewRect();
+    ASSERT_TRUE(banner);
+    const auto button = spider->closeButton()->bounds(nullptr);
+    const rt::gpu::Rectangle bannerArea{double(banner->x), double(banner->y), double(banner->width), double(banner->height)};
+    EXPECT_TRUE(bannerArea.intersection(button).isEmpty());
+    EXPECT_LT(button.y, bannerArea.bottom()) << "beside the banner, it goes back to the top";
+    shot("score_board_ja_landscape.png");
     tapCentre(*spider->closeButton());
     ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_IDLE));
     EXPECT_FALSE(spider->scoreBase());
