@@ -231,8 +231,8 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     EXPECT_FALSE(store().getItem(Main::RECORD_SAVE).hasValue()) << "no stored game outlives the win";
 }
 
-// Offline, with records the game does not beat: nothing is sent, no line rises, and the close
-// button comes straight after the board.
+// Offline, with records the game does not beat: the records still take the game, no line rises,
+// and the close button comes straight after the failed exchange.
 TEST_F(SpiderWinJapaneseTest, OfflineAWinThatBreaksNoRecordClosesToAnEmptyTable) {
     StatisticsData record;
     record.FewestMoves = 1;
@@ -243,14 +243,20 @@ TEST_F(SpiderWinJapaneseTest, OfflineAWinThatBreaksNoRecordClosesToAnEmptyTable)
     auto records = store();
     record.saveToStorage(records, StatisticsView::recordName(1));
     start(wonState());
-    GameSetting::serverURL.clear();
+    GameSetting::serverURL = "http://127.0.0.1:1/";   // nothing listens there: the device is offline
     ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_SHOWSCORE_WAIT));
     EXPECT_FALSE(spider->curFewestMoves());
     EXPECT_EQ(spider->curMyScoreRank(), 0);
     EXPECT_EQ(spider->curMyTimeRank(), 0);
     EXPECT_EQ(StatisticsView::getRecord(1).GamesWon, 1);
 
-    ASSERT_TRUE(runUntil([&] { return bool(spider->closeButton()); }));
+    bool asked = false;
+    ASSERT_TRUE(runUntil([&] {
+        const auto& com = spider->comClear();
+        asked = asked || (com && (com->nameDialog() || com->retryDialog()));
+        return bool(spider->closeButton());
+    }));
+    EXPECT_FALSE(asked) << "a nameless submission that fails is not offered again";
     EXPECT_FALSE(spider->tweenMesImage());
     shot("score_board_ja.png");
 
