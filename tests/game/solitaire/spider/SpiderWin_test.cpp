@@ -164,7 +164,7 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     // The animation at its height: the whole logo stands on the screen.
     const auto demo = spider->clearDemo();
     ASSERT_TRUE(demo);
-    ASSERT_TRUE(runUntil([&] { return demo->step() == ClearDemo::STEP_WAIT; }));
+    ASSERT_TRUE(runUntil([&] { return demo->step() == ClearDemo::STEP_FADEOUTPARTICLE; }));
     const auto logo = demo->logo()->bounds(nullptr);
     EXPECT_GE(logo.x, 0);
     EXPECT_LE(logo.right(), 360);
