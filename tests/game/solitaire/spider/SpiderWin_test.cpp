@@ -28,6 +28,7 @@
 #include "rt/app/Application.h"
 #include "rt/fs/Directories.h"
 #include "rt/store/LocalStore.h"
+#include "rt/tween/Juggler.h"
 #include "rt/xml/Document.h"
 #include "rt/gpu/Button.h"
 #include "rt/gpu/Image.h"
@@ -53,6 +54,41 @@ TEST(WinMessagesTest, OwnRecordsComeFirstInTheirOrderThenTheServersLines) {
               (std::vector<std::string>{"最小ムーブ数の自己記録を更新しました！", "自己ハイスコア10位に入りました！",
                                         "自己ベストタイム2位に入りました！"}));
     EXPECT_TRUE(WinMessages::compose(false, 0, 0, {}, true).empty());
+}
+
+// An abandoned game counts as played only, and a game of no known level leaves every record
+// as it was.
+TEST(SpiderRecordsTest, ALostGameCountsAsPlayedAndAnUnknownLevelChangesNothing) {
+    rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID,
+                                                        testpaths::scratchDir("spider_records")));
+    testsupport::Harness harness;
+    for (int level = 1; level <= 3; ++level) StatisticsView::getRecord(level) = StatisticsData();
+    CommandList list;
+    list.level = 2;
+    ComSpiderSolitaire game(&list);
+    game.updateStatistics(false);
+    const StatisticsData& record = StatisticsView::getRecord(2);
+    EXPECT_TRUE(game.statisticsUpdated());
+    EXPECT_EQ(record.GamesPlayed, 1);
+    EXPECT_EQ(record.GamesWon, 0);
+    EXPECT_TRUE(record.HighScores.empty());
+    EXPECT_EQ(game.curMyScoreRank(), 0);
+    StatisticsData stored;
+    EXPECT_TRUE(stored.loadFromXml(
+        rt::store::LocalStore(rt::fs::Directories::current().userDirectory().root()).getItem(StatisticsView::recordName(2)).text()));
+    EXPECT_EQ(stored.GamesPlayed, 1) << "saved at once";
+
+    for (int level : {0, 4}) {
+        list.level = level;
+        game.updateStatistics(true);
+        EXPECT_FALSE(game.curFewestMoves());
+        EXPECT_EQ(game.curMyScoreRank(), 0);
+        for (int known = 1; known <= 3; ++known)
+            EXPECT_EQ(StatisticsView::getRecord(known).GamesPlayed, known == 2 ? 1 : 0);
+    }
+    rt::tween::Juggler::main().purge();
+    ComMobileSolitaire::releaseAtlas();
+    GameScreen::reset();
 }
 
 // The real application with a game that needs one more settling to be won, played out to the
