@@ -209,6 +209,8 @@ TEST_F(SpiderListTest, AStoredGameSavedBeforeItsTableSettledSettlesOnceStarted) 
     ASSERT_EQ(com.currentStep(), ComSpiderSolitaire::STEP_OPENCARD) << "settling, as after the move";
     EXPECT_EQ(com.playing(), ComSpiderSolitaire::PLAYING_PLAY);
     com.update();
+    EXPECT_EQ(com.currentStep(), ComSpiderSolitaire::STEP_MOVETOWASTE) << "the run check finds it";
+    com.update();
     EXPECT_EQ(com.game().table().waste.size(), 13u) << "the run goes to the waste";
 }
 
