@@ -55,7 +55,14 @@ void FramePacer::wait(bool presented, const std::function<bool(const SDL_Event&)
             continue;
         }
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, ms) && take(event) && !presented) return;
+        if (SDL_WaitEventTimeout(&event, ms)) {
+            if (take(event) && !presented) return;
+            continue;
+        }
+        // Timed out, or failed at once: what is left of the wait, if anything, is slept.
+        const double rest = until - nowMs();
+        if (rest >= 1) SDL_Delay(static_cast<Uint32>(rest));
+        return;
     }
 }
 
