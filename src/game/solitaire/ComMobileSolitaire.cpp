@@ -260,6 +260,28 @@ bool ComMobileSolitaire::hasTweenForCard(const CardPtr& card) const {
     return std::any_of(_tweenCards.begin(), _tweenCards.end(), [&card](const auto& entry) { return entry.second == card; });
 }
 
+void ComMobileSolitaire::stopCardTweens(const Pile& cards) {
+    const auto movesOne = [this, &cards](const TrackedTween& tracked) {
+        const auto card = _tweenCards.find(tracked.tween.get());
+        return std::any_of(cards.begin(), cards.end(), [&](const CardPtr& c) {
+            return tracked.tween->animates(c) || (card != _tweenCards.end() && card->second == c);
+        });
+    };
+    for (auto it = _tweenHandles.begin(); it != _tweenHandles.end();) {
+        if (!movesOne(*it)) {
+            ++it;
+            continue;
+        }
+        rt::tween::Tween* raw = it->tween.get();
+        raw->onComplete(nullptr);
+        it->handle.cancel();
+        raw->stop();
+        std::erase(_tweens, raw);
+        _tweenCards.erase(raw);
+        it = _tweenHandles.erase(it);
+    }
+}
+
 void ComMobileSolitaire::onTweenCompleted(rt::tween::Tween* tween) {
     std::erase(_tweens, tween);
     if (auto it = _tweenCards.find(tween); it != _tweenCards.end()) {

@@ -116,6 +116,9 @@ public:
     void addTween(const std::shared_ptr<rt::tween::Tween>& tween, bool play = true, bool listed = true,
                   const CardPtr& card = nullptr);
     bool hasTweenForCard(const CardPtr& card) const;
+    // Drops, without their ends, the tracked tweens that move any of these cards: the cards stay
+    // where they are and no step is set. Other tweens run on.
+    void stopCardTweens(const Pile& cards);
     int tweenCount() const { return static_cast<int>(_tweens.size()); }
     int storedStep() const { return _nextStep; }
     int currentStep() const { return step; }

@@ -143,9 +143,16 @@ void ComSpiderSolitaire::buildMenu() {
     _menu->build();
 }
 
-// The menu's choices and the Back key's actions belong to the play screens, which come later.
+// The menu's choices belong to the play screens, which come later.
 void ComSpiderSolitaire::onMenuClosed(rt::gpu::Event&) {}
-void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent&) {}
+
+void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
+    if (event.keyCode() != rt::app::KeyEvent::KEY_BACK) return;
+    if (backKeyInPlay()) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+    }
+}
 
 void ComSpiderSolitaire::update() {
     ComMobileSolitaire::update();
@@ -166,10 +173,16 @@ void ComSpiderSolitaire::update() {
     case STEP_STARTGAME:
         startGame();
         [[fallthrough]];
-    case STEP_TOMAIN: step = STEP_MAIN; break;
+    case STEP_TOMAIN:
+        step = STEP_MAIN;
+        refreshToolbar();
+        updateHints();
+        break;
     case STEP_OPENCARD: stepOpenCard(); break;
     case STEP_OPENCARD2: stepOpenCard2(); break;
     case STEP_CHECKCLEAR: stepCheckClear(); break;
+    case STEP_WILDCARD: initializeJokerSelection(); break;
+    case STEP_WILDCARD_SELECTED: stepWildcardSelected(); break;
     case STEP_CHANGEWALLPAPER: fetchWallpaper(STEP_CHANGEWALLPAPER2); break;
     case STEP_CHANGEWALLPAPER2:
         takeWallpaper();
@@ -310,12 +323,7 @@ void ComSpiderSolitaire::showChange(const SpiderChange& change) {
     Pile moved;
     for (const auto& card : change.cards) moved.push_back(_cards.at(card.cardId));
     moveCards(moved);
-    if (tweenCount() > 0) {
-        step = STEP_NONE;
-        _nextStep = STEP_OPENCARD;
-    } else {
-        step = STEP_OPENCARD;
-    }
+    waitForTweens(STEP_OPENCARD);
 }
 
 // One settling step a frame: a complete run goes to the waste, then face-down tops turn up a
@@ -366,6 +374,7 @@ bool ComSpiderSolitaire::acceptsCardTouch() {
 }
 
 void ComSpiderSolitaire::touchBeginCard(const GpuSolitaireCardLocation& location) {
+    if (step == STEP_WILDCARD_SELECT) return chooseJokerTarget(location);
     if (!acceptsCardTouch()) return;
     if (location.type == SpiderTable::TYPE_STOCK) dealFromStock();
     else if (location.type == SpiderTable::TYPE_TABLEAU) holdRun(location);
@@ -448,6 +457,9 @@ void ComSpiderSolitaire::flyCard(const CardPtr& card, double delay, bool sound) 
 
 void ComSpiderSolitaire::clearStage(bool forRestart) {
     ComMobileSolitaire::clearStage(forRestart);
+    _jokerAnimation.clear();
+    _jokerPull.reset();
+    _jokerTarget.reset();
     _playing = PLAYING_NONE;
     stopBGM(BGM_GAME);
     while (!_toolbarJokers.empty()) deleteToolbarJoker();
@@ -617,8 +629,19 @@ void ComSpiderSolitaire::createToolbar() {
     });
 }
 
-// The buttons' actions belong to the play screens, which come later.
-void ComSpiderSolitaire::onToolbarClick(int) {}
+void ComSpiderSolitaire::onToolbarClick(int index) {
+    if (step != STEP_MAIN && step != STEP_IDLE) return;
+    switch (index) {
+    case TOOLBTN_JOKER:
+        if (step == STEP_MAIN && _game.jokersLeft() > 0) step = STEP_WILDCARD;
+        break;
+    case TOOLBTN_UNDO: undo(); break;
+    case TOOLBTN_HINT:
+        if (step == STEP_MAIN) showHints();
+        break;
+    default: break;
+    }
+}
 
 void ComSpiderSolitaire::createToolbarToggle() {
     if (!_textureAtlas || !_baseUI) return;
@@ -726,4 +749,211 @@ void ComSpiderSolitaire::showIconBanner() {
     const double zoom = std::max(1, std::min(SCRSIZE_CX, SCRSIZE_CY) / 320);
     const rt::gpu::Rectangle rect{(SCRSIZE_CX - 320 * zoom) / 2, 0, 320 * zoom, 50 * zoom};
     if (owner()) owner()->createIconBannerY(rect, true);
+}
+
+// --- Jokers, undo and hints ---
+
+// From the first deal on, a touch on the table background during the Joker selection ends it.
+bool ComSpiderSolitaire::touchBeginBaseUI(rt::gpu::Point) {
+    if (step != STEP_WILDCARD_SELECT) return false;
+    cancelJokerSelection();
+    return true;
+}
+
+// The held run goes back, and flights still in the air stop where they are, their ends dropped:
+// the model already holds where every card lies, and what comes next puts the cards there.
+void ComSpiderSolitaire::stopFlights() {
+    cancelDragCards(false);
+    stopCardTweens(_cards);
+    _nextStep = STEP_NONE;
+}
+
+// The table stands still and settled before the marks are worked out, so that no landing flight
+// or settling step can break into the selection.
+void ComSpiderSolitaire::initializeJokerSelection() {
+    stopFlights();
+    _game.settle();
+    showModel();
+    updateAllCardsPos();
+    if (_game.checkGameClear()) return stepCheckClear();
+    for (const auto& card : _selectedCards) card->setSelected(false);
+    _selectedCards.clear();
+    if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(0.5);
+    if (_toolbar && !SpiderTableLayout::isLarge(layoutType())) _toolbar->hide();
+    refreshToolbar();
+    if (_toolbarActBtn) _toolbarActBtn->setEnabled(false);
+    for (int column : SpiderRules::jokerTargets(_game.table())) _tableaus.at(column).back()->setSelected(true);
+    showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, jokerMessageRect(), JOKER_MESSAGE_SECONDS);
+    step = STEP_WILDCARD_SELECT;
+}
+
+// A toolbar hidden for the selection stays hidden: the player shows it again when wanted.
+void ComSpiderSolitaire::finalizeJokerSelection() {
+    deleteMessage();
+    if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(1);
+    if (_toolbarActBtn) _toolbarActBtn->setEnabled(true);
+    for (const auto& column : _tableaus)
+        if (!column.empty()) column.back()->setSelected(false);
+}
+
+rt::gpu::Rectangle ComSpiderSolitaire::jokerMessageRect() {
+    const double banner = AdManager::portraitSize ? AdManager::portraitSize->y : 0;
+    const auto firstRow = getTableauCardPos(0, 0);
+    const auto card = layoutPoint("cardSize");
+    const double top = firstRow && card ? firstRow->y - card->y / 2 : SCRSIZE_CY;
+    double x = 0;
+    double width = SCRSIZE_CX;
+    if (layoutType() == LAYOUTTYPE_LARGE_LANDSCAPE && _toolbar) {
+        // The toolbar stands on the side away from the stock.
+        if (SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT) x = _toolbar->width();
+        width -= _toolbar->width();
+    }
+    return {x, banner, width, std::max(0.0, top - banner)};
+}
+
+// Only a marked top is a target; any other card ends the selection.
+void ComSpiderSolitaire::chooseJokerTarget(const GpuSolitaireCardLocation& location) {
+    const auto place = _game.place(location.cardId);
+    const SpiderTable& table = _game.table();
+    const auto targets = SpiderRules::jokerTargets(table);
+    const bool marked = place && place->type == SpiderTable::TYPE_TABLEAU &&
+                        std::find(targets.begin(), targets.end(), place->column) != targets.end() &&
+                        size_t(place->index) + 1 == table.tableaus[size_t(place->column)].size();
+    if (!marked) return cancelJokerSelection();
+    _jokerTarget = _cards.at(location.cardId);
+    finalizeJokerSelection();
+    throwJoker();
+}
+
+void ComSpiderSolitaire::cancelJokerSelection() {
+    finalizeJokerSelection();
+    step = STEP_TOMAIN;
+}
+
+// The model pulls at once, so that a game saved while the Joker is in the air already holds the
+// pull, its Joker spent and its card on the target; the table shows the pull when the Joker is gone.
+void ComSpiderSolitaire::throwJoker() {
+    const auto target = _jokerTarget ? _game.place(_jokerTarget->id) : std::nullopt;
+    _jokerPull = target ? _game.pullJoker(target->column) : std::nullopt;
+    if (!_jokerPull) {
+        step = STEP_TOMAIN;
+        return;
+    }
+    showJokerBadges();
+    _jokerAnimation.throwJoker();
+    step = STEP_NONE;
+    _nextStep = STEP_WILDCARD_SELECTED;
+    playSound(SOUND_CLICK);
+}
+
+// The pulled card turns face up in the air when it lay face down; the table settles after it lands.
+void ComSpiderSolitaire::stepWildcardSelected() {
+    if (!_jokerPull) {
+        step = STEP_TOMAIN;
+        return;
+    }
+    const SpiderChange change = std::move(*_jokerPull);
+    _jokerPull.reset();
+    for (const auto& column : _tableaus) bringToFrontArray(column);
+    showModel();
+    const SpiderChange::CardMove& pulled = change.cards.front();
+    const auto& card = _cards.at(pulled.cardId);
+    card->setBackside(pulled.from.backside);
+    const auto firstRow = getTableauCardPos(0, 0);
+    const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{0, card->height()}).y;
+    _jokerAnimation.flyPulledCard(card, pulled.from.backside, (firstRow ? firstRow->y : card->y()) - cardHeight);
+    waitForTweens(STEP_OPENCARD);
+}
+
+// The step comes when the last tracked tween ends, or at once when none runs.
+void ComSpiderSolitaire::waitForTweens(int next) {
+    if (tweenCount() > 0) {
+        step = STEP_NONE;
+        _nextStep = next;
+    } else {
+        step = next;
+    }
+}
+
+// One badge for each Joker the game has left.
+void ComSpiderSolitaire::showJokerBadges() {
+    while (int(_toolbarJokers.size()) > _game.jokersLeft()) deleteToolbarJoker();
+    for (int n = int(_toolbarJokers.size()); n < _game.jokersLeft(); ++n) addToolbarJoker();
+}
+
+// The model takes back the action at once; flights of earlier changes stop where they are and
+// every card flies the short way to its place, so nothing still in the air can turn a card, give
+// points or carry a card off after the undo.
+void ComSpiderSolitaire::undo() {
+    if (step != STEP_MAIN) return;
+    std::optional<SpiderChange> change;
+    try {
+        change = _game.undo();
+    } catch (const std::exception& e) {
+        // A record that does not fit leaves the model as it was, and the table that shows it.
+        rt::app::trace(std::string("undo not taken: ") + e.what());
+        return;
+    }
+    if (!change) return;
+    stopFlights();
+    showModel();
+    showJokerBadges();
+    stackTableCards();
+    for (const auto& column : _tableaus) moveCards(column, true, UNDO_FLIGHT_SECONDS, false);
+    moveCards(_wastes, true, UNDO_FLIGHT_SECONDS, false);
+    moveCards(_stocks, true, UNDO_FLIGHT_SECONDS, false);
+    waitForTweens(STEP_TOMAIN);
+    refreshToolbar();
+}
+
+// Row by row across the columns, then the waste and the stock, each card over the ones before.
+void ComSpiderSolitaire::stackTableCards() {
+    size_t rows = 0;
+    for (const auto& column : _tableaus) rows = std::max(rows, column.size());
+    for (size_t row = 0; row < rows; ++row)
+        for (const auto& column : _tableaus)
+            if (row < column.size()) bringToFront(column[row]);
+    bringToFrontArray(_wastes);
+    bringToFrontArray(_stocks);
+}
+
+// The game builds the list for the table as it stands and counts hints once per table state.
+void ComSpiderSolitaire::updateHints() { _game.hints(); }
+
+void ComSpiderSolitaire::showHints() {
+    const auto hint = _game.showHints();
+    if (!hint) return;
+    for (const auto& column : _tableaus)
+        for (const auto& card : column) card->setBlink(false);
+    const auto blink = [this](int id, uint32_t color) {
+        const auto& card = _cards.at(id);
+        card->blinkColor = color;
+        card->setBlink(true);
+    };
+    blink(hint->source, HINT_SOURCE_COLOR);
+    for (int id : hint->targets) blink(id, HINT_TARGET_COLOR);
+    setHints(_game.counters().hints);
+}
+
+bool ComSpiderSolitaire::backKeyInPlay() {
+    if (_playing != PLAYING_PLAY) return false;
+    if (step == STEP_WILDCARD_SELECT) {
+        cancelJokerSelection();
+        return true;
+    }
+    if (step != STEP_MAIN || !SettingManager::statusUndoWithBackButton) return false;
+    undo();
+    return true;
+}
+
+// Joker, Undo and Hint by the step and what the game holds.
+void ComSpiderSolitaire::refreshToolbar() {
+    if (!_toolbar) return;
+    const bool main = step == STEP_MAIN;
+    const auto enable = [this](int index, bool on) {
+        if (const auto button = _toolbar->getItem(index)) button->setEnabled(on);
+    };
+    enable(TOOLBTN_JOKER, main && !_toolbarJokers.empty());
+    enable(TOOLBTN_UNDO, main && _game.canUndo());
+    enable(TOOLBTN_HINT, main);
 }

@@ -6,6 +6,7 @@
 
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCardTarget.h"
+#include "game/solitaire/SpiderJokerAnimation.h"
 #include "game/solitaire/SpiderWallpaper.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
@@ -149,6 +150,30 @@ public:
     // The random source of the shuffle (the runtime's when none), for the games made after it.
     static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
 
+    // --- Jokers, undo and hints ---
+    static constexpr int STEP_WILDCARD = 15000;
+    static constexpr int STEP_WILDCARD_SELECT = 15100;
+    static constexpr int STEP_WILDCARD_SELECTED = 15500;
+    static inline const std::string JOKER_MESSAGE = "You can pull the necessary card out.";
+    static inline const std::string JOKER_MESSAGE_JA = "必要なカードを抜き出します";
+    static constexpr double JOKER_MESSAGE_SECONDS = 5;
+    static constexpr uint32_t HINT_SOURCE_COLOR = 0xFF0000;
+    static constexpr uint32_t HINT_TARGET_COLOR = 0x0000FF;
+    static constexpr double UNDO_FLIGHT_SECONDS = 0.1;
+
+    // Takes back the last action with all that settled after it; only in the main step, and also
+    // while flights of earlier changes are still in the air.
+    void undo();
+    // Makes the next hint of the table blink: the run to move red, the tops it can go on blue.
+    void showHints();
+    // The Back key while a game is in play: ends the Joker selection, or undoes when the setting
+    // asks for it. True when the key is used up.
+    bool backKeyInPlay();
+    // The band the Joker message is centred in: between the ad banner and the first card row.
+    rt::gpu::Rectangle jokerMessageRect();
+    const std::shared_ptr<GpuSolitaireCard>& jokerTarget() const { return _jokerTarget; }
+    const SpiderJokerAnimation& jokerAnimation() const { return _jokerAnimation; }
+
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
     void touchEndCard(const GpuSolitaireCardLocation& location) override;
@@ -197,6 +222,21 @@ private:
     std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
     bool restoreGame(const std::string& record);
 
+    // --- Jokers, undo and hints ---
+    bool touchBeginBaseUI(rt::gpu::Point point) override;
+    void initializeJokerSelection();
+    void finalizeJokerSelection();
+    void chooseJokerTarget(const GpuSolitaireCardLocation& location);
+    void cancelJokerSelection();
+    void throwJoker();
+    void stepWildcardSelected();
+    void stopFlights();
+    void waitForTweens(int next);
+    void showJokerBadges();
+    void stackTableCards();
+    void updateHints();
+    void refreshToolbar();
+
     static inline bool _largeScreen = false;
     int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
     int _clickThreshold = 0;         // 1 mm in pixels: a tap
@@ -215,4 +255,9 @@ private:
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
     std::string _savedGame;          // the game in play as saved-game text, one element a line
+
+    // --- Jokers, undo and hints ---
+    std::shared_ptr<GpuSolitaireCard> _jokerTarget;
+    std::optional<SpiderChange> _jokerPull;   // made in the model as the Joker is thrown, shown after
+    SpiderJokerAnimation _jokerAnimation{*this};
 };

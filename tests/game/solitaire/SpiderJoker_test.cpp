@@ -1,0 +1,184 @@
+#include <algorithm>
+#include <functional>
+
+#include "SpiderPlayTesting.h"
+#include "game/solitaire/FadingMessage.h"
+#include "game/solitaire/SpiderWallpaper.h"
+#include "game/solitaire/spider/SpiderRules.h"
+#include "rt/gpu/Quad.h"
+#include "rt/gpu/TextField.h"
+
+namespace {
+
+using solitairetest::Spider;
+
+class SpiderJokerTest : public solitairetest::SpiderPlayTest {
+protected:
+    // Column 0 shows the nine of hearts; both eights of hearts lie face down, in column 3 and,
+    // later in the search, in column 5. Column 1 shows an Ace and column 2 a five of clubs whose
+    // fours are both in the stock.
+    void startServable() {
+        start(3, {"? ? ? ? ? 9h", "? ? ? ? ? Ad", "? ? ? ? ? 5c", "? ? ? ? 8h ?", "", "? 8h ? ? ?"},
+              {"4c 4c"});
+    }
+    bool marked(int column) const { return top(column)->selected(); }
+    std::vector<int> markedColumns() const {
+        std::vector<int> columns;
+        for (int c = 0; c < 10; ++c)
+            if (marked(c)) columns.push_back(c);
+        return columns;
+    }
+    void openSelection() {
+        press(Spider::TOOLBTN_JOKER);
+        ASSERT_EQ(spider->currentStep(), Spider::STEP_WILDCARD_SELECT);
+    }
+    // Nothing of the selection is left and no Joker was spent.
+    void expectSelectionEndedUnused() {
+        EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
+        EXPECT_TRUE(markedColumns().empty());
+        EXPECT_FALSE(spider->message() && !spider->message()->finished());
+        EXPECT_TRUE(spider->toolbarActBtn()->enabled());
+        EXPECT_EQ(spider->game().counters().usedJoker, 0);
+        EXPECT_EQ(spider->toolbarJokers().size(), 3u);
+        EXPECT_FALSE(spider->game().canUndo());
+        EXPECT_FALSE(spider->jokerAnimation().jokerCard());
+    }
+};
+
+TEST_F(SpiderJokerTest, TheSelectionMarksServableTopsAndThePullTakesTheFirstFaceDownCard) {
+    startServable();
+    const int pulledId = spider->game().table().tableaus[3][4].id;
+    openSelection();
+    EXPECT_EQ(markedColumns(), SpiderRules::jokerTargets(spider->game().table()));
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(1)) << "an Ace is never served";
+    EXPECT_FALSE(marked(2)) << "its card lies in the stock";
+    ASSERT_TRUE(spider->message());
+    EXPECT_EQ(spider->message()->texts().at(0)->text(), Spider::JOKER_MESSAGE);
+    EXPECT_FALSE(spider->toolbar()->shown()) << "a small table hides the toolbar";
+    EXPECT_FALSE(spider->toolbarActBtn()->enabled());
+    for (int b : {Spider::TOOLBTN_JOKER, Spider::TOOLBTN_UNDO, Spider::TOOLBTN_HINT}) EXPECT_FALSE(enabled(b));
+
+    tapCard(top(0));
+    EXPECT_EQ(spider->currentStep(), Spider::STEP_NONE) << "the Joker is in the air";
+    EXPECT_TRUE(markedColumns().empty());
+    EXPECT_EQ(spider->toolbarJokers().size(), 2u);
+    ASSERT_TRUE(spider->jokerAnimation().jokerCard());
+    // Already pulled in the game: a save while the Joker flies holds the pull, spent and done.
+    const SpiderState& state = spider->game().state();
+    EXPECT_EQ(state.table.tableaus[0].back().id, pulledId);
+    EXPECT_EQ(state.counters.usedJoker, 1);
+    ASSERT_EQ(state.sequences.size(), 1u);
+    EXPECT_TRUE(state.sequences[0].joker);
+    EXPECT_EQ(spider->usedJoker(), 0) << "the counter moves with the pull on screen";
+
+    harness->step(16, 60);
+    EXPECT_TRUE(spider->jokerAnimation().jokerCard()) << "the throw lasts 2.1 s";
+    harness->step(16, 80);
+    EXPECT_FALSE(spider->jokerAnimation().jokerCard());
+    playUntilMain();
+    EXPECT_EQ(top(0)->id, pulledId);
+    EXPECT_FALSE(top(0)->backside());
+    EXPECT_EQ(top(0)->x(), spider->getCardPos(top(0))->x);
+    EXPECT_EQ(top(0)->y(), spider->getCardPos(top(0))->y);
+    EXPECT_EQ(spider->usedJoker(), 1);
+    EXPECT_EQ(spider->moves(), 1);
+    EXPECT_EQ(spider->coins(), 0);
+    EXPECT_EQ(spider->game().state().sequences.size(), 1u) << "pulled once";
+    EXPECT_TRUE(enabled(Spider::TOOLBTN_JOKER));
+
+    // Undone, the card goes back under column 3's top, face down, and the Joker comes back.
+    press(Spider::TOOLBTN_UNDO);
+    playUntilMain();
+    EXPECT_EQ(spider->tableaus()[3][4]->id, pulledId);
+    EXPECT_TRUE(spider->tableaus()[3][4]->backside());
+    EXPECT_EQ(spider->toolbarJokers().size(), 3u);
+    EXPECT_EQ(spider->usedJoker(), 0);
+    EXPECT_EQ(spider->undoCount(), 1);
+    EXPECT_EQ(spider->moves(), 2);
+    EXPECT_EQ(spider->coins(), 0);
+}
+
+TEST_F(SpiderJokerTest, ATouchOnAnotherCardOnTheTableOrBackEndsTheSelectionAndSpendsNothing) {
+    startServable();
+    const auto gradient = spider->wallpaper().bgQuad();
+    const struct {
+        const char* how;
+        std::function<void()> cancel;
+    } ways[] = {
+        {"another card", [this] { tapCard(top(1)); }},
+        {"a card of the stock", [this] { tapCard(spider->stocks().back()); }},
+        {"the table", [this] { harness->tap(270, 700); }},
+        {"Back", [this] {
+             harness->back();
+             harness->step();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        openSelection();
+        if (gradient) EXPECT_EQ(gradient->alpha(), 0.5);
+        way.cancel();
+        harness->step();
+        expectSelectionEndedUnused();
+        if (gradient) EXPECT_EQ(gradient->alpha(), 1);
+        EXPECT_FALSE(harness->app().exiting()) << "Back is used up";
+    }
+}
+
+TEST_F(SpiderJokerTest, WithNoServableTopTheMessageShowsWithoutMarksAndNothingIsSpent) {
+    // Eight Aces on top, and a five of clubs and a seven of diamonds whose cards lie in the stock.
+    start(3, {"? ? ? ? ? As", "? ? ? ? ? As", "? ? ? ? ? Ah", "? ? ? ? ? Ah", "? ? ? ? Ad", "? ? ? ? Ad",
+              "? ? ? ? Ac", "? ? ? ? Ac", "? ? ? ? 5c", "? ? ? ? 7d"},
+          {"4c 4c 6d 6d"});
+    openSelection();
+    EXPECT_TRUE(markedColumns().empty());
+    ASSERT_TRUE(spider->message());
+    EXPECT_FALSE(spider->message()->finished());
+    tapCard(top(8));
+    harness->step();
+    expectSelectionEndedUnused();
+}
+
+// The message fills the band between the banner and the first row, on top of the marked table.
+class SpiderJokerLookTest : public SpiderJokerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SpiderJokerLookTest, TheSelectionShowsItsMessageAboveTheFirstRow) {
+    const std::string language = GetParam();
+    start(3, {"? ? ? ? ? 9h", "? ? ? ? ? Ad", "? ? ? ? ? 5c", "? ? ? ? 8h ?"}, {"4c 4c"}, 540, 960, language);
+    openSelection();
+    harness->step(16, 30);   // faded in
+    ASSERT_TRUE(spider->message());
+    EXPECT_EQ(spider->message()->texts().at(0)->text(), language == "en" ? Spider::JOKER_MESSAGE : Spider::JOKER_MESSAGE_JA);
+    const auto band = spider->jokerMessageRect();
+    const auto firstRowTop = spider->getCardPos(spider->tableaus()[0][0])->y - spider->layoutPoint("cardSize")->y / 2;
+    EXPECT_EQ(band.y + band.height, firstRowTop);
+    const auto box = spider->message()->base()->bounds(nullptr);
+    EXPECT_GE(box.y, band.y);
+    EXPECT_LE(box.y + box.height, band.y + band.height);
+    for (const auto& text : spider->message()->texts()) {
+        const auto line = text->bounds(nullptr);
+        EXPECT_GE(line.x, 0) << "nothing cut off";
+        EXPECT_LE(line.x + line.width, 540);
+    }
+    const auto picture = shoot("joker_selection_" + language);
+    const auto shot = harness->screenshot();
+    // The bar behind the message is dark; the marked top wears the red border, the Ace does not.
+    const uint32_t bar = shot.getPixel32(int(box.x) + 3, int(box.y + box.height / 2));
+    EXPECT_LT((bar >> 16) & 0xFF, 0x60u) << picture;
+    const auto redAt = [&shot](const std::shared_ptr<GpuSolitaireCard>& card) {
+        const auto rect = card->bounds(nullptr);
+        int red = 0;
+        for (int x = int(rect.x) + 1; x < int(rect.x + rect.width) - 1; ++x) {
+            const uint32_t p = shot.getPixel32(x, int(rect.y) + 1);
+            red += ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x80;
+        }
+        return red;
+    };
+    EXPECT_GT(redAt(top(0)), 5) << picture;
+    EXPECT_EQ(redAt(top(1)), 0) << picture;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SpiderJokerLookTest, ::testing::Values("en", "ja"));
+
+}  // namespace
