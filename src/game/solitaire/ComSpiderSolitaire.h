@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "game/solitaire/SpiderWallpaper.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
+#include "rt/tween/Easing.h"
 
 class GpuMenu;
 class GpuToolbar;
 namespace rt::gpu {
 class Button;
+class ParticleSystem;
 class Quad;
 class Sprite;
 class Texture;
@@ -40,6 +43,9 @@ public:
     static constexpr int STEP_STARTGAME = 1100;
     static constexpr int STEP_TOMAIN = 1500;
     static constexpr int STEP_MAIN = 2000;
+    static constexpr int STEP_MOVETOWASTE = 11000;
+    static constexpr int STEP_MOVETOWASTE2 = 11500;
+    static constexpr int STEP_MOVETOWASTE3 = 11800;
     static constexpr int STEP_OPENCARD = 12000;
     static constexpr int STEP_OPENCARD2 = 12100;
     static constexpr int STEP_CHECKCLEAR = 12200;
@@ -150,6 +156,18 @@ public:
     // The random source of the shuffle (the runtime's when none), for the games made after it.
     static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
 
+    // --- flights: moves, deals, clearing and turn-up ---
+    // The burst that follows a cleared run to the waste, drawn with the atlas's star.
+    static const std::string ParticleDeckData;
+    // Which of the six toolbar buttons act in that step, with that many Joker badges left and
+    // with or without an undo record.
+    static std::array<bool, 6> toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo);
+    // Enables the toolbar buttons for the current step, so they rest while animations run.
+    void updateToolbarButtons();
+    // Points of cleared cards still flying to the waste: the score shown lags the game's by them.
+    int coinsInFlight() const { return _coinsInFlight; }
+    int deckBurstCount() const { return int(_deckBursts.size()); }
+
     // --- Jokers, undo and hints ---
     static constexpr int STEP_WILDCARD = 15000;
     static constexpr int STEP_WILDCARD_SELECT = 15100;
@@ -221,6 +239,20 @@ private:
     void holdRun(const GpuSolitaireCardLocation& location);
     std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
     bool restoreGame(const std::string& record);
+    // --- flights: moves, deals, clearing and turn-up ---
+    void stopFlights();
+    void showCoins();
+    void flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds, rt::tween::Easing easing,
+                   std::function<void()> onStart = nullptr);
+    void flyMove(int column);
+    void flyDealtRow(const SpiderChange& change);
+    void flyToWaste(const SpiderChange& change);
+    std::shared_ptr<rt::gpu::ParticleSystem> startDeckBurst(rt::gpu::Point at);
+    void removeDeckBurst(const std::shared_ptr<rt::gpu::ParticleSystem>& burst);
+    void showTurnUp(const SpiderChange& change);
+    void settleColumns(bool animate);
+    void stepMoveToWaste();
+    void stepMoveToWaste3();
 
     // --- Jokers, undo and hints ---
     bool touchBeginBaseUI(rt::gpu::Point point) override;
@@ -230,12 +262,10 @@ private:
     void cancelJokerSelection();
     void throwJoker();
     void stepWildcardSelected();
-    void stopFlights();
     void waitForTweens(int next);
     void showJokerBadges();
     void stackTableCards();
     void updateHints();
-    void refreshToolbar();
 
     static inline bool _largeScreen = false;
     int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
@@ -255,6 +285,9 @@ private:
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
     std::string _savedGame;          // the game in play as saved-game text, one element a line
+    // --- flights: moves, deals, clearing and turn-up ---
+    int _coinsInFlight = 0;
+    std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
 
     // --- Jokers, undo and hints ---
     std::shared_ptr<GpuSolitaireCard> _jokerTarget;

@@ -102,6 +102,7 @@ TEST_F(SpiderJokerTest, TheSelectionMarksServableTopsAndThePullTakesTheFirstFace
 TEST_F(SpiderJokerTest, ATouchOnAnotherCardOnTheTableOrBackEndsTheSelectionAndSpendsNothing) {
     startServable();
     const auto gradient = spider->wallpaper().bgQuad();
+    ASSERT_TRUE(gradient) << "the first wallpaper is a gradient";
     const struct {
         const char* how;
         std::function<void()> cancel;
@@ -117,11 +118,11 @@ TEST_F(SpiderJokerTest, ATouchOnAnotherCardOnTheTableOrBackEndsTheSelectionAndSp
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         openSelection();
-        if (gradient) EXPECT_EQ(gradient->alpha(), 0.5);
+        EXPECT_EQ(gradient->alpha(), 0.5);
         way.cancel();
         harness->step();
         expectSelectionEndedUnused();
-        if (gradient) EXPECT_EQ(gradient->alpha(), 1);
+        EXPECT_EQ(gradient->alpha(), 1);
         EXPECT_FALSE(harness->app().exiting()) << "Back is used up";
     }
 }
