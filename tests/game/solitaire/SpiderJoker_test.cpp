@@ -99,6 +99,30 @@ TEST_F(SpiderJokerTest, TheSelectionMarksServableTopsAndThePullTakesTheFirstFace
     EXPECT_EQ(spider->coins(), 0);
 }
 
+// The Joker button acts in play while a dealt row is still landing: the row lands at once, and
+// the table's settling, waiting for that landing, cannot break into the selection later.
+TEST_F(SpiderJokerTest, TheSelectionStartsOnAStillTableWhenARowIsStillLanding) {
+    startServable();
+    spider->toolbar()->show();
+    harness->step(16, 30);
+    tapCard(spider->stocks().back());
+    ASSERT_GT(spider->tweenCount(), 0);
+    press(Spider::TOOLBTN_JOKER);
+    ASSERT_EQ(spider->currentStep(), Spider::STEP_WILDCARD_SELECT);
+    EXPECT_EQ(spider->tweenCount(), 0);
+    for (const auto& card : spider->cards()) {
+        const auto place = spider->getCardPos(card);
+        EXPECT_EQ(card->x(), place->x);
+        EXPECT_EQ(card->y(), place->y);
+    }
+    EXPECT_EQ(markedColumns(), SpiderRules::jokerTargets(spider->game().table()));
+    harness->step(16, 120);
+    EXPECT_EQ(spider->currentStep(), Spider::STEP_WILDCARD_SELECT);
+    harness->back();
+    harness->step();
+    EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
+}
+
 TEST_F(SpiderJokerTest, ATouchOnAnotherCardOnTheTableOrBackEndsTheSelectionAndSpendsNothing) {
     startServable();
     const auto gradient = spider->wallpaper().bgQuad();

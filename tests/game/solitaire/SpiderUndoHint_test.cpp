@@ -89,6 +89,50 @@ TEST_F(SpiderUndoTest, OneUndoTakesBackAMoveWithTheClearingAndTheTurnUpAfterIt) 
     expectTableIsTheModels();
 }
 
+// Play goes on while a cleared run flies to the waste and while a dealt row lands; an undo then
+// stops those flights, and nothing they would still have done (carry a card off, turn one up,
+// add points) happens after it.
+TEST_F(SpiderUndoTest, AnUndoWhileCardsAreStillFlyingLeavesEveryCardWhereTheUndoPutsIt) {
+    // The deals build King to 9 on column 9 over a face-up 3; the last one shows 8 down to the Ace
+    // on columns 0 to 7, so the Ace's move completes a run that uncovers no face-down card.
+    start(1, spidertest::arrangedStock(1, {"", "", "", "", "", "", "", "", "", "? ? ? ? 3s"},
+                                       {"? ? ? ? ? ? ? ? ? Ks", "? ? ? ? ? ? ? ? ? Qs", "? ? ? ? ? ? ? ? ? Js",
+                                        "? ? ? ? ? ? ? ? ? Ts", "8s 7s 6s 5s 4s 3s 2s As ? 9s"}));
+    for (int d = 0; d < 4; ++d) dealRow();
+    spider->toolbar()->show();
+    harness->step(16, 30);
+    const auto undoInFlight = [this] {
+        ASSERT_EQ(spider->currentStep(), Spider::STEP_MAIN);
+        ASSERT_GT(spider->tweenCount(), 0) << "cards still in the air";
+        press(Spider::TOOLBTN_UNDO);
+        playUntilMain();
+        harness->step(16, 90);   // long enough for any stopped flight to have landed
+    };
+
+    const SpiderTable beforeDeal = spider->game().table();
+    const std::vector<int> stock = ids(spider->stocks());
+    tapCard(spider->stocks().back());
+    harness->step(16, 10);
+    undoInFlight();
+    EXPECT_EQ(spider->game().table(), beforeDeal);
+    EXPECT_EQ(ids(spider->stocks()), stock);
+    expectTableIsTheModels();
+
+    dealRow();
+    for (int c = 0; c < 7; ++c) moveTop(c, 9);
+    const SpiderTable beforeMove = spider->game().table();
+    const int coins = spider->coins();
+    harness->drag(centreOf(top(7)), centreOf(top(9)));
+    for (int i = 0; i < 60 && !(spider->wastes().size() == 13 && spider->currentStep() == Spider::STEP_MAIN); ++i)
+        harness->step();
+    ASSERT_EQ(spider->wastes().size(), 13u) << "the run is being cleared";
+    undoInFlight();
+    EXPECT_EQ(spider->game().table(), beforeMove);
+    expectTableIsTheModels();
+    EXPECT_EQ(spider->coins(), coins) << "no points arrive from the stopped flight";
+    EXPECT_EQ(spider->deckBurstCount(), 0);
+}
+
 TEST_F(SpiderUndoTest, BackUndoesInPlayWhenTheSettingIsOnAndIsUsedUpEvenWithNothingToUndo) {
     start(1, spidertest::arrangedStock(1, {"? ? ? ? ? 9s", "? ? ? ? ? 8s"}, {}));
     const SpiderTable dealt = spider->game().table();
