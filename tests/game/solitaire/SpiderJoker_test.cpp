@@ -72,10 +72,20 @@ TEST_F(SpiderJokerTest, TheSelectionMarksServableTopsAndThePullTakesTheFirstFace
     EXPECT_TRUE(state.sequences[0].joker);
     EXPECT_EQ(spider->usedJoker(), 0) << "the counter moves with the pull on screen";
 
+    // Risen to the centre and spinning; then grown and fading; gone after 2.1 s.
     harness->step(16, 60);
-    EXPECT_TRUE(spider->jokerAnimation().jokerCard()) << "the throw lasts 2.1 s";
-    harness->step(16, 80);
+    const auto joker = spider->jokerAnimation().jokerCard();
+    ASSERT_TRUE(joker);
+    EXPECT_EQ(joker->x(), 540 / 2);
+    EXPECT_EQ(joker->y(), 960 / 2);
+    EXPECT_EQ(joker->alpha(), 1);
+    harness->step(16, 56);
+    EXPECT_GT(joker->scaleX(), 3 * spider->cardScale());
+    EXPECT_LT(joker->alpha(), 1);
+    EXPECT_TRUE(spider->jokerAnimation().jokerCard());
+    harness->step(16, 20);
     EXPECT_FALSE(spider->jokerAnimation().jokerCard());
+    EXPECT_FALSE(joker->parent());
     playUntilMain();
     EXPECT_EQ(top(0)->id, pulledId);
     EXPECT_FALSE(top(0)->backside());
