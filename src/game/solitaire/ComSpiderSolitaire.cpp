@@ -1024,8 +1024,10 @@ void ComSpiderSolitaire::stepMoveToWaste3() {
 
 // --- Jokers, undo and hints ---
 
+bool ComSpiderSolitaire::touchBeginBaseUI(rt::gpu::Point) { return tableTouchInJokerSelection(); }
+
 // From the first deal on, a touch on the table background during the Joker selection ends it.
-bool ComSpiderSolitaire::touchBeginBaseUI(rt::gpu::Point) {
+bool ComSpiderSolitaire::tableTouchInJokerSelection() {
     if (step != STEP_WILDCARD_SELECT) return false;
     cancelJokerSelection();
     return true;

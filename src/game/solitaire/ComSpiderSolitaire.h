@@ -256,6 +256,7 @@ private:
 
     // --- Jokers, undo and hints ---
     bool touchBeginBaseUI(rt::gpu::Point point) override;
+    bool tableTouchInJokerSelection();
     void initializeJokerSelection();
     void finalizeJokerSelection();
     void chooseJokerTarget(const GpuSolitaireCardLocation& location);

@@ -133,6 +133,29 @@ TEST_F(SpiderJokerTest, TheSelectionStartsOnAStillTableWhenARowIsStillLanding) {
     EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
 }
 
+TEST_F(SpiderJokerTest, AfterTheThirdJokerTheButtonRestsUntilAnUndoGivesOneBack) {
+    // Three tops a Joker can serve: two nines of hearts and a King of clubs.
+    start(3, {"? ? ? ? ? 9h", "", "? ? ? ? ? 9h", "? ? ? ? 8h ?", "? ? ? ? Kc", "? 8h ? ? ?", "#Qc ? ? ? ?"}, {});
+    for (int column : {0, 2, 4}) {
+        ASSERT_TRUE(enabled(Spider::TOOLBTN_JOKER));
+        openSelection();
+        ASSERT_TRUE(marked(column));
+        tapCard(top(column));
+        playUntilMain();
+    }
+    EXPECT_EQ(spider->usedJoker(), 3);
+    EXPECT_TRUE(spider->toolbarJokers().empty());
+    EXPECT_FALSE(enabled(Spider::TOOLBTN_JOKER));
+    press(Spider::TOOLBTN_JOKER);
+    EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN) << "no fourth Joker";
+
+    press(Spider::TOOLBTN_UNDO);
+    playUntilMain();
+    EXPECT_EQ(spider->toolbarJokers().size(), 1u);
+    EXPECT_EQ(spider->usedJoker(), 2);
+    EXPECT_TRUE(enabled(Spider::TOOLBTN_JOKER));
+}
+
 TEST_F(SpiderJokerTest, ATouchOnAnotherCardOnTheTableOrBackEndsTheSelectionAndSpendsNothing) {
     startServable();
     const auto gradient = spider->wallpaper().bgQuad();
