@@ -9,11 +9,15 @@
 #include "game/solitaire/GpuSolitaireCardTarget.h"
 #include "game/solitaire/SpiderJokerAnimation.h"
 #include "game/solitaire/SpiderWallpaper.h"
+#include "general/CGUtil.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
 #include "rt/tween/Easing.h"
 
+class ClearDemo;
+class ComGameClear;
 class GpuMenu;
+class GpuSolitaireScore;
 class GpuToolbar;
 namespace rt::gpu {
 class Button;
@@ -29,8 +33,6 @@ class TextureAtlas;
 // small by the screen it starts on, and loads the personal records; its first step loads the
 // textures, columns, sounds, volumes and the main menu. The rules live in a SpiderGame; the cards
 // on the table are its view, rebuilt from it after each change, with flights showing the change.
-// Until saved games are read into the model, a stored game is taken up as it stands, so saving
-// gives it back.
 class ComSpiderSolitaire : public ComMobileSolitaire {
 public:
     static constexpr int STEP_INIT = 0;
@@ -50,6 +52,13 @@ public:
     static constexpr int STEP_OPENCARD2 = 12100;
     static constexpr int STEP_CHECKCLEAR = 12200;
     static constexpr int STEP_CLEAR = 50000;
+    static constexpr int STEP_CLEAR_DEMO = 50500;
+    static constexpr int STEP_SHOWSCORE = 51000;
+    static constexpr int STEP_SHOWSCORE_INIT = 51200;
+    static constexpr int STEP_SHOWSCORE_WAIT = 51500;
+    static constexpr int STEP_SHOWSCORE_SEND = 52000;
+    static constexpr int STEP_SHOWSCORE_SEND2 = 52500;
+    static constexpr int STEP_SHOWSCORE_FINAL = 53000;
     static constexpr int STEP_IDLE = 55000;
     static constexpr int STEP_CHANGEWALLPAPER = 81000;
     static constexpr int STEP_CHANGEWALLPAPER2 = 81500;
@@ -113,6 +122,9 @@ public:
     void update() override;
     std::string playStatus() const override;
     void saveConfigToArray(std::vector<std::string>& data) override;
+    // The object is a SettingManager::ConfigObject; an empty one is made one, anything else is left.
+    void saveConfigToObject(std::any& data) override;
+    void loadConfigFromObject(const std::any& data) override;
     void loadConfigFromXml(const rt::xml::Document& data) override;
     double bgmVolume() const override;
     double seVolume() const override;
@@ -167,6 +179,23 @@ public:
     // Points of cleared cards still flying to the waste: the score shown lags the game's by them.
     int coinsInFlight() const { return _coinsInFlight; }
     int deckBurstCount() const { return int(_deckBursts.size()); }
+
+    // --- Winning: personal records and the score screen ---
+    // Enters the game in play in the personal records of its suit count and saves them all.
+    void updateStatistics(bool won);
+    bool statisticsUpdated() const { return _statisticsUpdated; }
+    int curMyScoreRank() const { return _curMyScoreRank; }
+    int curMyTimeRank() const { return _curMyTimeRank; }
+    bool curFewestMoves() const { return _curFewestMoves; }
+    // Back while the score screen is open: true when it was the score screen's to handle.
+    bool backKeyOnScoreScreen(rt::app::KeyEvent& event);
+    void onCloseButtonClick(rt::gpu::Event& event);
+    const std::shared_ptr<ClearDemo>& clearDemo() const { return _clearDemo; }
+    const std::shared_ptr<rt::gpu::Sprite>& scoreBase() const { return _scoreBase; }
+    const std::shared_ptr<GpuSolitaireScore>& showScore() const { return _showScore; }
+    const std::shared_ptr<ComGameClear>& comClear() const { return _comClear; }
+    const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _closeButton.button; }
+    int nextScore() const { return _nextScore; }
 
     // --- Jokers, undo and hints ---
     static constexpr int STEP_WILDCARD = 15000;
@@ -224,7 +253,7 @@ private:
     void stepPrepareStage();
     void startGame();
     void dealGame(bool retry);
-    void prepareCards();
+    void prepareCards(const std::vector<int>& drawOrder);
     void restackCards();
     void showModel();
     void flyDeal();
@@ -238,6 +267,8 @@ private:
     void dealFromStock();
     void holdRun(const GpuSolitaireCardLocation& location);
     std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
+
+    // --- saved games ---
     bool restoreGame(const std::string& record);
     // --- flights: moves, deals, clearing and turn-up ---
     void stopFlights();
@@ -253,6 +284,7 @@ private:
     void settleColumns(bool animate);
     void stepMoveToWaste();
     void stepMoveToWaste3();
+    std::vector<int> pileOrder() const;
 
     // --- Jokers, undo and hints ---
     bool touchBeginBaseUI(rt::gpu::Point point) override;
@@ -285,10 +317,36 @@ private:
     std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
-    std::string _savedGame;          // the game in play as saved-game text, one element a line
     // --- flights: moves, deals, clearing and turn-up ---
     int _coinsInFlight = 0;
     std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
+
+    // --- Winning: personal records and the score screen ---
+    bool _statisticsUpdated = false;   // the game in play is in the personal records
+    int _curMyScoreRank = 0;           // 1 to 10 in the personal high scores, 0 for none
+    int _curMyTimeRank = 0;            // 1 to 10 in the personal best times, 0 for none
+    bool _curFewestMoves = false;
+    std::shared_ptr<ClearDemo> _clearDemo;
+    std::shared_ptr<rt::gpu::Sprite> _scoreBase;
+    std::shared_ptr<rt::gpu::Quad> _scoreQuad;
+    std::shared_ptr<GpuSolitaireScore> _showScore;
+    int _nextScore = 0;
+    std::shared_ptr<ComGameClear> _comClear;
+    CGUtil::CloseButton _closeButton;
+    rt::gpu::EventDispatcher::ListenerPtr _closeListener;
+
+    void stepClear();
+    void stepClearDemo();
+    void stepShowScore();
+    void stepShowScoreInit();
+    void stepShowScoreWait();
+    void stepShowScoreSend();
+    void stepShowScoreSend2();
+    void stepShowScoreFinal();
+    void placeScoreBoard();
+    double scoreLinesY() const;
+    void placeCloseButton();
+    void releaseScoreScreen();
 
     // --- Jokers, undo and hints ---
     std::shared_ptr<GpuSolitaireCard> _jokerTarget;
