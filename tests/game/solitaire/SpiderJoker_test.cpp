@@ -133,6 +133,30 @@ TEST_F(SpiderJokerTest, TheSelectionStartsOnAStillTableWhenARowIsStillLanding) {
     EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
 }
 
+// The pull is made as the Joker is thrown: a game saved while it is in the air has it spent and
+// its card on the target, neither given back nor lost, and the pull can be undone after.
+TEST_F(SpiderJokerTest, AGameSavedWhileTheJokerIsInTheAirComesBackWithThePullMade) {
+    startServable();
+    const int pulledId = spider->game().table().tableaus[3][4].id;
+    openSelection();
+    tapCard(top(0));
+    harness->step(16, 30);
+    ASSERT_TRUE(spider->jokerAnimation().jokerCard());
+    relaunch();
+    EXPECT_EQ(top(0)->id, pulledId);
+    EXPECT_FALSE(top(0)->backside());
+    EXPECT_EQ(spider->usedJoker(), 1);
+    EXPECT_EQ(spider->toolbarJokers().size(), 2u);
+    EXPECT_EQ(spider->moves(), 1);
+
+    press(Spider::TOOLBTN_UNDO);
+    playUntilMain();
+    EXPECT_EQ(spider->tableaus()[3][4]->id, pulledId);
+    EXPECT_TRUE(spider->tableaus()[3][4]->backside());
+    EXPECT_EQ(spider->toolbarJokers().size(), 3u);
+    EXPECT_EQ(spider->usedJoker(), 0);
+}
+
 TEST_F(SpiderJokerTest, AfterTheThirdJokerTheButtonRestsUntilAnUndoGivesOneBack) {
     // Three tops a Joker can serve: two nines of hearts and a King of clubs.
     start(3, {"? ? ? ? ? 9h", "", "? ? ? ? ? 9h", "? ? ? ? 8h ?", "? ? ? ? Kc", "? 8h ? ? ?", "#Qc ? ? ? ?"}, {});

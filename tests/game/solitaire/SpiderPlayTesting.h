@@ -49,6 +49,18 @@ protected:
                int width = 540, int height = 960, const std::string& language = "en") {
         start(level, spidertest::arrangedStock(level, columns, rows), width, height, language);
     }
+    // Sent to the background, the application saves and exits; the next launch takes the game up.
+    void relaunch() {
+        harness->deactivate();
+        ASSERT_TRUE(harness->app().exiting());
+        solitairetest::endRealGame(spider, main, harness);
+        harness = std::make_unique<testsupport::Harness>(540, 960, "en");
+        main = std::make_unique<Main>(harness->app());
+        harness->step(16, 4);
+        spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
+        ASSERT_TRUE(spider);
+        playUntilMain();
+    }
     void TearDown() override {
         solitairetest::endRealGame(spider, main, harness);
         Spider::setRandomSource({});
