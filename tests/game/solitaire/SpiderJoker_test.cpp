@@ -28,6 +28,16 @@ protected:
             if (marked(c)) columns.push_back(c);
         return columns;
     }
+    // Undone, the card pulled from column 3 goes back under its top, face down, and the Joker
+    // comes back.
+    void undoThePull(int pulledId) {
+        press(Spider::TOOLBTN_UNDO);
+        playUntilMain();
+        EXPECT_EQ(spider->tableaus()[3][4]->id, pulledId);
+        EXPECT_TRUE(spider->tableaus()[3][4]->backside());
+        EXPECT_EQ(spider->toolbarJokers().size(), 3u);
+        EXPECT_EQ(spider->usedJoker(), 0);
+    }
     void openSelection() {
         press(Spider::TOOLBTN_JOKER);
         ASSERT_EQ(spider->currentStep(), Spider::STEP_WILDCARD_SELECT);
@@ -97,13 +107,7 @@ TEST_F(SpiderJokerTest, TheSelectionMarksServableTopsAndThePullTakesTheFirstFace
     EXPECT_EQ(spider->game().state().sequences.size(), 1u) << "pulled once";
     EXPECT_TRUE(enabled(Spider::TOOLBTN_JOKER));
 
-    // Undone, the card goes back under column 3's top, face down, and the Joker comes back.
-    press(Spider::TOOLBTN_UNDO);
-    playUntilMain();
-    EXPECT_EQ(spider->tableaus()[3][4]->id, pulledId);
-    EXPECT_TRUE(spider->tableaus()[3][4]->backside());
-    EXPECT_EQ(spider->toolbarJokers().size(), 3u);
-    EXPECT_EQ(spider->usedJoker(), 0);
+    undoThePull(pulledId);
     EXPECT_EQ(spider->undoCount(), 1);
     EXPECT_EQ(spider->moves(), 2);
     EXPECT_EQ(spider->coins(), 0);
@@ -149,12 +153,7 @@ TEST_F(SpiderJokerTest, AGameSavedWhileTheJokerIsInTheAirComesBackWithThePullMad
     EXPECT_EQ(spider->toolbarJokers().size(), 2u);
     EXPECT_EQ(spider->moves(), 1);
 
-    press(Spider::TOOLBTN_UNDO);
-    playUntilMain();
-    EXPECT_EQ(spider->tableaus()[3][4]->id, pulledId);
-    EXPECT_TRUE(spider->tableaus()[3][4]->backside());
-    EXPECT_EQ(spider->toolbarJokers().size(), 3u);
-    EXPECT_EQ(spider->usedJoker(), 0);
+    undoThePull(pulledId);
 }
 
 TEST_F(SpiderJokerTest, AfterTheThirdJokerTheButtonRestsUntilAnUndoGivesOneBack) {
