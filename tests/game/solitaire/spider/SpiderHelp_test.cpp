@@ -16,6 +16,7 @@
 #include "rt/fs/Folder.h"
 #include "rt/gpu/Button.h"
 #include "support/FakeWeb.h"
+#include "../RealGameRun.h"
 #include "support/Harness.h"
 #include "support/TestPaths.h"
 
@@ -25,24 +26,11 @@ namespace {
 class SpiderHelpTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID,
-                                                            testpaths::scratchDir("spider_help")));
-        harness = std::make_unique<testsupport::Harness>(360, 640, GetParam());
-        main = std::make_unique<Main>(harness->app());
-        harness->step(16, 4);
-        spider = std::dynamic_pointer_cast<ComSpiderSolitaire>(GameScreen::commands->getItem(0));
-        ASSERT_TRUE(spider);
-        for (int i = 0; i < 300 && spider->currentStep() != ComSpiderSolitaire::STEP_MAIN; ++i) harness->step();
-        ASSERT_EQ(spider->currentStep(), ComSpiderSolitaire::STEP_MAIN);
+        solitairetest::startRealGame(harness, main, spider, "spider_help", 360, 640, GetParam());
+        ASSERT_TRUE(spider) << "the game never came into play";
         ASSERT_EQ(spider->playing(), ComSpiderSolitaire::PLAYING_PLAY);
     }
-    void TearDown() override {
-        spider.reset();
-        main.reset();
-        harness.reset();
-        ComSpiderSolitaire::releaseAtlas();
-        GpuSolitaireCard::releaseSelectTextures();
-    }
+    void TearDown() override { solitairetest::endRealGame(spider, main, harness); }
     rt::fs::Folder temp() const { return rt::fs::Directories::current().temporaryDirectory(); }
     rt::fs::Folder assets() const { return rt::fs::Folder(rt::fs::AssetFolder::file("help")); }
     std::string language() const { return GetParam() == "ja" ? "ja" : "en"; }

@@ -22,6 +22,7 @@
 #include "rt/gpu/Quad.h"
 #include "rt/web/Browser.h"
 #include "rt/web/WebViewHost.h"
+#include "../RealGameRun.h"
 #include "support/Harness.h"
 #include "support/TestPaths.h"
 
@@ -49,23 +50,11 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
         if (!rt::web::WebViewHost::instance().available()) GTEST_SKIP() << rt::web::WebViewHost::instance().failure();
-        rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID,
-                                                            testpaths::scratchDir("spider_help_view")));
-        previousOpener = rt::web::setBrowserOpener([](const std::string&) { return true; });
-        harness = std::make_unique<testsupport::Harness>(360, 640, GetParam());
-        main = std::make_unique<Main>(harness->app());
-        harness->step(16, 4);
-        spider = std::dynamic_pointer_cast<ComSpiderSolitaire>(GameScreen::commands->getItem(0));
-        ASSERT_TRUE(spider);
-        for (int i = 0; i < 300 && spider->currentStep() != ComSpiderSolitaire::STEP_MAIN; ++i) harness->step();
-        ASSERT_EQ(spider->currentStep(), ComSpiderSolitaire::STEP_MAIN);
+        solitairetest::startRealGame(harness, main, spider, "spider_help_view", 360, 640, GetParam());
+        ASSERT_TRUE(spider) << "the game never came into play";
     }
     void TearDown() override {
-        spider.reset();
-        main.reset();
-        harness.reset();
-        ComSpiderSolitaire::releaseAtlas();
-        GpuSolitaireCard::releaseSelectTextures();
+        solitairetest::endRealGame(spider, main, harness);
         rt::web::setBrowserOpener(previousOpener);
     }
 
