@@ -16,6 +16,7 @@
 #include "game/solitaire/SpiderTableLayout.h"
 #include "game/solitaire/spider/SettingManager.h"
 #include "game/solitaire/spider/SpiderRules.h"
+#include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/StatisticsView.h"
 #include "game/ui/GpuMenu.h"
 #include "game/solitaire/spider/SpiderHelpPage.h"
@@ -165,9 +166,7 @@ void ComSpiderSolitaire::update() {
     case STEP_CHOOSELEVEL: step = STEP_CHOOSELEVEL2; break;
     case STEP_CHOOSELEVEL2: stepChooseLevel2(); break;
     case STEP_PREPARESTAGE: stepPrepareStage(); break;
-    case STEP_STARTGAME:
-        startGame();
-        [[fallthrough]];
+    case STEP_STARTGAME: startGame(); break;
     case STEP_TOMAIN: step = STEP_MAIN; break;
     case STEP_OPENCARD: stepOpenCard(); break;
     case STEP_OPENCARD2: stepOpenCard2(); break;
@@ -211,7 +210,8 @@ void ComSpiderSolitaire::stepPrepareStage() {
     prepareStage("");
 }
 
-// A stored game is taken up as it stands; otherwise the game is dealt, or dealt again on a retry.
+// A stored game is taken up when it reads and checks whole; otherwise the game is dealt, or dealt
+// again on a retry.
 void ComSpiderSolitaire::prepareStage(const std::string& mode) {
     ComMobileSolitaire::prepareStage(mode);
     const bool retry = mode == "retry" && !_cards.empty();
@@ -231,13 +231,12 @@ void ComSpiderSolitaire::prepareStage(const std::string& mode) {
 // The model changes at once; the cards fly to show it, and the game starts when the last lands.
 void ComSpiderSolitaire::dealGame(bool retry) {
     stopTweens();
-    _savedGame.clear();
     if (retry && _game.retry()) {
         restackCards();
     } else {
         clearAllCards();
         _game.newDeal(owner()->level);
-        prepareCards();
+        prepareCards(_game.state().saveStocks);
     }
     showModel();
     flyDeal();
@@ -245,16 +244,16 @@ void ComSpiderSolitaire::dealGame(bool retry) {
     _nextStep = STEP_STARTGAME;
 }
 
-// One sprite per card of the model, in making order, added to the card layer in stock order so
-// that each card drawn later lies over the earlier ones.
-void ComSpiderSolitaire::prepareCards() {
+// One sprite per card of the model, in making order, added to the card layer in the order given
+// (the stock's for a deal) so that each card drawn later lies over the earlier ones.
+void ComSpiderSolitaire::prepareCards(const std::vector<int>& drawOrder) {
     for (int id = 0; id < SpiderCard::CARD_COUNT; ++id) {
         const SpiderCard model = SpiderCard::fromId(id, _game.level());
         auto card = createCard(model.mark, model.number, 1);
         card->id = id;
         _cards.push_back(card);
     }
-    for (int id : _game.state().saveStocks) _baseSprite->addChild(_cards[id]);
+    for (int id : drawOrder) _baseSprite->addChild(_cards[id]);
 }
 
 // A retry keeps the cards: each goes back below the screen, in shuffle order, as a new deal's do.
@@ -483,36 +482,63 @@ void ComSpiderSolitaire::buildBGImages() {
     _wallpaper.build(_baseUI, SettingManager::statusWallpaper, SCRSIZE_CX, SCRSIZE_CY, zoom);
 }
 
+// A restored game may have been saved before its table settled; it settles as play would have.
 void ComSpiderSolitaire::startGame() {
     for (const auto& card : _cards) card->setTouchable(true);
     _playing = PLAYING_PLAY;
     playBGM(BGM_GAME);
-    step = STEP_MAIN;
+    step = _game.isSettled() ? STEP_MAIN : STEP_OPENCARD;
 }
 
-// Takes the stored "save" record (declaration and data wrapper) and keeps what the wrapper holds,
-// as written, as the game in play. A record that does not read as a saved game is dropped.
+// --- saved games ---
+
+// The stored record, checked whole, stands on the table at once: every card at its place, drawn
+// in pile order, with as many Joker badges as Jokers left. A record that fails any check leaves
+// no trace, and the new deal gets the first start's level when the command list holds none.
 bool ComSpiderSolitaire::restoreGame(const std::string& record) {
-    try {
-        const auto doc = rt::xml::Document::parse(record);
-        const auto root = doc.root();
-        if (root.name() != "data" || !root.child("status")) return false;
-        const size_t open = record.find('>', record.find("<data"));
-        const size_t close = record.rfind("</data>");
-        _savedGame = record.substr(open + 1, close - open - 1);
-        return true;
-    } catch (const std::runtime_error&) {
+    auto reading = SpiderSaveDocument::read(record);
+    const bool restored = reading.state && _game.restore(std::move(*reading.state)).empty();
+    if (!restored) {
+        if (owner()->level < 1 || owner()->level > 3) owner()->level = 1;
         return false;
     }
+    owner()->level = _game.level();
+    stopTweens();
+    clearAllCards();
+    prepareCards(pileOrder());
+    showModel();
+    updateAllCardsPos();
+    while (int(_toolbarJokers.size()) > _game.jokersLeft()) deleteToolbarJoker();
+    return true;
 }
 
-// Until the stored game has been taken up, "none" keeps the shell from removing it.
+// The ids of the columns 0 to 9, then the stock, then the waste, each bottom card first.
+std::vector<int> ComSpiderSolitaire::pileOrder() const {
+    std::vector<int> ids;
+    for (const SpiderTable::Pile* pile : _game.table().piles())
+        for (const SpiderCard& card : *pile) ids.push_back(card.id);
+    return ids;
+}
+
+// "none" until the stored game has been taken up keeps the shell from removing it. A restored
+// game counts as in play from the frame it stands on the table; a deal only once it has landed.
 std::string ComSpiderSolitaire::playStatus() const {
-    if (_playing != PLAYING_NONE || !_savedGame.empty()) return _savedGame;
-    return owner()->playStatus.empty() ? "" : "none";
+    if (_playing == PLAYING_NONE && step != STEP_STARTGAME) return owner()->playStatus.empty() ? "" : "none";
+    const auto& columns = _game.table().tableaus;
+    if (std::all_of(columns.begin(), columns.end(), [](const SpiderTable::Pile& pile) { return pile.empty(); })) return "";
+    return SpiderSaveDocument::write(_game.state());
 }
 
 void ComSpiderSolitaire::saveConfigToArray(std::vector<std::string>& data) { SettingManager::saveConfigToArray(data); }
+
+void ComSpiderSolitaire::saveConfigToObject(std::any& data) {
+    if (!data.has_value()) data = SettingManager::ConfigObject{};
+    if (auto* object = std::any_cast<SettingManager::ConfigObject>(&data)) SettingManager::saveConfigToObject(*object);
+}
+
+void ComSpiderSolitaire::loadConfigFromObject(const std::any& data) {
+    if (const auto* object = std::any_cast<SettingManager::ConfigObject>(&data)) SettingManager::loadConfigFromObject(*object);
+}
 
 void ComSpiderSolitaire::loadConfigFromXml(const rt::xml::Document& data) { SettingManager::loadConfigFromXml(data.root()); }
 

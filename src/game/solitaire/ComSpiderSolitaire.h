@@ -25,8 +25,6 @@ class TextureAtlas;
 // small by the screen it starts on, and loads the personal records; its first step loads the
 // textures, columns, sounds, volumes and the main menu. The rules live in a SpiderGame; the cards
 // on the table are its view, rebuilt from it after each change, with flights showing the change.
-// Until saved games are read into the model, a stored game is taken up as it stands, so saving
-// gives it back.
 class ComSpiderSolitaire : public ComMobileSolitaire {
 public:
     static constexpr int STEP_INIT = 0;
@@ -106,6 +104,9 @@ public:
     void update() override;
     std::string playStatus() const override;
     void saveConfigToArray(std::vector<std::string>& data) override;
+    // The object is a SettingManager::ConfigObject; an empty one is made one, anything else is left.
+    void saveConfigToObject(std::any& data) override;
+    void loadConfigFromObject(const std::any& data) override;
     void loadConfigFromXml(const rt::xml::Document& data) override;
     double bgmVolume() const override;
     double seVolume() const override;
@@ -191,7 +192,7 @@ private:
     void stepPrepareStage();
     void startGame();
     void dealGame(bool retry);
-    void prepareCards();
+    void prepareCards(const std::vector<int>& drawOrder);
     void restackCards();
     void showModel();
     void flyDeal();
@@ -205,7 +206,10 @@ private:
     void dealFromStock();
     void holdRun(const GpuSolitaireCardLocation& location);
     std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
+
+    // --- saved games ---
     bool restoreGame(const std::string& record);
+    std::vector<int> pileOrder() const;
 
     static inline bool _largeScreen = false;
     int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
@@ -224,7 +228,6 @@ private:
     std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
-    std::string _savedGame;          // the game in play as saved-game text, one element a line
 
     // --- help and web pages ---
     void onWebClose(int backStep);
