@@ -134,6 +134,19 @@ TEST_P(SpiderHelpWebViewTest, TheHelpPageShowsBelowTheBlackHeaderAndClosesByItsB
     EXPECT_FALSE(shownPage(rc.width, rc.height)) << "the native page is gone";
 
     ASSERT_TRUE(openAndShow()) << "the page opens again";
+    // Turned, the bar runs down the left edge and the page fills the rest.
+    harness->resize(640, 360);
+    const auto turned = spider->webPage().webView()->viewport();
+    GtkWidget* wide = nullptr;
+    ASSERT_TRUE(runUntil([&] { return (wide = shownPage(turned.width, turned.height)) != nullptr; }));
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    runUntil([&] { return std::chrono::steady_clock::now() > settle; });
+    const auto landscape = composite(wide);
+    save(landscape, "help_" + GetParam() + "_landscape");
+    EXPECT_EQ(turned.x, int(std::lround(spider->webPage().headerBar()->width())));
+    EXPECT_EQ(landscape.getPixel32(2, 350) & 0xffffff, 0x000000u) << "the bar at the bottom left";
+    EXPECT_EQ(landscape.getPixel32(turned.x + 3, 3) & 0xffffff, PAGE_BACKGROUND);
+    EXPECT_EQ(landscape.getPixel32(636, 356) & 0xffffff, PAGE_BACKGROUND);
     harness->back();
     EXPECT_FALSE(spider->webPage().isOpen());
     EXPECT_EQ(spider->playing(), ComSpiderSolitaire::PLAYING_PLAY);
