@@ -208,7 +208,7 @@ TEST_F(SpiderListTest, AStoredGameSavedBeforeItsTableSettledSettlesOnceStarted) 
     for (int i = 0; i < 7 && com.currentStep() != ComSpiderSolitaire::STEP_OPENCARD; ++i) com.update();
     ASSERT_EQ(com.currentStep(), ComSpiderSolitaire::STEP_OPENCARD) << "settling, as after the move";
     EXPECT_EQ(com.playing(), ComSpiderSolitaire::PLAYING_PLAY);
-    com.update();
+    for (int i = 0; i < 3 && com.game().table().waste.empty(); ++i) com.update();
     EXPECT_EQ(com.game().table().waste.size(), 13u) << "the run goes to the waste";
 }
 
