@@ -26,6 +26,8 @@
 #include "game/solitaire/spider/WinMessages.h"
 #include "room/RoomViewer.h"
 #include "game/ui/GpuMenu.h"
+#include "game/solitaire/spider/SpiderHelpPage.h"
+#include "game/solitaire/SolitaireWebView.h"
 #include "game/ui/GpuToolbar.h"
 #include "game/QuorvaneGpuEvent.h"
 #include "rt/gpu/Button.h"
@@ -807,6 +809,41 @@ void ComSpiderSolitaire::showIconBanner() {
     const double zoom = std::max(1, std::min(SCRSIZE_CX, SCRSIZE_CY) / 320);
     const rt::gpu::Rectangle rect{(SCRSIZE_CX - 320 * zoom) / 2, 0, 320 * zoom, 50 * zoom};
     if (owner()) owner()->createIconBannerY(rect, true);
+}
+
+// --- help and web pages ---
+
+void ComSpiderSolitaire::showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
+                                        const std::vector<std::string>& names, int backStep) {
+    if (webPage().isOpen()) return;
+    auto& ads = AdManager::curManager();
+    ads.removeAd();
+    ads.adVisible = false;
+    _savePlaying = _playing;
+    _playing = PLAYING_PAUSED;
+    _webClose = addEventListener(QuorvaneEvent::WEBCLOSE,
+                                 rt::gpu::EventDispatcher::makeListener([this, backStep](rt::gpu::Event&) { onWebClose(backStep); }));
+    showHtml(page, pictures, names);
+    if (!webPage().isOpen()) onWebClose(backStep);   // no view could be made: the table comes back at once
+}
+
+bool ComSpiderSolitaire::openHelp(int backStep) {
+    const auto help = SpiderHelpPage::load(GameScreen::lang == "en");
+    if (!help) return false;
+    showPausedPage(help->html, help->pictures, help->names, backStep);
+    return true;
+}
+
+// Once per opening: the listener goes with the page.
+void ComSpiderSolitaire::onWebClose(int backStep) {
+    if (!_webClose) return;
+    removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
+    _webClose.reset();
+    _playing = _savePlaying;
+    step = backStep;
+    auto& ads = AdManager::curManager();
+    ads.adVisible = true;
+    ads.rebuildAd();
 }
 
 // --- flights: moves, deals, clearing and turn-up ---
