@@ -26,6 +26,8 @@
 #include "game/solitaire/spider/WinMessages.h"
 #include "room/RoomViewer.h"
 #include "game/ui/GpuMenu.h"
+#include "game/solitaire/spider/SpiderHelpPage.h"
+#include "game/solitaire/SolitaireWebView.h"
 #include "game/ui/GpuToolbar.h"
 #include "game/QuorvaneGpuEvent.h"
 #include "rt/gpu/Button.h"
@@ -407,11 +409,12 @@ bool ComSpiderSolitaire::acceptsCardTouch() {
     if (step != STEP_OPENCARD && step != STEP_OPENCARD2 && step != STEP_CHECKCLEAR) return false;
     const auto changes = _game.settle();
     showModel();
-    updateAllCardsPos();
+    // Cleared cards set off from where they lay; the columns close up at once.
     for (const auto& change : changes) {
         if (change.kind == SpiderChange::KIND_CLEAR) flyToWaste(change);
         else if (change.kind == SpiderChange::KIND_TURNUP) showTurnUp(change);
     }
+    settleColumns(false);
     if (_game.checkGameClear()) {
         stepCheckClear();
         return false;
@@ -825,6 +828,41 @@ void ComSpiderSolitaire::showIconBanner() {
     if (owner()) owner()->createIconBannerY(rect, true);
 }
 
+// --- help and web pages ---
+
+void ComSpiderSolitaire::showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
+                                        const std::vector<std::string>& names, int backStep) {
+    if (webPage().isOpen()) return;
+    auto& ads = AdManager::curManager();
+    ads.removeAd();
+    ads.adVisible = false;
+    _savePlaying = _playing;
+    _playing = PLAYING_PAUSED;
+    _webClose = addEventListener(QuorvaneEvent::WEBCLOSE,
+                                 rt::gpu::EventDispatcher::makeListener([this, backStep](rt::gpu::Event&) { onWebClose(backStep); }));
+    showHtml(page, pictures, names);
+    if (!webPage().isOpen()) onWebClose(backStep);   // no view could be made: the table comes back at once
+}
+
+bool ComSpiderSolitaire::openHelp(int backStep) {
+    const auto help = SpiderHelpPage::load(GameScreen::lang == "en");
+    if (!help) return false;
+    showPausedPage(help->html, help->pictures, help->names, backStep);
+    return true;
+}
+
+// Once per opening: the listener goes with the page.
+void ComSpiderSolitaire::onWebClose(int backStep) {
+    if (!_webClose) return;
+    removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
+    _webClose.reset();
+    _playing = _savePlaying;
+    step = backStep;
+    auto& ads = AdManager::curManager();
+    ads.adVisible = true;
+    ads.rebuildAd();
+}
+
 // --- flights: moves, deals, clearing and turn-up ---
 
 // White and pale gold sparks thrown out round the emitter and fading within half a second, added
@@ -847,7 +885,7 @@ const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?
     <startColorVariance red="0.0" green="0.0" blue="0.15" alpha="0.0"/>
     <finishColor red="1.0" green="0.8" blue="0.3" alpha="0.0"/>
     <finishColorVariance red="0.0" green="0.0" blue="0.0" alpha="0.0"/>
-    <maxParticles value="36"/>
+    <maxParticles value="24"/>
     <startParticleSize value="30"/>
     <startParticleSizeVariance value="20"/>
     <finishParticleSize value="4"/>
@@ -857,9 +895,9 @@ const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?
     <blendFuncSource value="770"/>
     <blendFuncDestination value="1"/>
     <rotationStart value="0"/>
-    <rotationStartVariance value="180"/>
-    <rotationEnd value="180"/>
-    <rotationEndVariance value="90"/>
+    <rotationStartVariance value="0"/>
+    <rotationEnd value="0"/>
+    <rotationEndVariance value="0"/>
 </particleEmitterConfig>
 )";
 

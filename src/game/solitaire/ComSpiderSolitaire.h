@@ -168,6 +168,16 @@ public:
     // The random source of the shuffle (the runtime's when none), for the games made after it.
     static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
 
+    // --- help and web pages ---
+    // Shows a page in the game's web view (showHtml's page, pictures and names) over the paused
+    // table: the ad goes and play pauses; when the view closes, play goes on as it was, the step
+    // becomes backStep and the banner comes back. Nothing while a page is open.
+    void showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
+                        const std::vector<std::string>& names, int backStep);
+    // The help page of the interface language with its pictures, as showPausedPage; false (and
+    // the table left as it was) when the page cannot be read.
+    bool openHelp(int backStep);
+
     // --- flights: moves, deals, clearing and turn-up ---
     // The burst that follows a cleared run to the waste, drawn with the atlas's star.
     static const std::string ParticleDeckData;
@@ -317,6 +327,11 @@ private:
     std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
+
+    // --- help and web pages ---
+    void onWebClose(int backStep);
+    rt::gpu::EventDispatcher::ListenerPtr _webClose;
+
     // --- flights: moves, deals, clearing and turn-up ---
     int _coinsInFlight = 0;
     std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
