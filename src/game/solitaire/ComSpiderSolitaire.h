@@ -7,11 +7,14 @@
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCardTarget.h"
 #include "game/solitaire/SpiderWallpaper.h"
+#include "game/solitaire/spider/SettingsView.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
 
 class GpuMenu;
+class GpuRadioDialog;
 class GpuToolbar;
+class StatisticsView;
 namespace rt::gpu {
 class Button;
 class Quad;
@@ -149,6 +152,17 @@ public:
     // The random source of the shuffle (the runtime's when none), for the games made after it.
     static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
 
+    // --- toolbar actions, main menu, New Game dialog and Back key ---
+    // Opens the New Game dialog, the current suit count checked (one suit before the first game).
+    void chooseLevel(bool cancelable = true);
+    int backStep() const { return _backStep; }
+    const std::shared_ptr<GpuMenu>& menuRetry() const { return _menuRetry; }
+    const std::shared_ptr<GpuRadioDialog>& radioDialog() const { return _radioDialog; }
+    const std::shared_ptr<SettingsView>& settingsView() const { return _setting; }
+    const std::shared_ptr<StatisticsView>& statisticsView() const { return _statistics; }
+    // The world-ranking page for a screen of that density and size.
+    static std::string worldRankingAddress(double dpi, int stageWidth, int stageHeight);
+
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
     void touchEndCard(const GpuSolitaireCardLocation& location) override;
@@ -197,6 +211,27 @@ private:
     std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
     bool restoreGame(const std::string& record);
 
+    // --- toolbar actions, main menu, New Game dialog and Back key ---
+    void disposeScreens();
+    void openMainMenu();
+    void onMenuRetryClosed(rt::gpu::Event& event);
+    void retryGame();
+    void onRadioDialogClosed(rt::gpu::Event& event);
+    void countAbandonedGame();
+    void pausePlay();
+    void resumePlay();
+    static void hideBanner();
+    static void showBanner();
+    void openSettings();
+    void onSettingsClosed(const SettingsView::Changes& changes);
+    void applySettings(const SettingsView::Changes& changes);
+    void changeCardBack();
+    void openStatistics();
+    void onStatisticsClosed();
+    void openWebPage(const std::string& tag);
+    void onWebClose();
+    static void consumeKey(rt::app::KeyEvent& event);
+
     static inline bool _largeScreen = false;
     int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
     int _clickThreshold = 0;         // 1 mm in pixels: a tap
@@ -215,4 +250,14 @@ private:
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
     std::string _savedGame;          // the game in play as saved-game text, one element a line
+
+    // --- toolbar actions, main menu, New Game dialog and Back key ---
+    int _backStep = STEP_NONE;
+    std::shared_ptr<GpuMenu> _menuRetry;
+    std::shared_ptr<GpuRadioDialog> _radioDialog;
+    std::shared_ptr<SettingsView> _setting;
+    rt::gpu::EventDispatcher::ListenerPtr _settingBgmVolume;
+    rt::gpu::EventDispatcher::ListenerPtr _settingSeVolume;
+    std::shared_ptr<StatisticsView> _statistics;
+    rt::gpu::EventDispatcher::ListenerPtr _webClose;
 };
