@@ -18,9 +18,12 @@
 #include "game/solitaire/spider/SpiderRules.h"
 #include "game/solitaire/spider/StatisticsView.h"
 #include "room/RoomViewer.h"
+#include "game/GameSetting.h"
 #include "game/PortalAddress.h"
 #include "game/ui/GpuMenu.h"
 #include "game/ui/GpuRadioDialog.h"
+#include "game/solitaire/spider/SpiderHelpPage.h"
+#include "game/solitaire/SolitaireWebView.h"
 #include "game/ui/GpuToolbar.h"
 #include "game/QuorvaneGpuEvent.h"
 #include "rt/gpu/Button.h"
@@ -878,6 +881,36 @@ void ComSpiderSolitaire::showBanner() {
     ads.rebuildAd();
 }
 
+// --- help and web pages ---
+
+void ComSpiderSolitaire::showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
+                                        const std::vector<std::string>& names, int backStep) {
+    if (webPage().isOpen()) return;
+    hideBanner();
+    pausePlay();
+    _webClose = addEventListener(QuorvaneEvent::WEBCLOSE,
+                                 rt::gpu::EventDispatcher::makeListener([this, backStep](rt::gpu::Event&) { onWebClose(backStep); }));
+    showHtml(page, pictures, names);
+    if (!webPage().isOpen()) onWebClose(backStep);   // no view could be made: the table comes back at once
+}
+
+bool ComSpiderSolitaire::openHelp(int backStep) {
+    const auto help = SpiderHelpPage::load(GameScreen::lang == "en");
+    if (!help) return false;
+    showPausedPage(help->html, help->pictures, help->names, backStep);
+    return true;
+}
+
+// Once per opening: the listener goes with the page.
+void ComSpiderSolitaire::onWebClose(int backStep) {
+    if (!_webClose) return;
+    removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
+    _webClose.reset();
+    resumePlay();
+    step = backStep;
+    showBanner();
+}
+
 void ComSpiderSolitaire::openSettings() {
     if (_setting || !GameScreen::roomViewer) return;
     hideBanner();
@@ -952,18 +985,22 @@ std::string ComSpiderSolitaire::worldRankingAddress(double dpi, int stageWidth, 
     return PortalAddress::hiscore(GameScreen::mobileid, dpi / zoom, false);
 }
 
-// The three pages share the web view of the base; its close hands play back.
+// Help is built in; the two portal pages need the portal's address.
 void ComSpiderSolitaire::openWebPage(const std::string& tag) {
-    rt::app::trace("the " + tag + " page needs the web view, which this build lacks");
-    step = _backStep;
-}
-
-void ComSpiderSolitaire::onWebClose() {
-    removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
-    _webClose.reset();
-    resumePlay();
-    step = _backStep;
-    showBanner();
+    if (tag == "Help") {
+        if (!openHelp(_backStep)) step = _backStep;
+        return;
+    }
+    std::string page;
+    if (tag == "Apps") page = PortalAddress::morePage(english());
+    else if (const auto* stage = GameScreen::nativeStage(); stage && !GameSetting::serverURL.empty())
+        page = worldRankingAddress(stage->dpi(), stage->stageWidth(), stage->stageHeight());
+    if (page.empty()) {
+        rt::app::trace("no portal address: the " + tag + " page stays closed");
+        step = _backStep;
+        return;
+    }
+    showPausedPage(page, {}, {}, _backStep);
 }
 
 // A consumed key does not reach the platform (which would send the game away) nor later listeners.

@@ -162,6 +162,15 @@ public:
     const std::shared_ptr<StatisticsView>& statisticsView() const { return _statistics; }
     // The world-ranking page for a screen of that density and size.
     static std::string worldRankingAddress(double dpi, int stageWidth, int stageHeight);
+    // --- help and web pages ---
+    // Shows a page in the game's web view (showHtml's page, pictures and names) over the paused
+    // table: the ad goes and play pauses; when the view closes, play goes on as it was, the step
+    // becomes backStep and the banner comes back. Nothing while a page is open.
+    void showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
+                        const std::vector<std::string>& names, int backStep);
+    // The help page of the interface language with its pictures, as showPausedPage; false (and
+    // the table left as it was) when the page cannot be read.
+    bool openHelp(int backStep);
 
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
@@ -229,7 +238,6 @@ private:
     void openStatistics();
     void onStatisticsClosed();
     void openWebPage(const std::string& tag);
-    void onWebClose();
     static void consumeKey(rt::app::KeyEvent& event);
 
     static inline bool _largeScreen = false;
@@ -259,5 +267,8 @@ private:
     rt::gpu::EventDispatcher::ListenerPtr _settingBgmVolume;
     rt::gpu::EventDispatcher::ListenerPtr _settingSeVolume;
     std::shared_ptr<StatisticsView> _statistics;
+
+    // --- help and web pages ---
+    void onWebClose(int backStep);
     rt::gpu::EventDispatcher::ListenerPtr _webClose;
 };
