@@ -766,6 +766,7 @@ namespace {
 constexpr uint32_t TWEEN_MESSAGE_COLOR = 0xFFEF39;
 constexpr uint32_t TWEEN_MESSAGE_GLOW = 0x7F0000;
 constexpr double TWEEN_MESSAGE_SECONDS = 0.6;
+constexpr double TWEEN_MESSAGE_ROOM = 0.96;   // the share of the screen width the message may take
 
 // The rising message's lines in a native text field, sized to them, glowing.
 void setUpTweenMessageField(rt::draw::TextField& field, const std::vector<std::string>& lines) {
@@ -803,6 +804,12 @@ void ComMobileSolitaire::showTweenMessage(const std::vector<std::string>& lines,
     _tweenMesImage = image;
     image->setTouchable(false);
     parent->addChild(image);
+    // A long line on a narrow screen is drawn smaller rather than cut off at both edges.
+    const double room = SCRSIZE_CX * TWEEN_MESSAGE_ROOM;
+    if (image->width() > room) {
+        image->setScaleX(room / image->width());
+        image->setScaleY(image->scaleX());
+    }
     image->setX((SCRSIZE_CX - image->width()) / 2);
     image->setY(SCRSIZE_CY);
     auto rise = rt::tween::Tween::create(image, TWEEN_MESSAGE_SECONDS, rt::tween::Easing::InOutBack);

@@ -1,8 +1,10 @@
 #include "game/solitaire/ComSpiderSolitaire.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
+#include "game/ComGameClear.h"
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/GameSound.h"
@@ -13,13 +15,17 @@
 #include "game/ScrBase.h"
 #include "game/TextureRegionList.h"
 #include "game/solitaire/GpuSolitaireCard.h"
+#include "game/solitaire/GpuSolitaireScore.h"
 #include "game/solitaire/SpiderTableLayout.h"
+#include "game/solitaire/spider/ClearDemo.h"
 #include "game/solitaire/spider/SettingManager.h"
 #include "game/solitaire/spider/SpiderRules.h"
+#include "game/solitaire/spider/SpiderScore.h"
 #include "game/solitaire/spider/StatisticsView.h"
 #include "room/RoomViewer.h"
 #include "game/GameSetting.h"
 #include "game/PortalAddress.h"
+#include "game/solitaire/spider/WinMessages.h"
 #include "game/ui/GpuMenu.h"
 #include "game/ui/GpuRadioDialog.h"
 #include "game/solitaire/spider/SpiderHelpPage.h"
@@ -38,6 +44,7 @@
 #include "rt/gpu/Scene.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
+#include "rt/app/WallClock.h"
 #include "rt/xml/Document.h"
 
 namespace {
@@ -69,6 +76,7 @@ ComSpiderSolitaire::ComSpiderSolitaire(CommandList* owner) : ComMobileSolitaire(
 }
 
 ComSpiderSolitaire::~ComSpiderSolitaire() {
+    releaseScoreScreen();
     if (_menu) {
         _menu->removeEventListener(QuorvaneEvent::CLOSED, _menuClosed);
         _menu->dispose();
@@ -174,6 +182,14 @@ void ComSpiderSolitaire::update() {
     case STEP_OPENCARD: stepOpenCard(); break;
     case STEP_OPENCARD2: stepOpenCard2(); break;
     case STEP_CHECKCLEAR: stepCheckClear(); break;
+    case STEP_CLEAR: stepClear(); break;
+    case STEP_CLEAR_DEMO: stepClearDemo(); break;
+    case STEP_SHOWSCORE: stepShowScore(); break;
+    case STEP_SHOWSCORE_INIT: stepShowScoreInit(); break;
+    case STEP_SHOWSCORE_WAIT: stepShowScoreWait(); break;
+    case STEP_SHOWSCORE_SEND: stepShowScoreSend(); break;
+    case STEP_SHOWSCORE_SEND2: stepShowScoreSend2(); break;
+    case STEP_SHOWSCORE_FINAL: stepShowScoreFinal(); break;
     case STEP_CHANGEWALLPAPER: fetchWallpaper(STEP_CHANGEWALLPAPER2); break;
     case STEP_CHANGEWALLPAPER2:
         takeWallpaper();
@@ -219,6 +235,7 @@ void ComSpiderSolitaire::stepPrepareStage() {
 // A stored game is taken up as it stands; otherwise the game is dealt, or dealt again on a retry.
 void ComSpiderSolitaire::prepareStage(const std::string& mode) {
     ComMobileSolitaire::prepareStage(mode);
+    _statisticsUpdated = false;
     const bool retry = mode == "retry" && !_cards.empty();
     if (!retry) {
         clearAllCards();
@@ -236,6 +253,7 @@ void ComSpiderSolitaire::prepareStage(const std::string& mode) {
 // The model changes at once; the cards fly to show it, and the game starts when the last lands.
 void ComSpiderSolitaire::dealGame(bool retry) {
     stopTweens();
+    _statisticsUpdated = false;
     _savedGame.clear();
     if (retry && _game.retry()) {
         restackCards();
@@ -733,6 +751,8 @@ void ComSpiderSolitaire::scrSizeChanged() {
         owner()->deleteIconBanner();
         showIconBanner();
     }
+    if (_scoreQuad) _scoreQuad->setLocalSize(SCRSIZE_CX, SCRSIZE_CY);
+    placeCloseButton();
 }
 
 // Half-size, centred across the top: 320 x 50 times the whole number of 320s in the short side.
@@ -857,8 +877,7 @@ void ComSpiderSolitaire::onRadioDialogClosed(rt::gpu::Event& event) {
 
 // A game left after at least one move counts as played and lost, once.
 void ComSpiderSolitaire::countAbandonedGame() {
-    if (moves() == 0) return;
-    rt::app::trace("abandoned game not entered in the records");
+    if (!_statisticsUpdated && moves() != 0) updateStatistics(false);
 }
 
 // Screens over the table stop the play timer and the banner until they close.
@@ -1013,4 +1032,204 @@ void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
 // under them the step is parked or play is paused, and they answer Back themselves.
 void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
     if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _radioDialog) return;
+    if (backKeyOnScoreScreen(event)) return;
+}
+
+// --- Winning: personal records and the score screen ---
+
+// A won game enters its base score; the time bonus and penalties go to the world ranking only.
+void ComSpiderSolitaire::updateStatistics(bool won) {
+    _curMyScoreRank = 0;
+    _curMyTimeRank = 0;
+    _curFewestMoves = false;
+    const int level = owner() ? owner()->level : 0;
+    if (level < 1 || level > 3) return;
+    StatisticsData& record = StatisticsView::getRecord(level);
+    const SpiderCounters& counters = _game.counters();
+    _curFewestMoves = record.FewestMoves == 0 || counters.moves < record.FewestMoves;
+    record.updateStatistics(won, counters.moves, counters.time, counters.coins);
+    if (won) {
+        const double now = double(rt::app::WallClock::nowMs());
+        _curMyScoreRank = record.updateHighScore(counters.coins, now);
+        _curMyTimeRank = record.updateFastTime(counters.time, now);
+    }
+    StatisticsView::saveToStorage();
+    _statisticsUpdated = true;
+}
+
+bool ComSpiderSolitaire::takeUpGame(SpiderState state) {
+    if (!_game.restore(std::move(state)).empty()) return false;
+    stopTweens();
+    releaseScoreScreen();
+    clearAllCards();
+    prepareCards();
+    showModel();
+    updateAllCardsPos();
+    _savedGame.clear();
+    _statisticsUpdated = false;
+    startGame();
+    step = STEP_OPENCARD;
+    return true;
+}
+
+// The last cleared run has landed: the game goes into the records before anything can fail, and
+// from here on there is no game in play to save.
+void ComSpiderSolitaire::stepClear() {
+    if (tweenCount() > 0) return;
+    updateStatistics(true);
+    _playing = PLAYING_NONE;
+    _savedGame.clear();
+    stopBGM(BGM_GAME);
+    _clearDemo = std::make_shared<ClearDemo>(ClearDemo::ownerOf(*this));
+    if (_baseSprite) _baseSprite->addChild(_clearDemo);
+    _clearDemo->start();
+    step = STEP_CLEAR_DEMO;
+}
+
+void ComSpiderSolitaire::stepClearDemo() {
+    if (!_clearDemo->finished) return;
+    _clearDemo->dispose();
+    _clearDemo.reset();
+    step = STEP_SHOWSCORE;
+}
+
+void ComSpiderSolitaire::stepShowScore() {
+    if (tweenCount() > 0) return;
+    auto& ads = AdManager::curManager();
+    ads.removeAd();
+    ads.adVisible = false;
+    showIconBanner();
+    _scoreBase = std::make_shared<rt::gpu::Sprite>();
+    _scoreQuad = std::make_shared<rt::gpu::Quad>(SCRSIZE_CX, SCRSIZE_CY, 0x000000);
+    _scoreQuad->setAlpha(0);
+    _scoreBase->addChild(_scoreQuad);
+    if (GameScreen::roomViewer) GameScreen::roomViewer->addChild(_scoreBase);
+    auto fade = rt::tween::Tween::create(_scoreQuad, 0.5);
+    fade->fadeTo(0.7);
+    step = STEP_NONE;
+    _nextStep = STEP_SHOWSCORE_INIT;
+    addTween(fade);
+}
+
+void ComSpiderSolitaire::stepShowScoreInit() {
+    const auto rows = SpiderScore::rows(_game.counters());
+    _nextScore = rows.back().number;
+    const rt::gpu::Point glyph = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12});
+    _showScore = std::make_shared<GpuSolitaireScore>();
+    _showScore->textureAtlas = _textureAtlas;
+    _showScore->texturePrefix = "char";
+    _showScore->charSize = glyph;
+    _showScore->mapChar = ALNUM_MAPCHAR;
+    _showScore->screenSize = {double(SCRSIZE_CX), double(SCRSIZE_CY)};
+    _showScore->padding = glyph.x;
+    _showScore->scorePadding = 2 * glyph.x;
+    _showScore->linePadding = glyph.y / 2;
+    _showScore->setScaleX(_uiScale);
+    _showScore->setScaleY(_uiScale);
+    _scoreBase->addChild(_showScore);
+    _showScore->prepare(rows);
+    _showScore->setX((SCRSIZE_CX - _showScore->boxSize.x * _uiScale) / 2);
+    const auto firstRow = getTableauCardPos(0, 0);
+    const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{}).y;
+    _showScore->setY(firstRow ? firstRow->y - cardHeight / 2 : 0);
+    step = STEP_SHOWSCORE_WAIT;
+}
+
+// The records have the base score already; the board and the world ranking get the total.
+void ComSpiderSolitaire::stepShowScoreWait() {
+    if (!_showScore->finished) return;
+    setCoins(_nextScore);
+    _comClear = ComGameClear::sendScore(*owner(), _nextScore);
+    step = STEP_SHOWSCORE_SEND;
+}
+
+void ComSpiderSolitaire::stepShowScoreSend() {
+    _comClear->update();
+    if (!_comClear->finished) return;
+    const auto lines = WinMessages::compose(_curFewestMoves, _curMyScoreRank, _curMyTimeRank, _comClear->messages,
+                                            GameScreen::lang == "en");
+    if (!lines.empty()) {
+        const double glyphHeight = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y;
+        const double y = _showScore->y() + _showScore->boxSize.y * _uiScale + glyphHeight / 2 * _uiScale;
+        step = STEP_NONE;
+        showTweenMessage(lines, _scoreBase, y, STEP_SHOWSCORE_SEND2);
+    } else {
+        step = STEP_SHOWSCORE_SEND2;
+    }
+    _comClear->finalize();
+    _comClear.reset();
+    dispatchEventType(QuorvaneEvent::SAVECONFIG);
+}
+
+void ComSpiderSolitaire::stepShowScoreSend2() {
+    _closeButton = CGUtil::createCloseButton();
+    _closeListener = rt::gpu::EventDispatcher::makeListener([this](rt::gpu::Event& event) { onCloseButtonClick(event); });
+    _closeButton.button->addEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
+    _scoreBase->addChild(_closeButton.button);
+    placeCloseButton();
+    step = STEP_NONE;
+}
+
+// Top left, below the icon banner when the banner would cover it.
+void ComSpiderSolitaire::placeCloseButton() {
+    if (!_closeButton.button) return;
+    auto& button = *_closeButton.button;
+    const double margin = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y * _uiScale;
+    button.setX(margin);
+    button.setY(std::floor(margin));
+    const auto banner = owner() ? owner()->webViewRect() : std::nullopt;
+    if (!banner) return;
+    const rt::gpu::Rectangle area{button.x(), button.y(), 2 * button.width(), button.height()};
+    const rt::gpu::Rectangle bannerArea{double(banner->x), double(banner->y), double(banner->width), double(banner->height)};
+    if (!area.intersection(bannerArea).isEmpty()) button.setY(bannerArea.y + bannerArea.height + margin);
+}
+
+void ComSpiderSolitaire::onCloseButtonClick(rt::gpu::Event&) {
+    if (!_scoreBase || step != STEP_NONE || _nextStep != STEP_NONE) return;
+    if (owner()) owner()->deleteIconBanner();
+    auto& ads = AdManager::curManager();
+    ads.adVisible = true;
+    ads.rebuildAd();
+    auto fade = rt::tween::Tween::create(_scoreBase, 0.5);
+    fade->fadeTo(0);
+    _nextStep = STEP_SHOWSCORE_FINAL;
+    addTween(fade);
+}
+
+void ComSpiderSolitaire::stepShowScoreFinal() {
+    releaseScoreScreen();
+    step = STEP_IDLE;
+}
+
+// The Back key does nothing while the board counts, and closes the screen like its button once
+// the button shows. An open dialog of the score exchange answers Back itself.
+bool ComSpiderSolitaire::backKeyOnScoreScreen(rt::app::KeyEvent& event) {
+    if (!_showScore || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
+    event.preventDefault();
+    if (_comClear && (_comClear->nameDialog() || _comClear->retryDialog())) return true;
+    event.stopImmediatePropagation();
+    if (_closeButton.button) {
+        rt::gpu::Event click(rt::gpu::Event::TRIGGERED);
+        onCloseButtonClick(click);
+    }
+    return true;
+}
+
+void ComSpiderSolitaire::releaseScoreScreen() {
+    if (_clearDemo) _clearDemo->dispose();
+    _clearDemo.reset();
+    if (_comClear) _comClear->finalize();
+    _comClear.reset();
+    if (_closeButton.button) {
+        _closeButton.button->removeEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
+        CGUtil::deleteGpuButton(_closeButton);
+    }
+    _closeListener.reset();
+    deleteTweenMessage();
+    if (_showScore) _showScore->dispose();
+    _showScore.reset();
+    if (_scoreQuad) _scoreQuad->removeFromParent(true);
+    _scoreQuad.reset();
+    if (_scoreBase) _scoreBase->removeFromParent(true);
+    _scoreBase.reset();
 }

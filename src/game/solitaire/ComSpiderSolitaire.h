@@ -8,11 +8,15 @@
 #include "game/solitaire/GpuSolitaireCardTarget.h"
 #include "game/solitaire/SpiderWallpaper.h"
 #include "game/solitaire/spider/SettingsView.h"
+#include "general/CGUtil.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
 
+class ClearDemo;
+class ComGameClear;
 class GpuMenu;
 class GpuRadioDialog;
+class GpuSolitaireScore;
 class GpuToolbar;
 class StatisticsView;
 namespace rt::gpu {
@@ -46,6 +50,13 @@ public:
     static constexpr int STEP_OPENCARD2 = 12100;
     static constexpr int STEP_CHECKCLEAR = 12200;
     static constexpr int STEP_CLEAR = 50000;
+    static constexpr int STEP_CLEAR_DEMO = 50500;
+    static constexpr int STEP_SHOWSCORE = 51000;
+    static constexpr int STEP_SHOWSCORE_INIT = 51200;
+    static constexpr int STEP_SHOWSCORE_WAIT = 51500;
+    static constexpr int STEP_SHOWSCORE_SEND = 52000;
+    static constexpr int STEP_SHOWSCORE_SEND2 = 52500;
+    static constexpr int STEP_SHOWSCORE_FINAL = 53000;
     static constexpr int STEP_IDLE = 55000;
     static constexpr int STEP_CHANGEWALLPAPER = 81000;
     static constexpr int STEP_CHANGEWALLPAPER2 = 81500;
@@ -171,6 +182,25 @@ public:
     // The help page of the interface language with its pictures, as showPausedPage; false (and
     // the table left as it was) when the page cannot be read.
     bool openHelp(int backStep);
+    // --- Winning: personal records and the score screen ---
+    // Enters the game in play in the personal records of its suit count and saves them all.
+    void updateStatistics(bool won);
+    bool statisticsUpdated() const { return _statisticsUpdated; }
+    int curMyScoreRank() const { return _curMyScoreRank; }
+    int curMyTimeRank() const { return _curMyTimeRank; }
+    bool curFewestMoves() const { return _curFewestMoves; }
+    // Takes up a game in progress from the model's state (it may stand unsettled: it settles
+    // first); false, changing nothing, when the state does not hold together.
+    bool takeUpGame(SpiderState state);
+    // Back while the score screen is open: true when it was the score screen's to handle.
+    bool backKeyOnScoreScreen(rt::app::KeyEvent& event);
+    void onCloseButtonClick(rt::gpu::Event& event);
+    const std::shared_ptr<ClearDemo>& clearDemo() const { return _clearDemo; }
+    const std::shared_ptr<rt::gpu::Sprite>& scoreBase() const { return _scoreBase; }
+    const std::shared_ptr<GpuSolitaireScore>& showScore() const { return _showScore; }
+    const std::shared_ptr<ComGameClear>& comClear() const { return _comClear; }
+    const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _closeButton.button; }
+    int nextScore() const { return _nextScore; }
 
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
@@ -271,4 +301,28 @@ private:
     // --- help and web pages ---
     void onWebClose(int backStep);
     rt::gpu::EventDispatcher::ListenerPtr _webClose;
+    // --- Winning: personal records and the score screen ---
+    bool _statisticsUpdated = false;   // the game in play is in the personal records
+    int _curMyScoreRank = 0;           // 1 to 10 in the personal high scores, 0 for none
+    int _curMyTimeRank = 0;            // 1 to 10 in the personal best times, 0 for none
+    bool _curFewestMoves = false;
+    std::shared_ptr<ClearDemo> _clearDemo;
+    std::shared_ptr<rt::gpu::Sprite> _scoreBase;
+    std::shared_ptr<rt::gpu::Quad> _scoreQuad;
+    std::shared_ptr<GpuSolitaireScore> _showScore;
+    int _nextScore = 0;
+    std::shared_ptr<ComGameClear> _comClear;
+    CGUtil::CloseButton _closeButton;
+    rt::gpu::EventDispatcher::ListenerPtr _closeListener;
+
+    void stepClear();
+    void stepClearDemo();
+    void stepShowScore();
+    void stepShowScoreInit();
+    void stepShowScoreWait();
+    void stepShowScoreSend();
+    void stepShowScoreSend2();
+    void stepShowScoreFinal();
+    void placeCloseButton();
+    void releaseScoreScreen();
 };
