@@ -20,6 +20,8 @@
 #include "rt/gpu/Image.h"
 #include "rt/draw/TextField.h"
 #include "rt/gpu/ParticleSystem.h"
+#include "game/particle/ParticleBox.h"
+#include "rt/tween/Group.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Scene.h"
 #include "rt/gpu/Sprite.h"
@@ -93,6 +95,7 @@ ComMobileSolitaire::~ComMobileSolitaire() {
     deleteTweenMessage();
     for (auto& [number, channel] : _BGMchannels) channel->stop();
     for (auto& particle : _pdparticles) particle.system->removeFromParent(true);
+    clearBoxEffects();
     for (auto* layer : {&_baseUI, &_baseSprite, &_baseEffect, &_baseUITop})
         if (*layer) (*layer)->removeFromParent(true);
 }
@@ -177,6 +180,7 @@ void ComMobileSolitaire::unsubscribeStageListeners() {
 void ComMobileSolitaire::clearStage(bool) {
     unsubscribeStageListeners();
     stopTweens();
+    clearBoxEffects();
     while (!_pdparticles.empty()) removePdParticle(_pdparticles.back().system);
     clearAllCards();
     clearStatusUIs();
@@ -187,7 +191,6 @@ void ComMobileSolitaire::stopTweens() {
     auto handles = std::move(_tweenHandles);
     _tweenHandles.clear();
     for (auto& tracked : handles) {
-        tracked.tween->onComplete(nullptr);
         tracked.handle.cancel();
         tracked.tween->stop();
     }
@@ -239,16 +242,36 @@ void ComMobileSolitaire::onPause(rt::gpu::Event&) {
 
 void ComMobileSolitaire::onResume(rt::gpu::Event&) {}
 
-// The box effects come with their own class; until then nothing here runs per frame, and the
-// command never finishes, so the list keeps it current for the whole run.
-void ComMobileSolitaire::update() {}
+// The command never finishes, so the list keeps it current for the whole run; the box effects
+// move on by the previous frame's time.
+void ComMobileSolitaire::update() {
+    for (size_t i = _particles.size(); i-- > 0;) {
+        const auto effect = _particles[i];
+        effect->update(GameScreen::curTime);
+        if (!effect->finished()) continue;
+        effect->finalize();
+        _particles.erase(_particles.begin() + std::ptrdiff_t(i));
+    }
+}
 
 // --- tweens ---
 
 void ComMobileSolitaire::addTween(const std::shared_ptr<rt::tween::Tween>& tween, bool play, bool listed,
                                   const CardPtr& card) {
-    rt::tween::Tween* raw = tween.get();
+    rt::tween::Animatable* raw = tween.get();
     tween->onComplete([this, raw] { onTweenCompleted(raw); });
+    trackTween(tween, play, listed, card);
+}
+
+void ComMobileSolitaire::addTween(const std::shared_ptr<rt::tween::Group>& group, bool play, bool listed) {
+    rt::tween::Animatable* raw = group.get();
+    group->onComplete([this, raw] { onTweenCompleted(raw); });
+    trackTween(group, play, listed, nullptr);
+}
+
+void ComMobileSolitaire::trackTween(const std::shared_ptr<rt::tween::Animatable>& tween, bool play, bool listed,
+                                    const CardPtr& card) {
+    rt::tween::Animatable* raw = tween.get();
     if (listed) {
         _tweens.push_back(raw);
         if (card) _tweenCards[raw] = card;
@@ -262,7 +285,7 @@ bool ComMobileSolitaire::hasTweenForCard(const CardPtr& card) const {
     return std::any_of(_tweenCards.begin(), _tweenCards.end(), [&card](const auto& entry) { return entry.second == card; });
 }
 
-void ComMobileSolitaire::onTweenCompleted(rt::tween::Tween* tween) {
+void ComMobileSolitaire::onTweenCompleted(rt::tween::Animatable* tween) {
     std::erase(_tweens, tween);
     if (auto it = _tweenCards.find(tween); it != _tweenCards.end()) {
         const CardPtr card = it->second;
@@ -291,6 +314,30 @@ void ComMobileSolitaire::playPdParticle(const std::shared_ptr<rt::gpu::ParticleS
     _pdparticles.push_back(std::move(particle));
     if (_baseEffect) _baseEffect->addChild(system);
     system->start();
+}
+
+// The frames start at once: the first spawn interval is handed over straight away, and the spawn
+// time ends 100 ms later, so each effect puts out exactly one frame whatever the frame rate.
+std::shared_ptr<ParticleBox> ComMobileSolitaire::playBoxEffect(const rt::gpu::Rectangle& rect, double scale, double seconds) {
+    auto effect = std::make_shared<ParticleBox>(_baseEffect);
+    effect->generateTime = effect->timeForOne + 100;
+    const double originX = _baseSprite ? _baseSprite->x() : 0;
+    const double originY = _baseSprite ? _baseSprite->y() : 0;
+    effect->x = originX + rect.x + rect.width / 2;
+    effect->y = originY + rect.y + rect.height / 2;
+    effect->width = rect.width;
+    effect->height = rect.height;
+    effect->toscale = scale;
+    effect->delay = seconds;
+    _particles.push_back(effect);
+    effect->play();
+    effect->update(effect->timeForOne);
+    return effect;
+}
+
+void ComMobileSolitaire::clearBoxEffects() {
+    for (const auto& effect : _particles) effect->finalize();
+    _particles.clear();
 }
 
 void ComMobileSolitaire::removePdParticle(const std::shared_ptr<rt::gpu::ParticleSystem>& system) {

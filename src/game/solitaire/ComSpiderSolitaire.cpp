@@ -34,10 +34,13 @@
 #include "game/QuorvaneGpuEvent.h"
 #include "rt/gpu/Button.h"
 #include "rt/gpu/Image.h"
+#include "rt/gpu/ParticleConfig.h"
+#include "rt/gpu/ParticleSystem.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Sprite.h"
 #include "rt/gpu/TouchEvent.h"
 #include "rt/tween/Easing.h"
+#include "rt/tween/Parallel.h"
 #include "rt/tween/Tween.h"
 #include "rt/audio/Sound.h"
 #include "rt/fs/AssetFolder.h"
@@ -178,7 +181,16 @@ void ComSpiderSolitaire::update() {
     case STEP_STARTGAME:
         startGame();
         [[fallthrough]];
-    case STEP_TOMAIN: step = STEP_MAIN; break;
+    case STEP_TOMAIN:
+        step = STEP_MAIN;
+        updateToolbarButtons();
+        _game.hints();
+        break;
+    case STEP_MOVETOWASTE: stepMoveToWaste(); break;
+    case STEP_MOVETOWASTE2:
+        if (tweenCount() > 0) break;
+        [[fallthrough]];
+    case STEP_MOVETOWASTE3: stepMoveToWaste3(); break;
     case STEP_OPENCARD: stepOpenCard(); break;
     case STEP_OPENCARD2: stepOpenCard2(); break;
     case STEP_CHECKCLEAR: stepCheckClear(); break;
@@ -223,6 +235,7 @@ void ComSpiderSolitaire::stepChooseLevel2() {
         return;
     }
     step = STEP_IDLE;
+    updateToolbarButtons();
     chooseLevel(true);
 }
 
@@ -252,7 +265,7 @@ void ComSpiderSolitaire::prepareStage(const std::string& mode) {
 
 // The model changes at once; the cards fly to show it, and the game starts when the last lands.
 void ComSpiderSolitaire::dealGame(bool retry) {
-    stopTweens();
+    stopFlights();
     _statisticsUpdated = false;
     _savedGame.clear();
     if (retry && _game.retry()) {
@@ -266,6 +279,7 @@ void ComSpiderSolitaire::dealGame(bool retry) {
     flyDeal();
     step = STEP_NONE;
     _nextStep = STEP_STARTGAME;
+    updateToolbarButtons();
 }
 
 // One sprite per card of the model, in making order, added to the card layer in stock order so
@@ -315,7 +329,7 @@ void ComSpiderSolitaire::showModel() {
     setMoves(counters.moves);
     setUsedJoker(counters.usedJoker);
     setUndoCount(counters.undoCount);
-    setCoins(counters.coins);
+    showCoins();
     setHints(counters.hints);
 }
 
@@ -329,12 +343,23 @@ void ComSpiderSolitaire::flyDeal() {
 }
 
 // The model has already changed: the piles follow it at once and the changed cards fly to their
-// places; the table settles when they have landed.
+// places; the table settles when they have landed. A dealt row leaves the step as it is, so play
+// goes on while it lands.
 void ComSpiderSolitaire::showChange(const SpiderChange& change) {
     showModel();
-    Pile moved;
-    for (const auto& card : change.cards) moved.push_back(_cards.at(card.cardId));
-    moveCards(moved);
+    switch (change.kind) {
+    case SpiderChange::KIND_MOVE: flyMove(change.column); break;
+    case SpiderChange::KIND_DEAL:
+        flyDealtRow(change);
+        _nextStep = STEP_OPENCARD;
+        return;
+    default: {
+        Pile moved;
+        for (const auto& card : change.cards) moved.push_back(_cards.at(card.cardId));
+        moveCards(moved);
+        break;
+    }
+    }
     if (tweenCount() > 0) {
         step = STEP_NONE;
         _nextStep = STEP_OPENCARD;
@@ -343,12 +368,12 @@ void ComSpiderSolitaire::showChange(const SpiderChange& change) {
     }
 }
 
-// One settling step a frame: a complete run goes to the waste, then face-down tops turn up a
-// moment after the table stands still, then the win is checked.
+// One settling step a frame: the columns close up, a complete run goes to the waste, then
+// face-down tops turn up a moment after the table stands still, then the win is checked.
 void ComSpiderSolitaire::stepOpenCard() {
-    if (const auto cleared = _game.clearRun()) {
-        playSound(SOUND_DISCARD);
-        showChange(*cleared);
+    settleColumns(true);
+    if (SpiderRules::completeRunColumn(_game.table()) >= 0) {
+        step = STEP_MOVETOWASTE;
         return;
     }
     if (SpiderRules::hasFaceDownTop(_game.table())) {
@@ -360,8 +385,9 @@ void ComSpiderSolitaire::stepOpenCard() {
 }
 
 void ComSpiderSolitaire::stepOpenCard2() {
-    if (_game.turnUp()) playSound(SOUND_TURNUP);
+    const auto turned = _game.turnUp();
     showModel();
+    if (turned) showTurnUp(*turned);
     step = STEP_CHECKCLEAR;
 }
 
@@ -372,6 +398,7 @@ void ComSpiderSolitaire::stepCheckClear() {
     }
     _playing = PLAYING_NONE;
     step = STEP_CLEAR;
+    updateToolbarButtons();
 }
 
 // A touch while the table settles settles it at once, so that no clearing, turn-up or win is
@@ -379,9 +406,13 @@ void ComSpiderSolitaire::stepCheckClear() {
 bool ComSpiderSolitaire::acceptsCardTouch() {
     if (step == STEP_MAIN) return true;
     if (step != STEP_OPENCARD && step != STEP_OPENCARD2 && step != STEP_CHECKCLEAR) return false;
-    _game.settle();
+    const auto changes = _game.settle();
     showModel();
     updateAllCardsPos();
+    for (const auto& change : changes) {
+        if (change.kind == SpiderChange::KIND_CLEAR) flyToWaste(change);
+        else if (change.kind == SpiderChange::KIND_TURNUP) showTurnUp(change);
+    }
     if (_game.checkGameClear()) {
         stepCheckClear();
         return false;
@@ -454,25 +485,22 @@ void ComSpiderSolitaire::dealFromStock() {
     }
     const auto dealt = _game.dealRow();
     if (!dealt) return;
-    playSound(SOUND_DECK);
     showChange(*dealt);
 }
 
 void ComSpiderSolitaire::flyCard(const CardPtr& card, double delay, bool sound) {
     const auto place = getCardPos(card);
     if (!place) return;
-    auto tween = rt::tween::Tween::create(card, 0.5, rt::tween::Easing::OutCirc);
-    tween->setDelay(delay);
-    tween->onStart([this, weak = std::weak_ptr<GpuSolitaireCard>(card), sound] {
+    flyCardTo(card, *place, delay, 0.5, rt::tween::Easing::OutCirc, [this, weak = std::weak_ptr<GpuSolitaireCard>(card), sound] {
         if (auto flying = weak.lock()) bringToFront(flying);
         if (sound) playSound(SOUND_SLIDE);
     });
-    tween->moveTo(place->x, place->y);
-    addTween(tween, true, true, card);
 }
 
 void ComSpiderSolitaire::clearStage(bool forRestart) {
     ComMobileSolitaire::clearStage(forRestart);
+    _deckBursts.clear();   // the base took them off the effect layer
+    _coinsInFlight = 0;
     _playing = PLAYING_NONE;
     stopBGM(BGM_GAME);
     while (!_toolbarJokers.empty()) deleteToolbarJoker();
@@ -1232,4 +1260,256 @@ void ComSpiderSolitaire::releaseScoreScreen() {
     _scoreQuad.reset();
     if (_scoreBase) _scoreBase->removeFromParent(true);
     _scoreBase.reset();
+}
+
+// --- flights: moves, deals, clearing and turn-up ---
+
+// White and pale gold sparks thrown out round the emitter and fading within half a second, added
+// over the table so they glow on any wallpaper; the clearing sets the spread and the sizes.
+const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?>
+<particleEmitterConfig>
+    <texture name="star2.png"/>
+    <sourcePosition x="0" y="0"/>
+    <sourcePositionVariance x="10" y="10"/>
+    <speed value="90"/>
+    <speedVariance value="40"/>
+    <particleLifeSpan value="0.45"/>
+    <particleLifespanVariance value="0.15"/>
+    <angle value="270"/>
+    <angleVariance value="180"/>
+    <gravity x="0" y="0"/>
+    <radialAcceleration value="0"/>
+    <tangentialAcceleration value="0"/>
+    <startColor red="1.0" green="1.0" blue="0.85" alpha="0.7"/>
+    <startColorVariance red="0.0" green="0.0" blue="0.15" alpha="0.0"/>
+    <finishColor red="1.0" green="0.8" blue="0.3" alpha="0.0"/>
+    <finishColorVariance red="0.0" green="0.0" blue="0.0" alpha="0.0"/>
+    <maxParticles value="36"/>
+    <startParticleSize value="30"/>
+    <startParticleSizeVariance value="20"/>
+    <finishParticleSize value="4"/>
+    <FinishParticleSizeVariance value="2"/>
+    <duration value="-1"/>
+    <emitterType value="0"/>
+    <blendFuncSource value="770"/>
+    <blendFuncDestination value="1"/>
+    <rotationStart value="0"/>
+    <rotationStartVariance value="180"/>
+    <rotationEnd value="180"/>
+    <rotationEndVariance value="90"/>
+</particleEmitterConfig>
+)";
+
+namespace {
+
+constexpr int RUN_LENGTH = ComMobileSolitaire::CARD_NUMBER_MAX + 1;
+constexpr double MOVE_SECONDS = 0.1;
+constexpr double DEAL_SECONDS = 0.5;
+constexpr double DEAL_DELAY = 0.1;          // the first column's start
+constexpr double DEAL_COLUMN_DELAY = 0.08;  // each later column starts this much after
+constexpr double SETTLE_SECONDS = 0.3;
+constexpr double WASTE_SECONDS = 0.5;
+constexpr double WASTE_DELAY = 0.01;        // the Ace's start
+constexpr double WASTE_CARD_DELAY = 0.05;   // each later card starts this much after
+constexpr double BURST_FADE_SECONDS = 0.3;
+constexpr double TURNUP_SCALE = 1.6;
+constexpr std::array<double, 4> TURNUP_SECONDS = {0.3, 0.5, 0.7, 0.9};
+
+}
+
+std::array<bool, 6> ComSpiderSolitaire::toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo) {
+    const bool main = step == STEP_MAIN;
+    const bool idle = step == STEP_IDLE;
+    return {main && jokerBadges > 0, main && canUndo, main, main || idle, main || idle, main || idle};
+}
+
+void ComSpiderSolitaire::updateToolbarButtons() {
+    if (!_toolbar) return;
+    const auto enabled = toolbarButtonsEnabled(step, int(_toolbarJokers.size()), _game.canUndo());
+    for (int i = 0; i < int(enabled.size()); ++i)
+        if (auto button = _toolbar->getItem(i)) button->setEnabled(enabled[size_t(i)]);
+}
+
+// A new deal or a retry drops everything still showing the game it replaces.
+void ComSpiderSolitaire::stopFlights() {
+    stopTweens();
+    clearBoxEffects();
+    while (!_deckBursts.empty()) removeDeckBurst(_deckBursts.back());
+    _coinsInFlight = 0;
+}
+
+void ComSpiderSolitaire::showCoins() { setCoins(_game.counters().coins - _coinsInFlight); }
+
+void ComSpiderSolitaire::flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds,
+                                   rt::tween::Easing easing, std::function<void()> onStart) {
+    auto tween = rt::tween::Tween::create(card, seconds, easing);
+    tween->setDelay(delay);
+    if (onStart) tween->onStart(std::move(onStart));
+    tween->moveTo(place.x, place.y);
+    addTween(tween, true, true, card);
+}
+
+// The moved run lies on top of the card layer; every card of the column that is not at its slot
+// slides there quickly, so the column closes up round it.
+void ComSpiderSolitaire::flyMove(int column) {
+    if (column < 0 || column >= int(_tableaus.size())) return;
+    for (const auto& card : _tableaus[size_t(column)]) {
+        const auto place = getCardPos(card);
+        if (!place || (card->x() == place->x && card->y() == place->y)) continue;
+        bringToFront(card);
+        flyCardTo(card, *place, 0, MOVE_SECONDS, rt::tween::Easing::InOutQuad);
+    }
+}
+
+// Column by column, each a little after the one before: the new card leaves the stock face
+// down, turns up as it sets off and the column makes room for it as it flies.
+void ComSpiderSolitaire::flyDealtRow(const SpiderChange& change) {
+    for (const auto& move : change.cards) {
+        const int column = move.to.column;
+        const double delay = DEAL_DELAY + DEAL_COLUMN_DELAY * column;
+        const CardPtr dealt = _cards.at(move.cardId);
+        for (const auto& card : _tableaus.at(size_t(column))) {
+            const auto place = getCardPos(card);
+            if (card == dealt || !place || (card->x() == place->x && card->y() == place->y)) continue;
+            flyCardTo(card, *place, delay, DEAL_SECONDS, rt::tween::Easing::OutCirc);
+        }
+        const auto place = getCardPos(dealt);
+        if (!place) continue;
+        dealt->setBackside(true);
+        const bool sound = column % 2 == 0;
+        flyCardTo(dealt, *place, delay, DEAL_SECONDS, rt::tween::Easing::OutCirc,
+                  [this, weak = std::weak_ptr<GpuSolitaireCard>(dealt), sound] {
+                      auto card = weak.lock();
+                      if (!card) return;
+                      card->setBackside(false);
+                      bringToFront(card);
+                      if (sound) playSound(SOUND_SLIDE);
+                  });
+    }
+}
+
+// The thirteen cards leave one after another, the Ace first, with the burst riding on the card
+// that sets off; each adds its points to the score shown as it lands. The game already holds them.
+void ComSpiderSolitaire::flyToWaste(const SpiderChange& change) {
+    const auto waste = getWasteCardPos(0);
+    if (change.cards.empty() || !waste) return;
+    playSound(SOUND_DECK);
+    const CardPtr ace = _cards.at(change.cards.front().cardId);
+    const auto burst = startDeckBurst({ace->x(), ace->y()});
+    const std::weak_ptr<rt::gpu::ParticleSystem> weakBurst = burst;
+    auto flight = std::make_shared<rt::tween::Parallel>();
+    for (size_t j = 0; j < change.cards.size(); ++j) {
+        const CardPtr card = _cards.at(change.cards[j].cardId);
+        auto tween = rt::tween::Tween::create(card, WASTE_SECONDS, rt::tween::Easing::OutCirc);
+        tween->setDelay(WASTE_DELAY + WASTE_CARD_DELAY * double(j));
+        tween->onStart([this, weakCard = std::weak_ptr<GpuSolitaireCard>(card), weakBurst, from = rt::gpu::Point{card->x(), card->y()}] {
+            if (auto flying = weakCard.lock()) bringToFront(flying);
+            if (auto sparks = weakBurst.lock()) {
+                sparks->setEmitterX(from.x);
+                sparks->setEmitterY(from.y);
+            }
+        });
+        tween->moveTo(waste->x, waste->y);
+        tween->onComplete([this] {
+            _coinsInFlight = std::max(0, _coinsInFlight - SCORE_WASTE);
+            showCoins();
+        });
+        flight->add(tween);
+        _coinsInFlight += SCORE_WASTE;
+    }
+    if (burst) {
+        auto fade = rt::tween::Tween::create(burst, BURST_FADE_SECONDS);
+        fade->setDelay(WASTE_DELAY + RUN_LENGTH * WASTE_CARD_DELAY + SETTLE_SECONDS);
+        fade->fadeTo(0);
+        fade->onComplete([this, weakBurst] {
+            if (auto sparks = weakBurst.lock()) removeDeckBurst(sparks);
+        });
+        flight->add(fade);
+    }
+    showCoins();
+    addTween(flight);
+}
+
+// Spread and sizes follow the layout: twice as large on tablets.
+std::shared_ptr<rt::gpu::ParticleSystem> ComSpiderSolitaire::startDeckBurst(rt::gpu::Point at) {
+    if (!_particleTexture) return nullptr;
+    auto config = rt::gpu::ParticleConfig::fromXml(ParticleDeckData);
+    const double size = (SpiderTableLayout::isLarge(layoutType()) ? 2 : 1) * _uiScale;
+    config.sourcePositionVarianceX = float(10 * size);
+    config.sourcePositionVarianceY = float(10 * size);
+    config.startParticleSize = float(30 * size);
+    config.startParticleSizeVariance = float(20 * size);
+    auto burst = std::make_shared<rt::gpu::ParticleSystem>(std::move(config), _particleTexture);
+    burst->setEmitterX(at.x);
+    burst->setEmitterY(at.y);
+    playPdParticle(burst);
+    _deckBursts.push_back(burst);
+    return burst;
+}
+
+void ComSpiderSolitaire::removeDeckBurst(const std::shared_ptr<rt::gpu::ParticleSystem>& burst) {
+    std::erase(_deckBursts, burst);
+    removePdParticle(burst);
+}
+
+// Four outlines of each turned card grow out of it and fade one after another.
+void ComSpiderSolitaire::showTurnUp(const SpiderChange& change) {
+    for (const auto& move : change.cards) {
+        const CardPtr card = _cards.at(move.cardId);
+        card->setTouchable(true);
+        const rt::gpu::Rectangle rect = card->displayRect();
+        for (double seconds : TURNUP_SECONDS) playBoxEffect(rect, TURNUP_SCALE, seconds);
+    }
+    if (!change.cards.empty()) playSound(SOUND_TURNUP);
+}
+
+// Every column card that is not at its slot goes there, with a short glide or at once.
+void ComSpiderSolitaire::settleColumns(bool animate) {
+    for (const auto& column : _tableaus) {
+        for (const auto& card : column) {
+            const auto place = getCardPos(card);
+            if (!place || (card->x() == place->x && card->y() == place->y)) continue;
+            if (!animate) {
+                card->setX(place->x);
+                card->setY(place->y);
+                continue;
+            }
+            bringToFront(card);
+            flyCardTo(card, *place, 0, SETTLE_SECONDS, rt::tween::Easing::OutQuart);
+        }
+    }
+}
+
+// Clears the first complete run. When that leaves no face-down top and cards still on the table,
+// play goes on while the run flies, unless a second run lies complete too: it goes next, so
+// that no complete run is left on the table when play returns.
+void ComSpiderSolitaire::stepMoveToWaste() {
+    const auto cleared = _game.clearRun();
+    if (!cleared) {
+        step = STEP_OPENCARD;
+        return;
+    }
+    showModel();
+    flyToWaste(*cleared);
+    step = STEP_NONE;
+    _nextStep = STEP_MOVETOWASTE2;
+    const SpiderTable& table = _game.table();
+    if (SpiderRules::completeRunColumn(table) >= 0) {
+        _nextStep = STEP_NONE;
+        step = STEP_MOVETOWASTE;
+    } else if (!SpiderRules::hasFaceDownTop(table) && !SpiderRules::checkGameClear(table)) {
+        settleColumns(false);
+        _nextStep = STEP_NONE;
+        step = STEP_TOMAIN;
+    }
+}
+
+void ComSpiderSolitaire::stepMoveToWaste3() {
+    settleColumns(true);
+    if (tweenCount() > 0) {
+        step = STEP_NONE;
+        _nextStep = STEP_OPENCARD;
+    } else {
+        step = STEP_OPENCARD;
+    }
 }

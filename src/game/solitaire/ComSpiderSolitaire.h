@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "general/CGUtil.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
+#include "rt/tween/Easing.h"
 
 class ClearDemo;
 class ComGameClear;
@@ -21,6 +23,7 @@ class GpuToolbar;
 class StatisticsView;
 namespace rt::gpu {
 class Button;
+class ParticleSystem;
 class Quad;
 class Sprite;
 class Texture;
@@ -46,6 +49,9 @@ public:
     static constexpr int STEP_STARTGAME = 1100;
     static constexpr int STEP_TOMAIN = 1500;
     static constexpr int STEP_MAIN = 2000;
+    static constexpr int STEP_MOVETOWASTE = 11000;
+    static constexpr int STEP_MOVETOWASTE2 = 11500;
+    static constexpr int STEP_MOVETOWASTE3 = 11800;
     static constexpr int STEP_OPENCARD = 12000;
     static constexpr int STEP_OPENCARD2 = 12100;
     static constexpr int STEP_CHECKCLEAR = 12200;
@@ -173,6 +179,7 @@ public:
     const std::shared_ptr<StatisticsView>& statisticsView() const { return _statistics; }
     // The world-ranking page for a screen of that density and size.
     static std::string worldRankingAddress(double dpi, int stageWidth, int stageHeight);
+
     // --- help and web pages ---
     // Shows a page in the game's web view (showHtml's page, pictures and names) over the paused
     // table: the ad goes and play pauses; when the view closes, play goes on as it was, the step
@@ -182,6 +189,7 @@ public:
     // The help page of the interface language with its pictures, as showPausedPage; false (and
     // the table left as it was) when the page cannot be read.
     bool openHelp(int backStep);
+
     // --- Winning: personal records and the score screen ---
     // Enters the game in play in the personal records of its suit count and saves them all.
     void updateStatistics(bool won);
@@ -201,6 +209,18 @@ public:
     const std::shared_ptr<ComGameClear>& comClear() const { return _comClear; }
     const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _closeButton.button; }
     int nextScore() const { return _nextScore; }
+
+    // --- flights: moves, deals, clearing and turn-up ---
+    // The burst that follows a cleared run to the waste, drawn with the atlas's star.
+    static const std::string ParticleDeckData;
+    // Which of the six toolbar buttons act in that step, with that many Joker badges left and
+    // with or without an undo record.
+    static std::array<bool, 6> toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo);
+    // Enables the toolbar buttons for the current step, so they rest while animations run.
+    void updateToolbarButtons();
+    // Points of cleared cards still flying to the waste: the score shown lags the game's by them.
+    int coinsInFlight() const { return _coinsInFlight; }
+    int deckBurstCount() const { return int(_deckBursts.size()); }
 
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
@@ -249,6 +269,20 @@ private:
     void holdRun(const GpuSolitaireCardLocation& location);
     std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
     bool restoreGame(const std::string& record);
+    // --- flights: moves, deals, clearing and turn-up ---
+    void stopFlights();
+    void showCoins();
+    void flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds, rt::tween::Easing easing,
+                   std::function<void()> onStart = nullptr);
+    void flyMove(int column);
+    void flyDealtRow(const SpiderChange& change);
+    void flyToWaste(const SpiderChange& change);
+    std::shared_ptr<rt::gpu::ParticleSystem> startDeckBurst(rt::gpu::Point at);
+    void removeDeckBurst(const std::shared_ptr<rt::gpu::ParticleSystem>& burst);
+    void showTurnUp(const SpiderChange& change);
+    void settleColumns(bool animate);
+    void stepMoveToWaste();
+    void stepMoveToWaste3();
 
     // --- toolbar actions, main menu, New Game dialog and Back key ---
     void disposeScreens();
@@ -325,4 +359,7 @@ private:
     void stepShowScoreFinal();
     void placeCloseButton();
     void releaseScoreScreen();
+    // --- flights: moves, deals, clearing and turn-up ---
+    int _coinsInFlight = 0;
+    std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
 };
