@@ -53,15 +53,36 @@ protected:
         GameSetting::makerURL.clear();
         settingtest::defaults();
     }
-    // Starts and runs until the first start's New Game dialog is up on the empty table.
-    void start(int width = 360, int height = 640, const std::string& language = "en") {
+    void launch(int width = 360, int height = 640, const std::string& language = "en") {
         rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, home));
         harness = std::make_unique<testsupport::Harness>(width, height, language);
         main = std::make_unique<Main>(harness->app());
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
+    }
+    // Starts and runs until the first start's New Game dialog is up on the empty table.
+    void start(int width = 360, int height = 640, const std::string& language = "en") {
+        launch(width, height, language);
         ASSERT_TRUE(runUntil([&] { return spider->radioDialog() != nullptr; }));
+    }
+    void openSettings() {
+        pressToolbar(Spider::TOOLBTN_SETTING);
+        ASSERT_TRUE(spider->settingsView());
+        harness->step(16, 30);   // slid up
+    }
+    void closeSettings() {
+        spider->settingsView()->close();
+        ASSERT_TRUE(runUntil([&] { return !spider->settingsView(); }));
+    }
+    // Every card stands where the table's layout puts it.
+    void expectCardsInPlace() {
+        for (const auto& card : spider->cards()) {
+            const auto place = spider->getCardPos(card);
+            ASSERT_TRUE(place);
+            EXPECT_EQ(card->x(), place->x) << card->id;
+            EXPECT_EQ(card->y(), place->y) << card->id;
+        }
     }
     void end() {
         if (harness) solitairetest::endRealGame(spider, main, harness);
@@ -362,6 +383,115 @@ TEST_F(SpiderMenuTest, WebPagesPauseUntilTheirViewClosesEachTime) {
         EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
         EXPECT_EQ(spider->playing(), Spider::PLAYING_PLAY);
         EXPECT_TRUE(AdManager::curManager().adVisible);
+    }
+}
+
+TEST_F(SpiderMenuTest, ClosingTheSettingsAppliesEveryChangeAndTheyComeBackAfterARestart) {
+    startPlaying();
+    int saves = 0;
+    spider->addEventListener(QuorvaneEvent::SAVECONFIG, rt::gpu::EventDispatcher::makeListener([&](rt::gpu::Event&) { ++saves; }));
+    const double stockX = spider->getStockCardPos(0)->x;
+    openSettings();
+    const auto view = spider->settingsView();
+    EXPECT_EQ(spider->playing(), Spider::PLAYING_PAUSED);
+    EXPECT_FALSE(AdManager::curManager().adVisible);
+
+    // The volumes change the sound at once, as their sliders move.
+    SettingManager::statusBgmVolume = 0.2;
+    QuorvaneGpuEvent bgm(view.get(), QuorvaneEvent::BGMVOLCHANGED);
+    view->dispatchEvent(bgm);
+    SettingManager::statusSeVolume = 0.8;
+    QuorvaneGpuEvent se(view.get(), QuorvaneEvent::SEVOLCHANGED);
+    view->dispatchEvent(se);
+    ASSERT_TRUE(spider->bgmChannel(Spider::BGM_GAME));
+    EXPECT_NEAR(spider->bgmChannel(Spider::BGM_GAME)->volume(), 0.2, 1e-6);
+    EXPECT_EQ(GameScreen::directBGMVolume(), 0.2);
+    EXPECT_EQ(GameScreen::volume(), 0.8);
+
+    SettingManager::statusLayout = SettingManager::LAYOUTTYPE_LEFT;
+    SettingManager::statusCardback = 5;
+    SettingManager::statusWallpaper = 3;
+    SettingManager::statusSlideSelection = false;
+    SettingManager::statusUndoWithBackButton = false;
+    SettingManager::statusShowHideToolbarByTouchScreen = false;
+    closeSettings();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(spider->playing(), Spider::PLAYING_PLAY);
+    EXPECT_TRUE(AdManager::curManager().adVisible);
+
+    // The stock moved to the left and every card with the layout.
+    EXPECT_LT(spider->getStockCardPos(0)->x, stockX);
+    expectCardsInPlace();
+    // Every face-down card shows the new back at once.
+    const auto back = Spider::textureAtlas()->getTexture("card_back05");
+    EXPECT_EQ(Spider::textureCardBack(), back);
+    for (const auto& card : spider->cards())
+        if (card->backside()) EXPECT_EQ(card->textureBack(), back) << card->id;
+    // The wallpaper is fetched and built within a frame or two, and play returns to its step.
+    EXPECT_NE(spider->currentStep(), Spider::STEP_MAIN) << "the new wallpaper is on its way";
+    harness->step(16, 2);
+    EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
+    EXPECT_TRUE(spider->wallpaper().bgTexture()) << "a picture wallpaper";
+    harness->step(16, 30);
+    EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
+
+    harness->deactivate();
+    end();
+    settingtest::defaults();
+    launch();   // with or without the game, the table stands as it was set
+    ASSERT_TRUE(runUntil([&] { return spider->currentStep() == Spider::STEP_MAIN || spider->radioDialog(); }));
+    EXPECT_EQ(SettingManager::statusLayout, SettingManager::LAYOUTTYPE_LEFT);
+    EXPECT_EQ(SettingManager::statusCardback, 5);
+    EXPECT_EQ(SettingManager::statusWallpaper, 3);
+    EXPECT_FALSE(SettingManager::statusSlideSelection);
+    EXPECT_FALSE(SettingManager::statusUndoWithBackButton);
+    EXPECT_FALSE(SettingManager::statusShowHideToolbarByTouchScreen);
+    EXPECT_EQ(SettingManager::statusBgmVolume, 0.2);
+    EXPECT_EQ(SettingManager::statusSeVolume, 0.8);
+    EXPECT_EQ(Spider::textureCardBack(), Spider::textureAtlas()->getTexture("card_back05"));
+    EXPECT_TRUE(spider->wallpaper().bgTexture());
+    EXPECT_LT(spider->getStockCardPos(0)->x, stockX);
+}
+
+TEST_F(SpiderMenuTest, TheSpacingSettingMovesEveryCardToItsNewPlace) {
+    startPlaying();
+    dealARow();
+    std::vector<double> before;
+    for (const auto& card : spider->cards()) before.push_back(card->y());
+    openSettings();
+    SettingManager::statusSmartCardLayout = true;
+    closeSettings();
+    EXPECT_GT(spider->tweenCount(), 0) << "the cards glide to their places";
+    settle();
+    expectCardsInPlace();
+    int moved = 0;
+    for (size_t i = 0; i < before.size(); ++i) moved += spider->cards()[i]->y() != before[i];
+    EXPECT_GT(moved, 0);
+}
+
+TEST_F(SpiderMenuTest, SettingsAndMyRecordsCoverTheTableOnAPhoneAndATablet) {
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{360, 640}, {768, 1024}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        startPlaying(width, height);
+        const uint32_t table = harness->screenshot().getPixel32(width / 2, height / 2);
+        openSettings();
+        harness->step();
+        expectOnScreen(*spider->settingsView()->closeButton().button, "the settings' close button");
+        EXPECT_NE(harness->screenshot().getPixel32(width / 2, height / 2), table);
+        shoot("settings_" + size);
+        closeSettings();
+
+        openMenu();
+        chooseRow(spider->menu(), 1);
+        ASSERT_TRUE(runUntil([&] { return spider->statisticsView() != nullptr; }));
+        harness->step(16, 30);
+        expectOnScreen(*spider->statisticsView()->closeButton().button, "the records' close button");
+        EXPECT_NE(harness->screenshot().getPixel32(width / 2, height / 2), table);
+        shoot("records_" + size);
+        spider->statisticsView()->close();
+        ASSERT_TRUE(runUntil([&] { return !spider->statisticsView(); }));
+        end();
     }
 }
 
