@@ -480,7 +480,10 @@ TEST_F(SpiderMenuTest, SettingsAndMyRecordsCoverTheTableOnAPhoneAndATablet) {
         expectOnScreen(*spider->settingsView()->closeButton().button, "the settings' close button");
         EXPECT_NE(harness->screenshot().getPixel32(width / 2, height / 2), table);
         shoot("settings_" + size);
-        closeSettings();
+        harness->back();   // the screen's own Back closes it; the game leaves the key alone
+        ASSERT_TRUE(runUntil([&] { return !spider->settingsView(); }));
+        EXPECT_FALSE(harness->app().exiting());
+        EXPECT_EQ(spider->playing(), Spider::PLAYING_PLAY);
 
         openMenu();
         chooseRow(spider->menu(), 1);
