@@ -293,6 +293,8 @@ TEST_F(SpiderMenuTest, RetryDealsTheSameShuffleAgainAfterAskingWhenThereAreMoves
     EXPECT_EQ(spider->menuRetry()->getTextAt(0), "No");
     EXPECT_EQ(spider->menuRetry()->getTextAt(1), "Yes");
     ASSERT_TRUE(runUntil([&] { return spider->menuRetry()->shown(); }));
+    expectOnScreen(*spider->menuRetry(), "the question");
+    shoot("retry_question");
     harness->back();   // No
     ASSERT_TRUE(runUntil([&] { return !spider->menuRetry(); }));
     EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
