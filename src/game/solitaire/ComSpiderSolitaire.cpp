@@ -21,6 +21,7 @@
 #include "game/solitaire/spider/SettingManager.h"
 #include "game/solitaire/spider/SpiderRules.h"
 #include "game/solitaire/spider/SpiderScore.h"
+#include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/StatisticsView.h"
 #include "room/RoomViewer.h"
 #include "game/GameSetting.h"
@@ -180,6 +181,7 @@ void ComSpiderSolitaire::update() {
     case STEP_PREPARESTAGE: stepPrepareStage(); break;
     case STEP_STARTGAME:
         startGame();
+        if (step != STEP_MAIN) break;   // a restored game settles first
         [[fallthrough]];
     case STEP_TOMAIN:
         step = STEP_MAIN;
@@ -245,7 +247,8 @@ void ComSpiderSolitaire::stepPrepareStage() {
     prepareStage("");
 }
 
-// A stored game is taken up as it stands; otherwise the game is dealt, or dealt again on a retry.
+// A stored game is taken up when it reads and checks whole; otherwise the game is dealt, or dealt
+// again on a retry.
 void ComSpiderSolitaire::prepareStage(const std::string& mode) {
     ComMobileSolitaire::prepareStage(mode);
     _statisticsUpdated = false;
@@ -267,13 +270,12 @@ void ComSpiderSolitaire::prepareStage(const std::string& mode) {
 void ComSpiderSolitaire::dealGame(bool retry) {
     stopFlights();
     _statisticsUpdated = false;
-    _savedGame.clear();
     if (retry && _game.retry()) {
         restackCards();
     } else {
         clearAllCards();
         _game.newDeal(owner()->level);
-        prepareCards();
+        prepareCards(_game.state().saveStocks);
     }
     showModel();
     flyDeal();
@@ -282,16 +284,16 @@ void ComSpiderSolitaire::dealGame(bool retry) {
     updateToolbarButtons();
 }
 
-// One sprite per card of the model, in making order, added to the card layer in stock order so
-// that each card drawn later lies over the earlier ones.
-void ComSpiderSolitaire::prepareCards() {
+// One sprite per card of the model, in making order, added to the card layer in the order given
+// (the stock's for a deal) so that each card drawn later lies over the earlier ones.
+void ComSpiderSolitaire::prepareCards(const std::vector<int>& drawOrder) {
     for (int id = 0; id < SpiderCard::CARD_COUNT; ++id) {
         const SpiderCard model = SpiderCard::fromId(id, _game.level());
         auto card = createCard(model.mark, model.number, 1);
         card->id = id;
         _cards.push_back(card);
     }
-    for (int id : _game.state().saveStocks) _baseSprite->addChild(_cards[id]);
+    for (int id : drawOrder) _baseSprite->addChild(_cards[id]);
 }
 
 // A retry keeps the cards: each goes back below the screen, in shuffle order, as a new deal's do.
@@ -534,36 +536,63 @@ void ComSpiderSolitaire::buildBGImages() {
     _wallpaper.build(_baseUI, SettingManager::statusWallpaper, SCRSIZE_CX, SCRSIZE_CY, zoom);
 }
 
+// A restored game may have been saved before its table settled; it settles as play would have.
 void ComSpiderSolitaire::startGame() {
     for (const auto& card : _cards) card->setTouchable(true);
     _playing = PLAYING_PLAY;
     playBGM(BGM_GAME);
-    step = STEP_MAIN;
+    step = _game.isSettled() ? STEP_MAIN : STEP_OPENCARD;
 }
 
-// Takes the stored "save" record (declaration and data wrapper) and keeps what the wrapper holds,
-// as written, as the game in play. A record that does not read as a saved game is dropped.
+// --- saved games ---
+
+// The stored record, checked whole, stands on the table at once: every card at its place, drawn
+// in pile order, with as many Joker badges as Jokers left. A record that fails any check leaves
+// no trace, and the new deal gets the first start's level when the command list holds none.
 bool ComSpiderSolitaire::restoreGame(const std::string& record) {
-    try {
-        const auto doc = rt::xml::Document::parse(record);
-        const auto root = doc.root();
-        if (root.name() != "data" || !root.child("status")) return false;
-        const size_t open = record.find('>', record.find("<data"));
-        const size_t close = record.rfind("</data>");
-        _savedGame = record.substr(open + 1, close - open - 1);
-        return true;
-    } catch (const std::runtime_error&) {
+    auto reading = SpiderSaveDocument::read(record);
+    const bool restored = reading.state && _game.restore(std::move(*reading.state)).empty();
+    if (!restored) {
+        if (owner()->level < 1 || owner()->level > 3) owner()->level = 1;
         return false;
     }
+    owner()->level = _game.level();
+    stopFlights();
+    clearAllCards();
+    prepareCards(pileOrder());
+    showModel();
+    updateAllCardsPos();
+    while (int(_toolbarJokers.size()) > _game.jokersLeft()) deleteToolbarJoker();
+    return true;
 }
 
-// Until the stored game has been taken up, "none" keeps the shell from removing it.
+// The ids of the columns 0 to 9, then the stock, then the waste, each bottom card first.
+std::vector<int> ComSpiderSolitaire::pileOrder() const {
+    std::vector<int> ids;
+    for (const SpiderTable::Pile* pile : _game.table().piles())
+        for (const SpiderCard& card : *pile) ids.push_back(card.id);
+    return ids;
+}
+
+// "none" until the stored game has been taken up keeps the shell from removing it. A restored
+// game counts as in play from the frame it stands on the table; a deal only once it has landed.
 std::string ComSpiderSolitaire::playStatus() const {
-    if (_playing != PLAYING_NONE || !_savedGame.empty()) return _savedGame;
-    return owner()->playStatus.empty() ? "" : "none";
+    if (_playing == PLAYING_NONE && step != STEP_STARTGAME) return owner()->playStatus.empty() ? "" : "none";
+    const auto& columns = _game.table().tableaus;
+    if (std::all_of(columns.begin(), columns.end(), [](const SpiderTable::Pile& pile) { return pile.empty(); })) return "";
+    return SpiderSaveDocument::write(_game.state());
 }
 
 void ComSpiderSolitaire::saveConfigToArray(std::vector<std::string>& data) { SettingManager::saveConfigToArray(data); }
+
+void ComSpiderSolitaire::saveConfigToObject(std::any& data) {
+    if (!data.has_value()) data = SettingManager::ConfigObject{};
+    if (auto* object = std::any_cast<SettingManager::ConfigObject>(&data)) SettingManager::saveConfigToObject(*object);
+}
+
+void ComSpiderSolitaire::loadConfigFromObject(const std::any& data) {
+    if (const auto* object = std::any_cast<SettingManager::ConfigObject>(&data)) SettingManager::loadConfigFromObject(*object);
+}
 
 void ComSpiderSolitaire::loadConfigFromXml(const rt::xml::Document& data) { SettingManager::loadConfigFromXml(data.root()); }
 
@@ -780,6 +809,7 @@ void ComSpiderSolitaire::scrSizeChanged() {
         showIconBanner();
     }
     if (_scoreQuad) _scoreQuad->setLocalSize(SCRSIZE_CX, SCRSIZE_CY);
+    placeScoreBoard();
     placeCloseButton();
 }
 
@@ -1063,205 +1093,6 @@ void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
     if (backKeyOnScoreScreen(event)) return;
 }
 
-// --- Winning: personal records and the score screen ---
-
-// A won game enters its base score; the time bonus and penalties go to the world ranking only.
-void ComSpiderSolitaire::updateStatistics(bool won) {
-    _curMyScoreRank = 0;
-    _curMyTimeRank = 0;
-    _curFewestMoves = false;
-    const int level = owner() ? owner()->level : 0;
-    if (level < 1 || level > 3) return;
-    StatisticsData& record = StatisticsView::getRecord(level);
-    const SpiderCounters& counters = _game.counters();
-    _curFewestMoves = record.FewestMoves == 0 || counters.moves < record.FewestMoves;
-    record.updateStatistics(won, counters.moves, counters.time, counters.coins);
-    if (won) {
-        const double now = double(rt::app::WallClock::nowMs());
-        _curMyScoreRank = record.updateHighScore(counters.coins, now);
-        _curMyTimeRank = record.updateFastTime(counters.time, now);
-    }
-    StatisticsView::saveToStorage();
-    _statisticsUpdated = true;
-}
-
-bool ComSpiderSolitaire::takeUpGame(SpiderState state) {
-    if (!_game.restore(std::move(state)).empty()) return false;
-    stopTweens();
-    releaseScoreScreen();
-    clearAllCards();
-    prepareCards();
-    showModel();
-    updateAllCardsPos();
-    _savedGame.clear();
-    _statisticsUpdated = false;
-    startGame();
-    step = STEP_OPENCARD;
-    return true;
-}
-
-// The last cleared run has landed: the game goes into the records before anything can fail, and
-// from here on there is no game in play to save.
-void ComSpiderSolitaire::stepClear() {
-    if (tweenCount() > 0) return;
-    updateStatistics(true);
-    _playing = PLAYING_NONE;
-    _savedGame.clear();
-    stopBGM(BGM_GAME);
-    _clearDemo = std::make_shared<ClearDemo>(ClearDemo::ownerOf(*this));
-    if (_baseSprite) _baseSprite->addChild(_clearDemo);
-    _clearDemo->start();
-    step = STEP_CLEAR_DEMO;
-}
-
-void ComSpiderSolitaire::stepClearDemo() {
-    if (!_clearDemo->finished) return;
-    _clearDemo->dispose();
-    _clearDemo.reset();
-    step = STEP_SHOWSCORE;
-}
-
-void ComSpiderSolitaire::stepShowScore() {
-    if (tweenCount() > 0) return;
-    auto& ads = AdManager::curManager();
-    ads.removeAd();
-    ads.adVisible = false;
-    showIconBanner();
-    _scoreBase = std::make_shared<rt::gpu::Sprite>();
-    _scoreQuad = std::make_shared<rt::gpu::Quad>(SCRSIZE_CX, SCRSIZE_CY, 0x000000);
-    _scoreQuad->setAlpha(0);
-    _scoreBase->addChild(_scoreQuad);
-    if (GameScreen::roomViewer) GameScreen::roomViewer->addChild(_scoreBase);
-    auto fade = rt::tween::Tween::create(_scoreQuad, 0.5);
-    fade->fadeTo(0.7);
-    step = STEP_NONE;
-    _nextStep = STEP_SHOWSCORE_INIT;
-    addTween(fade);
-}
-
-void ComSpiderSolitaire::stepShowScoreInit() {
-    const auto rows = SpiderScore::rows(_game.counters());
-    _nextScore = rows.back().number;
-    const rt::gpu::Point glyph = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12});
-    _showScore = std::make_shared<GpuSolitaireScore>();
-    _showScore->textureAtlas = _textureAtlas;
-    _showScore->texturePrefix = "char";
-    _showScore->charSize = glyph;
-    _showScore->mapChar = ALNUM_MAPCHAR;
-    _showScore->screenSize = {double(SCRSIZE_CX), double(SCRSIZE_CY)};
-    _showScore->padding = glyph.x;
-    _showScore->scorePadding = 2 * glyph.x;
-    _showScore->linePadding = glyph.y / 2;
-    _showScore->setScaleX(_uiScale);
-    _showScore->setScaleY(_uiScale);
-    _scoreBase->addChild(_showScore);
-    _showScore->prepare(rows);
-    _showScore->setX((SCRSIZE_CX - _showScore->boxSize.x * _uiScale) / 2);
-    const auto firstRow = getTableauCardPos(0, 0);
-    const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{}).y;
-    _showScore->setY(firstRow ? firstRow->y - cardHeight / 2 : 0);
-    step = STEP_SHOWSCORE_WAIT;
-}
-
-// The records have the base score already; the board and the world ranking get the total.
-void ComSpiderSolitaire::stepShowScoreWait() {
-    if (!_showScore->finished) return;
-    setCoins(_nextScore);
-    _comClear = ComGameClear::sendScore(*owner(), _nextScore);
-    step = STEP_SHOWSCORE_SEND;
-}
-
-void ComSpiderSolitaire::stepShowScoreSend() {
-    _comClear->update();
-    if (!_comClear->finished) return;
-    const auto lines = WinMessages::compose(_curFewestMoves, _curMyScoreRank, _curMyTimeRank, _comClear->messages,
-                                            GameScreen::lang == "en");
-    if (!lines.empty()) {
-        const double glyphHeight = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y;
-        const double y = _showScore->y() + _showScore->boxSize.y * _uiScale + glyphHeight / 2 * _uiScale;
-        step = STEP_NONE;
-        showTweenMessage(lines, _scoreBase, y, STEP_SHOWSCORE_SEND2);
-    } else {
-        step = STEP_SHOWSCORE_SEND2;
-    }
-    _comClear->finalize();
-    _comClear.reset();
-    dispatchEventType(QuorvaneEvent::SAVECONFIG);
-}
-
-void ComSpiderSolitaire::stepShowScoreSend2() {
-    _closeButton = CGUtil::createCloseButton();
-    _closeListener = rt::gpu::EventDispatcher::makeListener([this](rt::gpu::Event& event) { onCloseButtonClick(event); });
-    _closeButton.button->addEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
-    _scoreBase->addChild(_closeButton.button);
-    placeCloseButton();
-    step = STEP_NONE;
-}
-
-// Top left, below the icon banner when the banner would cover it.
-void ComSpiderSolitaire::placeCloseButton() {
-    if (!_closeButton.button) return;
-    auto& button = *_closeButton.button;
-    const double margin = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y * _uiScale;
-    button.setX(margin);
-    button.setY(std::floor(margin));
-    const auto banner = owner() ? owner()->webViewRect() : std::nullopt;
-    if (!banner) return;
-    const rt::gpu::Rectangle area{button.x(), button.y(), 2 * button.width(), button.height()};
-    const rt::gpu::Rectangle bannerArea{double(banner->x), double(banner->y), double(banner->width), double(banner->height)};
-    if (!area.intersection(bannerArea).isEmpty()) button.setY(bannerArea.y + bannerArea.height + margin);
-}
-
-void ComSpiderSolitaire::onCloseButtonClick(rt::gpu::Event&) {
-    if (!_scoreBase || step != STEP_NONE || _nextStep != STEP_NONE) return;
-    if (owner()) owner()->deleteIconBanner();
-    auto& ads = AdManager::curManager();
-    ads.adVisible = true;
-    ads.rebuildAd();
-    auto fade = rt::tween::Tween::create(_scoreBase, 0.5);
-    fade->fadeTo(0);
-    _nextStep = STEP_SHOWSCORE_FINAL;
-    addTween(fade);
-}
-
-void ComSpiderSolitaire::stepShowScoreFinal() {
-    releaseScoreScreen();
-    step = STEP_IDLE;
-}
-
-// The Back key does nothing while the board counts, and closes the screen like its button once
-// the button shows. An open dialog of the score exchange answers Back itself.
-bool ComSpiderSolitaire::backKeyOnScoreScreen(rt::app::KeyEvent& event) {
-    if (!_showScore || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
-    event.preventDefault();
-    if (_comClear && (_comClear->nameDialog() || _comClear->retryDialog())) return true;
-    event.stopImmediatePropagation();
-    if (_closeButton.button) {
-        rt::gpu::Event click(rt::gpu::Event::TRIGGERED);
-        onCloseButtonClick(click);
-    }
-    return true;
-}
-
-void ComSpiderSolitaire::releaseScoreScreen() {
-    if (_clearDemo) _clearDemo->dispose();
-    _clearDemo.reset();
-    if (_comClear) _comClear->finalize();
-    _comClear.reset();
-    if (_closeButton.button) {
-        _closeButton.button->removeEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
-        CGUtil::deleteGpuButton(_closeButton);
-    }
-    _closeListener.reset();
-    deleteTweenMessage();
-    if (_showScore) _showScore->dispose();
-    _showScore.reset();
-    if (_scoreQuad) _scoreQuad->removeFromParent(true);
-    _scoreQuad.reset();
-    if (_scoreBase) _scoreBase->removeFromParent(true);
-    _scoreBase.reset();
-}
-
 // --- flights: moves, deals, clearing and turn-up ---
 
 // White and pale gold sparks thrown out round the emitter and fading within half a second, added
@@ -1512,4 +1343,201 @@ void ComSpiderSolitaire::stepMoveToWaste3() {
     } else {
         step = STEP_OPENCARD;
     }
+}
+
+// --- Winning: personal records and the score screen ---
+
+// A won game enters its base score; the time bonus and penalties go to the world ranking only.
+void ComSpiderSolitaire::updateStatistics(bool won) {
+    _curMyScoreRank = 0;
+    _curMyTimeRank = 0;
+    _curFewestMoves = false;
+    const int level = owner() ? owner()->level : 0;
+    if (level < 1 || level > 3) return;
+    StatisticsData& record = StatisticsView::getRecord(level);
+    const SpiderCounters& counters = _game.counters();
+    _curFewestMoves = record.FewestMoves == 0 || counters.moves < record.FewestMoves;
+    record.updateStatistics(won, counters.moves, counters.time, counters.coins);
+    if (won) {
+        const double now = double(rt::app::WallClock::nowMs());
+        _curMyScoreRank = record.updateHighScore(counters.coins, now);
+        _curMyTimeRank = record.updateFastTime(counters.time, now);
+    }
+    StatisticsView::saveToStorage();
+    _statisticsUpdated = true;
+}
+
+// The last cleared run has landed: the game goes into the records before anything can fail, and
+// from here on there is no game in play to save.
+void ComSpiderSolitaire::stepClear() {
+    if (tweenCount() > 0) return;
+    updateToolbarButtons();
+    updateStatistics(true);
+    _playing = PLAYING_NONE;
+    stopBGM(BGM_GAME);
+    _clearDemo = std::make_shared<ClearDemo>(ClearDemo::ownerOf(*this));
+    if (_baseSprite) _baseSprite->addChild(_clearDemo);
+    _clearDemo->start();
+    step = STEP_CLEAR_DEMO;
+}
+
+void ComSpiderSolitaire::stepClearDemo() {
+    if (!_clearDemo->finished) return;
+    _clearDemo->dispose();
+    _clearDemo.reset();
+    step = STEP_SHOWSCORE;
+}
+
+void ComSpiderSolitaire::stepShowScore() {
+    if (tweenCount() > 0) return;
+    auto& ads = AdManager::curManager();
+    ads.removeAd();
+    ads.adVisible = false;
+    showIconBanner();
+    _scoreBase = std::make_shared<rt::gpu::Sprite>();
+    _scoreQuad = std::make_shared<rt::gpu::Quad>(SCRSIZE_CX, SCRSIZE_CY, 0x000000);
+    _scoreQuad->setAlpha(0);
+    _scoreBase->addChild(_scoreQuad);
+    if (GameScreen::roomViewer) GameScreen::roomViewer->addChild(_scoreBase);
+    auto fade = rt::tween::Tween::create(_scoreQuad, 0.5);
+    fade->fadeTo(0.7);
+    step = STEP_NONE;
+    _nextStep = STEP_SHOWSCORE_INIT;
+    addTween(fade);
+}
+
+void ComSpiderSolitaire::stepShowScoreInit() {
+    const auto rows = SpiderScore::rows(_game.counters());
+    _nextScore = rows.back().number;
+    const rt::gpu::Point glyph = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12});
+    _showScore = std::make_shared<GpuSolitaireScore>();
+    _showScore->textureAtlas = _textureAtlas;
+    _showScore->texturePrefix = "char";
+    _showScore->charSize = glyph;
+    _showScore->mapChar = ALNUM_MAPCHAR;
+    _showScore->screenSize = {double(SCRSIZE_CX), double(SCRSIZE_CY)};
+    _showScore->padding = glyph.x;
+    _showScore->scorePadding = 2 * glyph.x;
+    _showScore->linePadding = glyph.y / 2;
+    _showScore->setScaleX(_uiScale);
+    _showScore->setScaleY(_uiScale);
+    _scoreBase->addChild(_showScore);
+    _showScore->prepare(rows);
+    placeScoreBoard();
+    step = STEP_SHOWSCORE_WAIT;
+}
+
+// Centred across the screen with its top at the first card row's; the lines stand under it.
+void ComSpiderSolitaire::placeScoreBoard() {
+    if (!_showScore) return;
+    _showScore->setX((SCRSIZE_CX - _showScore->boxSize.x * _uiScale) / 2);
+    const auto firstRow = getTableauCardPos(0, 0);
+    const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{}).y;
+    _showScore->setY(firstRow ? firstRow->y - cardHeight / 2 : 0);
+    const auto& lines = tweenMesImage();
+    if (!lines) return;
+    lines->setX((SCRSIZE_CX - lines->width()) / 2);
+    if (_closeButton.button) lines->setY(scoreLinesY());   // risen already
+}
+
+double ComSpiderSolitaire::scoreLinesY() const {
+    const double glyphHeight = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y;
+    return _showScore->y() + _showScore->boxSize.y * _uiScale + glyphHeight / 2 * _uiScale;
+}
+
+// The records have the base score already; the board and the world ranking get the total.
+void ComSpiderSolitaire::stepShowScoreWait() {
+    if (!_showScore->finished) return;
+    setCoins(_nextScore);
+    _comClear = ComGameClear::sendScore(*owner(), _nextScore);
+    step = STEP_SHOWSCORE_SEND;
+}
+
+void ComSpiderSolitaire::stepShowScoreSend() {
+    _comClear->update();
+    if (!_comClear->finished) return;
+    const auto lines = WinMessages::compose(_curFewestMoves, _curMyScoreRank, _curMyTimeRank, _comClear->messages,
+                                            GameScreen::lang == "en");
+    if (!lines.empty()) {
+        step = STEP_NONE;
+        showTweenMessage(lines, _scoreBase, scoreLinesY(), STEP_SHOWSCORE_SEND2);
+    } else {
+        step = STEP_SHOWSCORE_SEND2;
+    }
+    _comClear->finalize();
+    _comClear.reset();
+    dispatchEventType(QuorvaneEvent::SAVECONFIG);
+}
+
+void ComSpiderSolitaire::stepShowScoreSend2() {
+    _closeButton = CGUtil::createCloseButton();
+    _closeListener = rt::gpu::EventDispatcher::makeListener([this](rt::gpu::Event& event) { onCloseButtonClick(event); });
+    _closeButton.button->addEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
+    _scoreBase->addChild(_closeButton.button);
+    placeCloseButton();
+    step = STEP_NONE;
+}
+
+// Top left, below the icon banner when the banner would cover it.
+void ComSpiderSolitaire::placeCloseButton() {
+    if (!_closeButton.button) return;
+    auto& button = *_closeButton.button;
+    const double margin = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y * _uiScale;
+    button.setX(margin);
+    button.setY(std::floor(margin));
+    const auto banner = owner() ? owner()->webViewRect() : std::nullopt;
+    if (!banner) return;
+    const rt::gpu::Rectangle area{button.x(), button.y(), 2 * button.width(), button.height()};
+    const rt::gpu::Rectangle bannerArea{double(banner->x), double(banner->y), double(banner->width), double(banner->height)};
+    if (!area.intersection(bannerArea).isEmpty()) button.setY(bannerArea.y + bannerArea.height + margin);
+}
+
+void ComSpiderSolitaire::onCloseButtonClick(rt::gpu::Event&) {
+    if (!_scoreBase || step != STEP_NONE || _nextStep != STEP_NONE) return;
+    if (owner()) owner()->deleteIconBanner();
+    auto& ads = AdManager::curManager();
+    ads.adVisible = true;
+    ads.rebuildAd();
+    auto fade = rt::tween::Tween::create(_scoreBase, 0.5);
+    fade->fadeTo(0);
+    _nextStep = STEP_SHOWSCORE_FINAL;
+    addTween(fade);
+}
+
+void ComSpiderSolitaire::stepShowScoreFinal() {
+    releaseScoreScreen();
+    step = STEP_IDLE;
+    updateToolbarButtons();
+}
+
+// Back never leaves the score screen half done: while the board counts or the score exchange
+// runs it does nothing, and once the close button shows it closes the screen like the button.
+bool ComSpiderSolitaire::backKeyOnScoreScreen(rt::app::KeyEvent& event) {
+    if (!_scoreBase || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (_closeButton.button) {
+        rt::gpu::Event click(rt::gpu::Event::TRIGGERED);
+        onCloseButtonClick(click);
+    }
+    return true;
+}
+
+void ComSpiderSolitaire::releaseScoreScreen() {
+    if (_clearDemo) _clearDemo->dispose();
+    _clearDemo.reset();
+    if (_comClear) _comClear->finalize();
+    _comClear.reset();
+    if (_closeButton.button) {
+        _closeButton.button->removeEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
+        CGUtil::deleteGpuButton(_closeButton);
+    }
+    _closeListener.reset();
+    deleteTweenMessage();
+    if (_showScore) _showScore->dispose();
+    _showScore.reset();
+    if (_scoreQuad) _scoreQuad->removeFromParent(true);
+    _scoreQuad.reset();
+    if (_scoreBase) _scoreBase->removeFromParent(true);
+    _scoreBase.reset();
 }

@@ -35,8 +35,6 @@ class TextureAtlas;
 // small by the screen it starts on, and loads the personal records; its first step loads the
 // textures, columns, sounds, volumes and the main menu. The rules live in a SpiderGame; the cards
 // on the table are its view, rebuilt from it after each change, with flights showing the change.
-// Until saved games are read into the model, a stored game is taken up as it stands, so saving
-// gives it back.
 class ComSpiderSolitaire : public ComMobileSolitaire {
 public:
     static constexpr int STEP_INIT = 0;
@@ -126,6 +124,9 @@ public:
     void update() override;
     std::string playStatus() const override;
     void saveConfigToArray(std::vector<std::string>& data) override;
+    // The object is a SettingManager::ConfigObject; an empty one is made one, anything else is left.
+    void saveConfigToObject(std::any& data) override;
+    void loadConfigFromObject(const std::any& data) override;
     void loadConfigFromXml(const rt::xml::Document& data) override;
     double bgmVolume() const override;
     double seVolume() const override;
@@ -190,26 +191,6 @@ public:
     // the table left as it was) when the page cannot be read.
     bool openHelp(int backStep);
 
-    // --- Winning: personal records and the score screen ---
-    // Enters the game in play in the personal records of its suit count and saves them all.
-    void updateStatistics(bool won);
-    bool statisticsUpdated() const { return _statisticsUpdated; }
-    int curMyScoreRank() const { return _curMyScoreRank; }
-    int curMyTimeRank() const { return _curMyTimeRank; }
-    bool curFewestMoves() const { return _curFewestMoves; }
-    // Takes up a game in progress from the model's state (it may stand unsettled: it settles
-    // first); false, changing nothing, when the state does not hold together.
-    bool takeUpGame(SpiderState state);
-    // Back while the score screen is open: true when it was the score screen's to handle.
-    bool backKeyOnScoreScreen(rt::app::KeyEvent& event);
-    void onCloseButtonClick(rt::gpu::Event& event);
-    const std::shared_ptr<ClearDemo>& clearDemo() const { return _clearDemo; }
-    const std::shared_ptr<rt::gpu::Sprite>& scoreBase() const { return _scoreBase; }
-    const std::shared_ptr<GpuSolitaireScore>& showScore() const { return _showScore; }
-    const std::shared_ptr<ComGameClear>& comClear() const { return _comClear; }
-    const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _closeButton.button; }
-    int nextScore() const { return _nextScore; }
-
     // --- flights: moves, deals, clearing and turn-up ---
     // The burst that follows a cleared run to the waste, drawn with the atlas's star.
     static const std::string ParticleDeckData;
@@ -221,6 +202,23 @@ public:
     // Points of cleared cards still flying to the waste: the score shown lags the game's by them.
     int coinsInFlight() const { return _coinsInFlight; }
     int deckBurstCount() const { return int(_deckBursts.size()); }
+
+    // --- Winning: personal records and the score screen ---
+    // Enters the game in play in the personal records of its suit count and saves them all.
+    void updateStatistics(bool won);
+    bool statisticsUpdated() const { return _statisticsUpdated; }
+    int curMyScoreRank() const { return _curMyScoreRank; }
+    int curMyTimeRank() const { return _curMyTimeRank; }
+    bool curFewestMoves() const { return _curFewestMoves; }
+    // Back while the score screen is open: true when it was the score screen's to handle.
+    bool backKeyOnScoreScreen(rt::app::KeyEvent& event);
+    void onCloseButtonClick(rt::gpu::Event& event);
+    const std::shared_ptr<ClearDemo>& clearDemo() const { return _clearDemo; }
+    const std::shared_ptr<rt::gpu::Sprite>& scoreBase() const { return _scoreBase; }
+    const std::shared_ptr<GpuSolitaireScore>& showScore() const { return _showScore; }
+    const std::shared_ptr<ComGameClear>& comClear() const { return _comClear; }
+    const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _closeButton.button; }
+    int nextScore() const { return _nextScore; }
 
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
@@ -254,7 +252,7 @@ private:
     void stepPrepareStage();
     void startGame();
     void dealGame(bool retry);
-    void prepareCards();
+    void prepareCards(const std::vector<int>& drawOrder);
     void restackCards();
     void showModel();
     void flyDeal();
@@ -268,6 +266,8 @@ private:
     void dealFromStock();
     void holdRun(const GpuSolitaireCardLocation& location);
     std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
+
+    // --- saved games ---
     bool restoreGame(const std::string& record);
     // --- flights: moves, deals, clearing and turn-up ---
     void stopFlights();
@@ -283,6 +283,7 @@ private:
     void settleColumns(bool animate);
     void stepMoveToWaste();
     void stepMoveToWaste3();
+    std::vector<int> pileOrder() const;
 
     // --- toolbar actions, main menu, New Game dialog and Back key ---
     void disposeScreens();
@@ -321,7 +322,9 @@ private:
     std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
-    std::string _savedGame;          // the game in play as saved-game text, one element a line
+    // --- flights: moves, deals, clearing and turn-up ---
+    int _coinsInFlight = 0;
+    std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
 
     // --- toolbar actions, main menu, New Game dialog and Back key ---
     int _backStep = STEP_NONE;
@@ -335,6 +338,7 @@ private:
     // --- help and web pages ---
     void onWebClose(int backStep);
     rt::gpu::EventDispatcher::ListenerPtr _webClose;
+
     // --- Winning: personal records and the score screen ---
     bool _statisticsUpdated = false;   // the game in play is in the personal records
     int _curMyScoreRank = 0;           // 1 to 10 in the personal high scores, 0 for none
@@ -357,9 +361,8 @@ private:
     void stepShowScoreSend();
     void stepShowScoreSend2();
     void stepShowScoreFinal();
+    void placeScoreBoard();
+    double scoreLinesY() const;
     void placeCloseButton();
     void releaseScoreScreen();
-    // --- flights: moves, deals, clearing and turn-up ---
-    int _coinsInFlight = 0;
-    std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
 };

@@ -329,6 +329,7 @@ TEST_F(SpiderMenuTest, BackGoesToThePlatformInPlayWithoutUndoByBackAndOnAnEmptyT
     EXPECT_TRUE(harness->app().exiting()) << "in play, without undo by Back";
     end();
 
+    home = testpaths::scratchDir("spider_menu_empty");   // the game just left was saved
     start();
     answerDialog(-1);
     harness->back();

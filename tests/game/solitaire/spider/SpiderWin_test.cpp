@@ -19,17 +19,21 @@
 #include "game/solitaire/ComSpiderSolitaire.h"
 #include "game/solitaire/GpuSolitaireScore.h"
 #include "game/solitaire/spider/ClearDemo.h"
+#include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/SpiderScore.h"
 #include "game/solitaire/spider/StatisticsView.h"
 #include "game/solitaire/spider/WinMessages.h"
+#include "game/ui/GpuToolbar.h"
 #include "general/AdManager.h"
 #include "rt/app/Application.h"
 #include "rt/fs/Directories.h"
+#include "rt/store/LocalStore.h"
+#include "rt/tween/Juggler.h"
+#include "rt/xml/Document.h"
 #include "rt/gpu/Button.h"
 #include "rt/gpu/Image.h"
 #include "support/FakeScoreServer.h"
 #include "support/Harness.h"
-#include "game/solitaire/SpiderNewGame.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -52,23 +56,65 @@ TEST(WinMessagesTest, OwnRecordsComeFirstInTheirOrderThenTheServersLines) {
     EXPECT_TRUE(WinMessages::compose(false, 0, 0, {}, true).empty());
 }
 
+// An abandoned game counts as played only, and a game of no known level leaves every record
+// as it was.
+TEST(SpiderRecordsTest, ALostGameCountsAsPlayedAndAnUnknownLevelChangesNothing) {
+    rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID,
+                                                        testpaths::scratchDir("spider_records")));
+    testsupport::Harness harness;
+    for (int level = 1; level <= 3; ++level) StatisticsView::getRecord(level) = StatisticsData();
+    CommandList list;
+    list.level = 2;
+    ComSpiderSolitaire game(&list);
+    game.updateStatistics(false);
+    const StatisticsData& record = StatisticsView::getRecord(2);
+    EXPECT_TRUE(game.statisticsUpdated());
+    EXPECT_EQ(record.GamesPlayed, 1);
+    EXPECT_EQ(record.GamesWon, 0);
+    EXPECT_TRUE(record.HighScores.empty());
+    EXPECT_EQ(game.curMyScoreRank(), 0);
+    StatisticsData stored;
+    EXPECT_TRUE(stored.loadFromXml(
+        rt::store::LocalStore(rt::fs::Directories::current().userDirectory().root()).getItem(StatisticsView::recordName(2)).text()));
+    EXPECT_EQ(stored.GamesPlayed, 1) << "saved at once";
+
+    for (int level : {0, 4}) {
+        list.level = level;
+        game.updateStatistics(true);
+        EXPECT_FALSE(game.curFewestMoves());
+        EXPECT_EQ(game.curMyScoreRank(), 0);
+        for (int known = 1; known <= 3; ++known)
+            EXPECT_EQ(StatisticsView::getRecord(known).GamesPlayed, known == 2 ? 1 : 0);
+    }
+    rt::tween::Juggler::main().purge();
+    ComMobileSolitaire::releaseAtlas();
+    GameScreen::reset();
+}
+
 // The real application with a game that needs one more settling to be won, played out to the
 // score screen and back to the table.
 class SpiderWinTest : public ::testing::Test {
 protected:
-    explicit SpiderWinTest(const std::string& language = "en") {
+    explicit SpiderWinTest(const std::string& language = "en") : language(language) {
         rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID,
                                                             testpaths::scratchDir("spider_win_" + language)));
+        for (int level = 1; level <= 3; ++level) StatisticsView::getRecord(level) = StatisticsData();
+        ScoreServerSetting::timeoutMs = 3000;
+    }
+
+    // The stored game as the application left it, then the application started on it.
+    void start(const SpiderState& saved) {
+        const std::string record = std::string(rt::xml::Document::DECLARATION) + "\n<data>" +
+                                   SpiderSaveDocument::write(saved) + "</data>";
+        ASSERT_TRUE(store().setItem(Main::RECORD_SAVE, record));
         harness = std::make_unique<testsupport::Harness>(360, 640, language);
         main = std::make_unique<Main>(harness->app());
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<ComSpiderSolitaire>(GameScreen::commands->getItem(0));
-        if (spider) solitairetest::startNewGame(*harness, *spider);
-        for (int i = 0; i < 600 && spider && spider->currentStep() != ComSpiderSolitaire::STEP_MAIN; ++i) harness->step();
-        for (int level = 1; level <= 3; ++level) StatisticsView::getRecord(level) = StatisticsData();
-        GameScreen::commands->level = 1;
-        ScoreServerSetting::timeoutMs = 3000;
+        ASSERT_TRUE(spider);
     }
+
+    rt::store::LocalStore store() const { return rt::store::LocalStore(rt::fs::Directories::current().userDirectory().root()); }
     ~SpiderWinTest() override {
         GameSetting::serverURL.clear();
         ScoreServerSetting::timeoutMs = 10000;
@@ -113,6 +159,7 @@ protected:
         return spider->stocks().empty();
     }
 
+    std::string language;
     std::unique_ptr<testsupport::Harness> harness;
     std::unique_ptr<Main> main;
     std::shared_ptr<ComSpiderSolitaire> spider;
@@ -125,14 +172,12 @@ protected:
 };
 
 TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEmptyTable) {
-    ASSERT_TRUE(spider);
     testsupport::FakeScoreServer server;
     server.scriptGetScore({{200, "<score></score>"}});
     server.scriptClr({{200, "<result><game>209</game><rank_weekly>3</rank_weekly></result>"}});
-    GameSetting::serverURL = server.root();
-
     const SpiderState state = wonState();
-    ASSERT_TRUE(spider->takeUpGame(state));
+    start(state);
+    GameSetting::serverURL = server.root();   // the application reads its own at start
     ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_CLEAR_DEMO));
 
     // The records have the base score, before any bonus, at once.
@@ -150,11 +195,12 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     EXPECT_EQ(spider->curMyTimeRank(), 1);
     EXPECT_EQ(spider->playing(), ComSpiderSolitaire::PLAYING_NONE);
     EXPECT_EQ(spider->playStatus(), "") << "no game is left to save";
+    EXPECT_FALSE(spider->toolbar()->getItem(ComSpiderSolitaire::TOOLBTN_NEW)->enabled());
 
     // The animation at its height: the whole logo stands on the screen.
     const auto demo = spider->clearDemo();
     ASSERT_TRUE(demo);
-    ASSERT_TRUE(runUntil([&] { return demo->step() == ClearDemo::STEP_WAIT; }));
+    ASSERT_TRUE(runUntil([&] { return demo->step() == ClearDemo::STEP_FADEOUTPARTICLE; }));
     const auto logo = demo->logo()->bounds(nullptr);
     EXPECT_GE(logo.x, 0);
     EXPECT_LE(logo.right(), 360);
@@ -187,6 +233,9 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     tapCentre(*dialog->btnOk());
 
     ASSERT_TRUE(runUntil([&] { return bool(spider->closeButton()); }));
+    const auto banner = GameScreen::commands->webViewRect();
+    ASSERT_TRUE(banner);
+    EXPECT_GE(spider->closeButton()->y(), banner->y + banner->height) << "the icon banner would cover it at the top";
     const auto sent = server.clrQueries();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].params.find("score")->second, std::to_string(spider->nextScore())) << "the ranking gets the total";
@@ -209,29 +258,57 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     EXPECT_FALSE(spider->closeButton());
     EXPECT_TRUE(AdManager::curManager().adVisible);
     EXPECT_TRUE(tableEmpty());
+    const auto& bar = *spider->toolbar();
+    EXPECT_TRUE(bar.getItem(ComSpiderSolitaire::TOOLBTN_NEW)->enabled());
+    EXPECT_TRUE(bar.getItem(ComSpiderSolitaire::TOOLBTN_SETTING)->enabled());
+    EXPECT_FALSE(bar.getItem(ComSpiderSolitaire::TOOLBTN_UNDO)->enabled());
     EXPECT_EQ(spider->playStatus(), "");
+    harness->deactivate();
+    EXPECT_FALSE(store().getItem(Main::RECORD_SAVE).hasValue()) << "no stored game outlives the win";
 }
 
-// Offline, with records the game does not beat: nothing is sent, no line rises, and the close
-// button comes straight after the board.
+// Offline, with records the game does not beat: the records still take the game, no line rises,
+// and the close button comes straight after the failed exchange.
 TEST_F(SpiderWinJapaneseTest, OfflineAWinThatBreaksNoRecordClosesToAnEmptyTable) {
-    ASSERT_TRUE(spider);
-    StatisticsData& record = StatisticsView::getRecord(1);
+    StatisticsData record;
     record.FewestMoves = 1;
     for (int i = 0; i < StatisticsData::HIGHSCORE_CAPA; ++i) {
         record.updateHighScore(1000000, 1);
         record.updateFastTime(1, 1);
     }
-    ASSERT_TRUE(spider->takeUpGame(wonState()));
+    auto records = store();
+    record.saveToStorage(records, StatisticsView::recordName(1));
+    start(wonState());
+    GameSetting::serverURL = "http://127.0.0.1:1/";   // nothing listens there: the device is offline
     ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_SHOWSCORE_WAIT));
     EXPECT_FALSE(spider->curFewestMoves());
     EXPECT_EQ(spider->curMyScoreRank(), 0);
     EXPECT_EQ(spider->curMyTimeRank(), 0);
-    EXPECT_EQ(record.GamesWon, 1);
+    EXPECT_EQ(StatisticsView::getRecord(1).GamesWon, 1);
 
-    ASSERT_TRUE(runUntil([&] { return bool(spider->closeButton()); }));
+    bool asked = false;
+    ASSERT_TRUE(runUntil([&] {
+        const auto& com = spider->comClear();
+        asked = asked || (com && (com->nameDialog() || com->retryDialog()));
+        return bool(spider->closeButton());
+    }));
+    EXPECT_FALSE(asked) << "a nameless submission that fails is not offered again";
     EXPECT_FALSE(spider->tweenMesImage());
     shot("score_board_ja.png");
+
+    // Turned on its side, the board stays centred and the button, clear of the icon banner now,
+    // moves back up to the corner.
+    harness->resize(640, 360);
+    harness->step(16, 3);
+    const auto box = spider->showScore()->bounds(nullptr);
+    EXPECT_NEAR(box.x + box.width / 2, 320, 1);
+    const auto banner = GameScreen::commands->webViewRect();
+    ASSERT_TRUE(banner);
+    const auto button = spider->closeButton()->bounds(nullptr);
+    const rt::gpu::Rectangle bannerArea{double(banner->x), double(banner->y), double(banner->width), double(banner->height)};
+    EXPECT_TRUE(bannerArea.intersection(button).isEmpty());
+    EXPECT_LT(button.y, bannerArea.bottom()) << "beside the banner, it goes back to the top";
+    shot("score_board_ja_landscape.png");
     tapCentre(*spider->closeButton());
     ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_IDLE));
     EXPECT_FALSE(spider->scoreBase());
