@@ -35,6 +35,7 @@
 #include "support/TestPaths.h"
 #include "RealGameRun.h"
 #include "SpiderNewGame.h"
+#include "SpiderToolbarTouch.h"
 #include "spider/SettingTesting.h"
 
 namespace {
@@ -106,16 +107,7 @@ protected:
         const auto centre = object.localToGlobal({object.width() / 2, object.height() / 2});
         harness->tap(float(centre.x), float(centre.y));
     }
-    // Small screens keep the toolbar out of sight until the toggle brings it.
-    void pressToolbar(int index) {
-        const auto& toolbar = spider->toolbar();
-        ASSERT_TRUE(toolbar);
-        if (!toolbar->shown()) {
-            toolbar->show();
-            harness->step(16, 30);
-        }
-        tapCentre(*toolbar->getItem(index));
-    }
+    void pressToolbar(int index) { solitairetest::pressToolbarButton(*harness, *spider, index); }
     // Waits for a sheet to stand, then taps its row.
     void chooseRow(const std::shared_ptr<GpuMenu>& menu, int row) {
         ASSERT_TRUE(menu);
