@@ -410,11 +410,12 @@ bool ComSpiderSolitaire::acceptsCardTouch() {
     if (step != STEP_OPENCARD && step != STEP_OPENCARD2 && step != STEP_CHECKCLEAR) return false;
     const auto changes = _game.settle();
     showModel();
-    updateAllCardsPos();
+    // Cleared cards set off from where they lay; the columns close up at once.
     for (const auto& change : changes) {
         if (change.kind == SpiderChange::KIND_CLEAR) flyToWaste(change);
         else if (change.kind == SpiderChange::KIND_TURNUP) showTurnUp(change);
     }
+    settleColumns(false);
     if (_game.checkGameClear()) {
         stepCheckClear();
         return false;
@@ -1115,7 +1116,7 @@ const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?
     <startColorVariance red="0.0" green="0.0" blue="0.15" alpha="0.0"/>
     <finishColor red="1.0" green="0.8" blue="0.3" alpha="0.0"/>
     <finishColorVariance red="0.0" green="0.0" blue="0.0" alpha="0.0"/>
-    <maxParticles value="36"/>
+    <maxParticles value="24"/>
     <startParticleSize value="30"/>
     <startParticleSizeVariance value="20"/>
     <finishParticleSize value="4"/>
@@ -1125,9 +1126,9 @@ const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?
     <blendFuncSource value="770"/>
     <blendFuncDestination value="1"/>
     <rotationStart value="0"/>
-    <rotationStartVariance value="180"/>
-    <rotationEnd value="180"/>
-    <rotationEndVariance value="90"/>
+    <rotationStartVariance value="0"/>
+    <rotationEnd value="0"/>
+    <rotationEndVariance value="0"/>
 </particleEmitterConfig>
 )";
 

@@ -322,9 +322,6 @@ private:
     std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
-    // --- flights: moves, deals, clearing and turn-up ---
-    int _coinsInFlight = 0;
-    std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
 
     // --- toolbar actions, main menu, New Game dialog and Back key ---
     int _backStep = STEP_NONE;
@@ -338,6 +335,10 @@ private:
     // --- help and web pages ---
     void onWebClose(int backStep);
     rt::gpu::EventDispatcher::ListenerPtr _webClose;
+
+    // --- flights: moves, deals, clearing and turn-up ---
+    int _coinsInFlight = 0;
+    std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
 
     // --- Winning: personal records and the score screen ---
     bool _statisticsUpdated = false;   // the game in play is in the personal records

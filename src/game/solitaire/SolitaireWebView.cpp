@@ -60,7 +60,11 @@ void SolitaireWebView::showHtml(const std::string& page, const std::vector<rt::c
     for (size_t i = 0; i < pictures.size() && i < names.size(); ++i)
         writeFile(names[i], {reinterpret_cast<const char*>(pictures[i].data()), pictures[i].size()});
     createWebView();
-    if (!_webView) return;
+    if (!_webView) {   // no list to make a view (a command outside one): nothing may stay on the table
+        release();
+        deleteHtmlFiles();
+        return;
+    }
     std::string url = page;
     if (!address) {
         try {

@@ -167,6 +167,16 @@ TEST_F(SolitaireWebViewTest, APictureThatCannotBeWrittenIsSkippedAndThePageStill
     EXPECT_EQ(page().webFiles().size(), 2u) << "the page and joker.png";
 }
 
+TEST_F(SolitaireWebViewTest, WithoutACommandListNoViewOpensAndNothingStaysOnTheTable) {
+    SolitaireWebView alone(nullptr, [this] { ++closes; });
+    alone.showHtml("<p>x</p>", {{1}}, {"joker.png"});
+    EXPECT_FALSE(alone.isOpen());
+    EXPECT_FALSE(alone.header()) << "no header without its page";
+    EXPECT_TRUE(alone.webFiles().empty());
+    EXPECT_FALSE(temp().exists("help.html"));
+    EXPECT_EQ(closes, 0);
+}
+
 TEST(SolitaireWebViewOrigin, TheOriginRunsToTheFirstSlashAfterTheDoubleSlash) {
     EXPECT_EQ(SolitaireWebView::originOf("https://a.example:8080/x/y?z"), "a.example:8080");
     EXPECT_EQ(SolitaireWebView::originOf("http://a.example"), "a.example");

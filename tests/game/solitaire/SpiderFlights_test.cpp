@@ -91,19 +91,28 @@ protected:
     std::shared_ptr<Spider> spider;
 };
 
-// Column 9 ends King to 9 over a face-up 5 after the five deals; the fifth row lays 8 down to the
-// Ace on columns 0 to 7, which uncovers only face-up cards when they move.
-TEST_F(SpiderFlightsTest, ACompletedRunFliesToTheWasteWhilePlayGoesOnAndItsPointsArriveAsItLands) {
-    start({"", "", "", "", "", "", "", "", "", "? ? ? ? 5s"},
-          {"? ? ? ? ? ? ? ? ? Ks", "? ? ? ? ? ? ? ? ? Qs", "? ? ? ? ? ? ? ? ? Js", "? ? ? ? ? ? ? ? ? Ts",
-           "8s 7s 6s 5s 4s 3s 2s As ? 9s"});
-    for (int d = 0; d < 5; ++d) {
-        dealRow();
-        settle();
+class SpiderRunFlightTest : public SpiderFlightsTest {
+protected:
+    // Column 9 ends King to 9 over a face-up 5 after the five deals; the fifth row lays 8 down to
+    // the Ace on columns 0 to 7, which uncover only face-up cards when they move. The last move,
+    // the Ace's, completes the run.
+    void completeTheRun() {
+        start({"", "", "", "", "", "", "", "", "", "? ? ? ? 5s"},
+              {"? ? ? ? ? ? ? ? ? Ks", "? ? ? ? ? ? ? ? ? Qs", "? ? ? ? ? ? ? ? ? Js", "? ? ? ? ? ? ? ? ? Ts",
+               "8s 7s 6s 5s 4s 3s 2s As ? 9s"});
+        for (int d = 0; d < 5; ++d) {
+            dealRow();
+            settle();
+        }
+        for (int c = 0; c < 7; ++c) move(c, int(spider->tableaus()[size_t(c)].size()) - 1, 9);
+        before = spider->coins();
+        move(7, int(spider->tableaus()[7].size()) - 1, 9, false);
     }
-    for (int c = 0; c < 7; ++c) move(c, int(spider->tableaus()[size_t(c)].size()) - 1, 9);
-    const int before = spider->coins();
-    move(7, int(spider->tableaus()[7].size()) - 1, 9, false);
+    int before = 0;
+};
+
+TEST_F(SpiderRunFlightTest, ACompletedRunFliesToTheWasteWhilePlayGoesOnAndItsPointsArriveAsItLands) {
+    completeTheRun();
 
     // The model clears at once; the score shown catches up card by card.
     std::vector<int> shown;
@@ -133,6 +142,21 @@ TEST_F(SpiderFlightsTest, ACompletedRunFliesToTheWasteWhilePlayGoesOnAndItsPoint
     EXPECT_EQ(spider->coinsInFlight(), 0);
     EXPECT_EQ(spider->wastes().size(), 13u);
     EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
+    expectCardsAtTheirPlaces();
+}
+
+TEST_F(SpiderRunFlightTest, ARetryDuringTheFlightStopsItWithItsBurstAndItsPoints) {
+    completeTheRun();
+    for (int f = 0; f < 40 && spider->coinsInFlight() != 13000 - 4000; ++f) harness->step();
+    ASSERT_EQ(spider->deckBurstCount(), 1);
+    spider->prepareStage("retry");
+    EXPECT_EQ(spider->deckBurstCount(), 0);
+    EXPECT_EQ(spider->pdParticleCount(), 0);
+    EXPECT_EQ(spider->coinsInFlight(), 0);
+    EXPECT_EQ(spider->coins(), 0) << "the new game's score, with nothing owed by the old one";
+    settle();
+    EXPECT_EQ(spider->coins(), 0);
+    EXPECT_TRUE(spider->wastes().empty());
     expectCardsAtTheirPlaces();
 }
 
