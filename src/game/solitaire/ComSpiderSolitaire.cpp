@@ -186,7 +186,7 @@ void ComSpiderSolitaire::update() {
     case STEP_TOMAIN:
         step = STEP_MAIN;
         updateToolbarButtons();
-        _game.hints();
+        updateHints();
         break;
     case STEP_MOVETOWASTE: stepMoveToWaste(); break;
     case STEP_MOVETOWASTE2:
@@ -196,6 +196,8 @@ void ComSpiderSolitaire::update() {
     case STEP_OPENCARD: stepOpenCard(); break;
     case STEP_OPENCARD2: stepOpenCard2(); break;
     case STEP_CHECKCLEAR: stepCheckClear(); break;
+    case STEP_WILDCARD: initializeJokerSelection(); break;
+    case STEP_WILDCARD_SELECTED: stepWildcardSelected(); break;
     case STEP_CLEAR: stepClear(); break;
     case STEP_CLEAR_DEMO: stepClearDemo(); break;
     case STEP_SHOWSCORE: stepShowScore(); break;
@@ -362,12 +364,7 @@ void ComSpiderSolitaire::showChange(const SpiderChange& change) {
         break;
     }
     }
-    if (tweenCount() > 0) {
-        step = STEP_NONE;
-        _nextStep = STEP_OPENCARD;
-    } else {
-        step = STEP_OPENCARD;
-    }
+    waitForTweens(STEP_OPENCARD);
 }
 
 // One settling step a frame: the columns close up, a complete run goes to the waste, then
@@ -425,6 +422,7 @@ bool ComSpiderSolitaire::acceptsCardTouch() {
 }
 
 void ComSpiderSolitaire::touchBeginCard(const GpuSolitaireCardLocation& location) {
+    if (step == STEP_WILDCARD_SELECT) return chooseJokerTarget(location);
     if (!acceptsCardTouch()) return;
     if (location.type == SpiderTable::TYPE_STOCK) dealFromStock();
     else if (location.type == SpiderTable::TYPE_TABLEAU) holdRun(location);
@@ -502,6 +500,9 @@ void ComSpiderSolitaire::flyCard(const CardPtr& card, double delay, bool sound) 
 
 void ComSpiderSolitaire::clearStage(bool forRestart) {
     ComMobileSolitaire::clearStage(forRestart);
+    _jokerAnimation.clear();
+    _jokerPull.reset();
+    _jokerTarget.reset();
     _deckBursts.clear();   // the base took them off the effect layer
     _coinsInFlight = 0;
     _playing = PLAYING_NONE;
@@ -563,7 +564,7 @@ bool ComSpiderSolitaire::restoreGame(const std::string& record) {
     prepareCards(pileOrder());
     showModel();
     updateAllCardsPos();
-    while (int(_toolbarJokers.size()) > _game.jokersLeft()) deleteToolbarJoker();
+    showJokerBadges();
     return true;
 }
 
@@ -703,6 +704,13 @@ void ComSpiderSolitaire::createToolbar() {
 void ComSpiderSolitaire::onToolbarClick(int index) {
     if (step != STEP_MAIN && step != STEP_IDLE) return;
     switch (index) {
+    case TOOLBTN_JOKER:
+        if (step == STEP_MAIN && _game.jokersLeft() > 0) step = STEP_WILDCARD;
+        break;
+    case TOOLBTN_UNDO: undo(); break;
+    case TOOLBTN_HINT:
+        if (step == STEP_MAIN) showHints();
+        break;
     case TOOLBTN_NEW: chooseLevel(); break;
     case TOOLBTN_MENU: openMainMenu(); break;
     case TOOLBTN_SETTING: openSettings(); break;
@@ -1092,6 +1100,7 @@ void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
 void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
     if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _radioDialog) return;
     if (backKeyOnScoreScreen(event)) return;
+    if (backKeyInPlay()) consumeKey(event);
 }
 
 // --- flights: moves, deals, clearing and turn-up ---
@@ -1162,7 +1171,8 @@ void ComSpiderSolitaire::updateToolbarButtons() {
         if (auto button = _toolbar->getItem(i)) button->setEnabled(enabled[size_t(i)]);
 }
 
-// A new deal or a retry drops everything still showing the game it replaces.
+// A new deal or a retry drops everything still showing the game it replaces; an undo and the
+// Joker selection everything still showing a table that has changed since.
 void ComSpiderSolitaire::stopFlights() {
     stopTweens();
     clearBoxEffects();
@@ -1338,11 +1348,125 @@ void ComSpiderSolitaire::stepMoveToWaste() {
 
 void ComSpiderSolitaire::stepMoveToWaste3() {
     settleColumns(true);
+    waitForTweens(STEP_OPENCARD);
+}
+
+// --- Jokers, undo and hints ---
+
+bool ComSpiderSolitaire::touchBeginBaseUI(rt::gpu::Point) { return tableTouchInJokerSelection(); }
+
+// From the first deal on, a touch on the table background during the Joker selection ends it.
+bool ComSpiderSolitaire::tableTouchInJokerSelection() {
+    if (step != STEP_WILDCARD_SELECT) return false;
+    cancelJokerSelection();
+    return true;
+}
+
+// The table stands still and settled before the marks are worked out, so that no landing flight
+// or settling step can break into the selection.
+void ComSpiderSolitaire::initializeJokerSelection() {
+    cancelDragCards(false);
+    stopFlights();
+    _game.settle();
+    showModel();
+    updateAllCardsPos();
+    if (_game.checkGameClear()) return stepCheckClear();
+    for (const auto& card : _selectedCards) card->setSelected(false);
+    _selectedCards.clear();
+    if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(0.5);
+    if (_toolbar && !SpiderTableLayout::isLarge(layoutType())) _toolbar->hide();
+    updateToolbarButtons();
+    if (_toolbarActBtn) _toolbarActBtn->setEnabled(false);
+    for (int column : SpiderRules::jokerTargets(_game.table())) _tableaus.at(column).back()->setSelected(true);
+    showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, jokerMessageRect(), JOKER_MESSAGE_SECONDS);
+    step = STEP_WILDCARD_SELECT;
+}
+
+// A toolbar hidden for the selection stays hidden: the player shows it again when wanted.
+void ComSpiderSolitaire::finalizeJokerSelection() {
+    deleteMessage();
+    if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(1);
+    if (_toolbarActBtn) _toolbarActBtn->setEnabled(true);
+    for (const auto& column : _tableaus)
+        if (!column.empty()) column.back()->setSelected(false);
+}
+
+rt::gpu::Rectangle ComSpiderSolitaire::jokerMessageRect() {
+    const double banner = AdManager::portraitSize ? AdManager::portraitSize->y : 0;
+    const auto firstRow = getTableauCardPos(0, 0);
+    const auto card = layoutPoint("cardSize");
+    const double top = firstRow && card ? firstRow->y - card->y / 2 : SCRSIZE_CY;
+    double x = 0;
+    double width = SCRSIZE_CX;
+    if (layoutType() == LAYOUTTYPE_LARGE_LANDSCAPE && _toolbar) {
+        // The toolbar stands on the side away from the stock.
+        if (SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT) x = _toolbar->width();
+        width -= _toolbar->width();
+    }
+    return {x, banner, width, std::max(0.0, top - banner)};
+}
+
+// Only a marked top is a target; any other card ends the selection.
+void ComSpiderSolitaire::chooseJokerTarget(const GpuSolitaireCardLocation& location) {
+    const auto place = _game.place(location.cardId);
+    const SpiderTable& table = _game.table();
+    const auto targets = SpiderRules::jokerTargets(table);
+    const bool marked = place && place->type == SpiderTable::TYPE_TABLEAU &&
+                        std::find(targets.begin(), targets.end(), place->column) != targets.end() &&
+                        size_t(place->index) + 1 == table.tableaus[size_t(place->column)].size();
+    if (!marked) return cancelJokerSelection();
+    _jokerTarget = _cards.at(location.cardId);
+    finalizeJokerSelection();
+    throwJoker();
+}
+
+void ComSpiderSolitaire::cancelJokerSelection() {
+    finalizeJokerSelection();
+    step = STEP_TOMAIN;
+}
+
+// The model pulls at once, so that a game saved while the Joker is in the air already holds the
+// pull, its Joker spent and its card on the target; the table shows the pull when the Joker is gone.
+void ComSpiderSolitaire::throwJoker() {
+    const auto target = _jokerTarget ? _game.place(_jokerTarget->id) : std::nullopt;
+    _jokerPull = target ? _game.pullJoker(target->column) : std::nullopt;
+    if (!_jokerPull) {
+        step = STEP_TOMAIN;
+        return;
+    }
+    showJokerBadges();
+    _jokerAnimation.throwJoker();
+    step = STEP_NONE;
+    _nextStep = STEP_WILDCARD_SELECTED;
+    playSound(SOUND_CLICK);
+}
+
+// The pulled card turns face up in the air when it lay face down; the table settles after it lands.
+void ComSpiderSolitaire::stepWildcardSelected() {
+    if (!_jokerPull) {
+        step = STEP_TOMAIN;
+        return;
+    }
+    const SpiderChange change = std::move(*_jokerPull);
+    _jokerPull.reset();
+    for (const auto& column : _tableaus) bringToFrontArray(column);
+    showModel();
+    const SpiderChange::CardMove& pulled = change.cards.front();
+    const auto& card = _cards.at(pulled.cardId);
+    card->setBackside(pulled.from.backside);
+    const auto firstRow = getTableauCardPos(0, 0);
+    const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{0, card->height()}).y;
+    _jokerAnimation.flyPulledCard(card, pulled.from.backside, (firstRow ? firstRow->y : card->y()) - cardHeight);
+    waitForTweens(STEP_OPENCARD);
+}
+
+// The step comes when the last tracked tween ends, or at once when none runs.
+void ComSpiderSolitaire::waitForTweens(int next) {
     if (tweenCount() > 0) {
         step = STEP_NONE;
-        _nextStep = STEP_OPENCARD;
+        _nextStep = next;
     } else {
-        step = STEP_OPENCARD;
+        step = next;
     }
 }
 
@@ -1541,4 +1665,76 @@ void ComSpiderSolitaire::releaseScoreScreen() {
     _scoreQuad.reset();
     if (_scoreBase) _scoreBase->removeFromParent(true);
     _scoreBase.reset();
+}
+
+// One badge for each Joker the game has left.
+void ComSpiderSolitaire::showJokerBadges() {
+    while (int(_toolbarJokers.size()) > _game.jokersLeft()) deleteToolbarJoker();
+    for (int n = int(_toolbarJokers.size()); n < _game.jokersLeft(); ++n) addToolbarJoker();
+}
+
+// The model takes back the action at once; flights of earlier changes stop where they are and
+// every card flies the short way to its place, so nothing still in the air can turn a card, give
+// points or carry a card off after the undo.
+void ComSpiderSolitaire::undo() {
+    if (step != STEP_MAIN) return;
+    std::optional<SpiderChange> change;
+    try {
+        change = _game.undo();
+    } catch (const std::exception& e) {
+        // A record that does not fit leaves the model as it was, and the table that shows it.
+        rt::app::trace(std::string("undo not taken: ") + e.what());
+        return;
+    }
+    if (!change) return;
+    cancelDragCards(false);
+    stopFlights();
+    showModel();
+    showJokerBadges();
+    stackTableCards();
+    for (const auto& column : _tableaus) moveCards(column, true, UNDO_FLIGHT_SECONDS, false);
+    moveCards(_wastes, true, UNDO_FLIGHT_SECONDS, false);
+    moveCards(_stocks, true, UNDO_FLIGHT_SECONDS, false);
+    waitForTweens(STEP_TOMAIN);
+    updateToolbarButtons();
+}
+
+// Row by row across the columns, then the waste and the stock, each card over the ones before.
+void ComSpiderSolitaire::stackTableCards() {
+    size_t rows = 0;
+    for (const auto& column : _tableaus) rows = std::max(rows, column.size());
+    for (size_t row = 0; row < rows; ++row)
+        for (const auto& column : _tableaus)
+            if (row < column.size()) bringToFront(column[row]);
+    bringToFrontArray(_wastes);
+    bringToFrontArray(_stocks);
+}
+
+// The game builds the list for the table as it stands and counts hints once per table state.
+void ComSpiderSolitaire::updateHints() { _game.hints(); }
+
+void ComSpiderSolitaire::showHints() {
+    const auto hint = _game.showHints();
+    if (!hint) return;
+    for (const auto& column : _tableaus)
+        for (const auto& card : column) card->setBlink(false);
+    const auto blink = [this](int id, uint32_t color) {
+        const auto& card = _cards.at(id);
+        card->blinkColor = color;
+        card->setBlink(true);
+    };
+    blink(hint->source, HINT_SOURCE_COLOR);
+    for (int id : hint->targets) blink(id, HINT_TARGET_COLOR);
+    setHints(_game.counters().hints);
+}
+
+bool ComSpiderSolitaire::backKeyInPlay() {
+    if (_playing != PLAYING_PLAY) return false;
+    if (step == STEP_WILDCARD_SELECT) {
+        cancelJokerSelection();
+        return true;
+    }
+    if (step != STEP_MAIN || !SettingManager::statusUndoWithBackButton) return false;
+    undo();
+    return true;
 }

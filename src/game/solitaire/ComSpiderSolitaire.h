@@ -7,6 +7,7 @@
 
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCardTarget.h"
+#include "game/solitaire/SpiderJokerAnimation.h"
 #include "game/solitaire/SpiderWallpaper.h"
 #include "game/solitaire/spider/SettingsView.h"
 #include "general/CGUtil.h"
@@ -220,6 +221,30 @@ public:
     const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _closeButton.button; }
     int nextScore() const { return _nextScore; }
 
+    // --- Jokers, undo and hints ---
+    static constexpr int STEP_WILDCARD = 15000;
+    static constexpr int STEP_WILDCARD_SELECT = 15100;
+    static constexpr int STEP_WILDCARD_SELECTED = 15500;
+    static inline const std::string JOKER_MESSAGE = "You can pull the necessary card out.";
+    static inline const std::string JOKER_MESSAGE_JA = "必要なカードを抜き出します";
+    static constexpr double JOKER_MESSAGE_SECONDS = 5;
+    static constexpr uint32_t HINT_SOURCE_COLOR = 0xFF0000;
+    static constexpr uint32_t HINT_TARGET_COLOR = 0x0000FF;
+    static constexpr double UNDO_FLIGHT_SECONDS = 0.1;
+
+    // Takes back the last action with all that settled after it; only in the main step, and also
+    // while flights of earlier changes are still in the air.
+    void undo();
+    // Makes the next hint of the table blink: the run to move red, the tops it can go on blue.
+    void showHints();
+    // The Back key while a game is in play: ends the Joker selection, or undoes when the setting
+    // asks for it. True when the key is used up.
+    bool backKeyInPlay();
+    // The band the Joker message is centred in: between the ad banner and the first card row.
+    rt::gpu::Rectangle jokerMessageRect();
+    const std::shared_ptr<GpuSolitaireCard>& jokerTarget() const { return _jokerTarget; }
+    const SpiderJokerAnimation& jokerAnimation() const { return _jokerAnimation; }
+
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
     void touchEndCard(const GpuSolitaireCardLocation& location) override;
@@ -305,6 +330,20 @@ private:
     void openWebPage(const std::string& tag);
     static void consumeKey(rt::app::KeyEvent& event);
 
+    // --- Jokers, undo and hints ---
+    bool touchBeginBaseUI(rt::gpu::Point point) override;
+    bool tableTouchInJokerSelection();
+    void initializeJokerSelection();
+    void finalizeJokerSelection();
+    void chooseJokerTarget(const GpuSolitaireCardLocation& location);
+    void cancelJokerSelection();
+    void throwJoker();
+    void stepWildcardSelected();
+    void waitForTweens(int next);
+    void showJokerBadges();
+    void stackTableCards();
+    void updateHints();
+
     static inline bool _largeScreen = false;
     int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
     int _clickThreshold = 0;         // 1 mm in pixels: a tap
@@ -366,4 +405,9 @@ private:
     double scoreLinesY() const;
     void placeCloseButton();
     void releaseScoreScreen();
+
+    // --- Jokers, undo and hints ---
+    std::shared_ptr<GpuSolitaireCard> _jokerTarget;
+    std::optional<SpiderChange> _jokerPull;   // made in the model as the Joker is thrown, shown after
+    SpiderJokerAnimation _jokerAnimation{*this};
 };
