@@ -126,6 +126,28 @@ void BM_RunToWasteFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RunToWasteFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(3);
 
+// --- Dragging ---
+// A card carried under a finger over the table, the finger moving every frame; each frame draws.
+void BM_DragFrame(benchmark::State& state) {
+    Game game;
+    game.settle();
+    const auto from = game.centreOf(game.spider->tableaus()[0].back());
+    game.harness->touchBegin(0, float(from.x), float(from.y));
+    std::vector<double> frames;
+    const int64_t presented = game.harness->app().framesPresented();
+    int moves = 0;
+    for (auto _ : state) {
+        ++moves;
+        const float x = float(from.x) + float(moves * 9 % 540), y = float(from.y) + float(moves * 13 % 700);
+        game.harness->app().injectTouch({0, rt::app::TouchPhase::Moved, x, y});
+        timeFrames(state, game, frames);
+    }
+    state.counters["drawn_share"] = double(game.harness->app().framesPresented() - presented) / moves;
+    game.harness->touchEnd(0, float(from.x), float(from.y));
+    reportMedian(state, frames);
+}
+BENCHMARK(BM_DragFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(3);
+
 // The main step with nothing moving, after the counters and caches have settled.
 void BM_IdleMainFrameAllocations(benchmark::State& state) {
     Game game;

@@ -9,11 +9,13 @@ Quad::Quad(double width, double height, uint32_t color) : _localWidth(width), _l
     std::fill(std::begin(_colors), std::end(_colors), color & 0xFFFFFF);
 }
 
-void Quad::setColor(uint32_t rgb) { std::fill(std::begin(_colors), std::end(_colors), rgb & 0xFFFFFF); }
+void Quad::setColor(uint32_t rgb) {
+    for (auto& corner : _colors) assignShown(corner, rgb & 0xFFFFFF);
+}
 
 void Quad::setLocalSize(double width, double height) {
-    _localWidth = width;
-    _localHeight = height;
+    assignShown(_localWidth, width);
+    assignShown(_localHeight, height);
 }
 
 Rectangle Quad::bounds(const DisplayObject* targetSpace) const {

@@ -14,10 +14,12 @@ rt::app::Subscription WebViewHost::attach(rt::app::Application& application)
 {
     detail::GtkHost& gtk = detail::GtkHost::instance();
     gtk.setParentWindow(rt::app::detail::Native::window(application));
+    gtk.setOnViewMoved([&application] { application.requestRender(); });
     auto frames = std::make_shared<rt::app::Subscription>(application.onEnterFrame([this](int) { pump(); }));
     // Letting go of the window as well: views must not ask a destroyed window where it is.
     return rt::app::Subscription([&gtk, frames] {
         frames->cancel();
+        gtk.setOnViewMoved(nullptr);
         gtk.setParentWindow(nullptr);
     });
 }

@@ -176,12 +176,16 @@ void GtkWebView::release()
     g_idle_add(destroyWindow, _window);
     _window = nullptr;
     _view = nullptr;
+    GtkHost::instance().viewMoved();
 }
 
 void GtkWebView::setViewport(const Viewport& viewport)
 {
+    const bool moved = viewport != _viewport;
     _viewport = viewport;
     place();
+    if (moved)
+        GtkHost::instance().viewMoved();
 }
 
 void GtkWebView::place()
