@@ -310,19 +310,6 @@ private:
     void stepMoveToWaste3();
     std::vector<int> pileOrder() const;
 
-    // --- Jokers, undo and hints ---
-    bool touchBeginBaseUI(rt::gpu::Point point) override;
-    bool tableTouchInJokerSelection();
-    void initializeJokerSelection();
-    void finalizeJokerSelection();
-    void chooseJokerTarget(const GpuSolitaireCardLocation& location);
-    void cancelJokerSelection();
-    void throwJoker();
-    void stepWildcardSelected();
-    void waitForTweens(int next);
-    void showJokerBadges();
-    void stackTableCards();
-    void updateHints();
     // --- toolbar actions, main menu, New Game dialog and Back key ---
     void disposeScreens();
     void openMainMenu();
@@ -343,6 +330,20 @@ private:
     void openWebPage(const std::string& tag);
     static void consumeKey(rt::app::KeyEvent& event);
 
+    // --- Jokers, undo and hints ---
+    bool touchBeginBaseUI(rt::gpu::Point point) override;
+    bool tableTouchInJokerSelection();
+    void initializeJokerSelection();
+    void finalizeJokerSelection();
+    void chooseJokerTarget(const GpuSolitaireCardLocation& location);
+    void cancelJokerSelection();
+    void throwJoker();
+    void stepWildcardSelected();
+    void waitForTweens(int next);
+    void showJokerBadges();
+    void stackTableCards();
+    void updateHints();
+
     static inline bool _largeScreen = false;
     int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
     int _clickThreshold = 0;         // 1 mm in pixels: a tap
@@ -360,6 +361,7 @@ private:
     std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
+
     // --- toolbar actions, main menu, New Game dialog and Back key ---
     int _backStep = STEP_NONE;
     std::shared_ptr<GpuMenu> _menuRetry;

@@ -10,7 +10,7 @@
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
 #include "game/solitaire/GpuSolitaireCard.h"
-#include "game/solitaire/SpiderNewGame.h"
+#include "SpiderNewGame.h"
 #include "rt/fs/Directories.h"
 #include "support/TestPaths.h"
 
@@ -36,8 +36,10 @@ void startRealGame(std::unique_ptr<Harness>& harness, std::unique_ptr<Main>& mai
     main = std::make_unique<Main>(harness->app());
     harness->step(16, 4);
     spider = std::dynamic_pointer_cast<ComSpiderSolitaire>(GameScreen::commands->getItem(0));
-    if (spider) startNewGame(*harness, *spider);
-    for (int i = 0; spider && i < 300 && spider->currentStep() != ComSpiderSolitaire::STEP_MAIN; ++i) harness->step();
+    for (int i = 0; spider && i < 300 && spider->currentStep() != ComSpiderSolitaire::STEP_MAIN; ++i) {
+        if (spider->radioDialog()) startNewGame(*harness, *spider);   // a first start asks for the game
+        harness->step();
+    }
     if (spider && spider->currentStep() != ComSpiderSolitaire::STEP_MAIN) spider.reset();
 }
 

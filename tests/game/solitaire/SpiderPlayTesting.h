@@ -41,7 +41,7 @@ protected:
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
-        startNewGame(*harness, *spider, level - 1);
+        startNewGame(*harness, *spider, level - 1);   // the New Game dialog's row of that suit count
         playUntilMain();
         ASSERT_EQ(spider->game().level(), level);
         ASSERT_EQ(spider->currentStep(), Spider::STEP_MAIN);
