@@ -139,9 +139,13 @@ TEST_P(SpiderHelpWebViewTest, TheHelpPageShowsBelowTheBlackHeaderAndClosesByItsB
     const auto turned = spider->webPage().webView()->viewport();
     GtkWidget* wide = nullptr;
     ASSERT_TRUE(runUntil([&] { return (wide = shownPage(turned.width, turned.height)) != nullptr; }));
-    const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
-    runUntil([&] { return std::chrono::steady_clock::now() > settle; });
-    const auto landscape = composite(wide);
+    // The page repaints at its new size when the web process gets to it, later on a loaded machine.
+    rt::draw::BitmapData landscape = composite(wide);
+    runUntil([&] {
+        landscape = composite(wide);
+        return (landscape.getPixel32(636, 356) & 0xffffff) == PAGE_BACKGROUND &&
+               (landscape.getPixel32(turned.x + 3, 3) & 0xffffff) == PAGE_BACKGROUND;
+    });
     save(landscape, "help_" + GetParam() + "_landscape");
     EXPECT_EQ(turned.x, int(std::lround(spider->webPage().headerBar()->width())));
     EXPECT_EQ(landscape.getPixel32(2, 350) & 0xffffff, 0x000000u) << "the bar at the bottom left";
