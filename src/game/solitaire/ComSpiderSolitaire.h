@@ -12,6 +12,7 @@
 
 class GpuMenu;
 class GpuToolbar;
+class SpiderZoomingBaloon;
 namespace rt::gpu {
 class Button;
 class Quad;
@@ -39,6 +40,8 @@ public:
     static constexpr int STEP_STARTGAME = 1100;
     static constexpr int STEP_TOMAIN = 1500;
     static constexpr int STEP_MAIN = 2000;
+    static constexpr int STEP_WAITZOOMING = 3000;
+    static constexpr int STEP_ZOOMING = 3100;
     static constexpr int STEP_OPENCARD = 12000;
     static constexpr int STEP_OPENCARD2 = 12100;
     static constexpr int STEP_CHECKCLEAR = 12200;
@@ -149,10 +152,24 @@ public:
     // The random source of the shuffle (the runtime's when none), for the games made after it.
     static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
 
+    // --- touch input: drop targets, tap selection, slide selection ---
+    const CardPtr& hoverCard() const { return _hoverCard; }
+    CardPtr selectedCard() const { return _selectedCards.empty() ? nullptr : _selectedCards.front(); }
+    const CardPtr& targetCard() const { return _targetCard; }
+    const std::shared_ptr<SpiderZoomingBaloon>& zoomingBaloon() const { return _zoomingBaloon; }
+    int zoomingColumn() const { return _zoomingColumn; }
+    int zoomingIndex() const { return _zoomingIndex; }
+    int untilZooming() const { return _untilZooming; }
+    // The column a lift now would drop the held cards on, as the search finds it.
+    std::optional<GpuSolitaireCardTarget> chooseDropTarget();
+    std::vector<GpuSolitaireCardTarget> getDropTargets(const rt::gpu::Rectangle& held);
+
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
+    void draggingCard() override;
     void touchEndCard(const GpuSolitaireCardLocation& location) override;
     void releaseDragCards() override;
+    bool touchBeginBaseUI(rt::gpu::Point point) override;
 
 private:
     void prepareAtlas();
@@ -194,7 +211,6 @@ private:
     bool acceptsCardTouch();
     void dealFromStock();
     void holdRun(const GpuSolitaireCardLocation& location);
-    std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
     bool restoreGame(const std::string& record);
 
     static inline bool _largeScreen = false;
@@ -215,4 +231,38 @@ private:
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
     std::string _savedGame;          // the game in play as saved-game text, one element a line
+
+    // --- touch input: drop targets, tap selection, slide selection ---
+    void setHoverCard(const CardPtr& card);
+    void setSelectedCard(const CardPtr& card);
+    void dropStaleSelection();
+    void showDropTarget();
+    void hideTargetCard();
+    void endHold();
+    int64_t heldMs() const;
+    bool isTap() const;
+    void tapCard(const CardPtr& card);
+    bool moveSelectedRun(int column);
+    void slideBack();
+    void onTableauSpaceTouch(rt::gpu::Event& event, int column);
+    void prepareTouchParts();
+    void prepareTargetCard();
+    void clearTouchParts();
+    void stepWaitZooming();
+    void beginZooming();
+    void showZoomingCards();
+    void slideZooming();
+    void fadeOutZooming();
+    void fadeZooming(double alpha);
+    double bannerBottom() const;
+
+    CardPtr _hoverCard;
+    CardPtr _targetCard;             // the drop marker over an empty column
+    int _selectedMoves = -1;         // the game's move count when the tap selection was made
+    int _untilZooming = 0;
+    std::shared_ptr<SpiderZoomingBaloon> _zoomingBaloon;
+    int _zoomingFade = 0;            // counts the balloon's fades, so an old fade-out lets a new opening be
+    rt::gpu::Point _zoomingStartPos;
+    int _zoomingColumn = -1;
+    int _zoomingIndex = -1;
 };
