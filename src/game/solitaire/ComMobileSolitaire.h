@@ -104,6 +104,7 @@ public:
     std::vector<Pile>& freecells() { return _freecells; }
     std::vector<Pile>& reserves() { return _reserves; }
     const Pile& dragCards() const { return _dragCards; }
+    bool dragCardMovable() const { return _dragCardMovable; }
     std::vector<GpuSolitaireSequence>& sequences() { return _sequences; }
 
     // --- layers ---
