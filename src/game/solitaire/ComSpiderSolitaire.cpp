@@ -324,9 +324,23 @@ void ComSpiderSolitaire::showChange(const SpiderChange& change) {
     }
 }
 
+// A column that grew or shrank spaces its cards anew: the cards the change did not move follow,
+// keeping their order, so the run just laid on them stays on top.
+void ComSpiderSolitaire::moveColumnsToPlaces() {
+    for (const auto& column : _tableaus) {
+        Pile off;
+        for (const auto& card : column) {
+            const auto place = getCardPos(card);
+            if (place && !hasTweenForCard(card) && (card->x() != place->x || card->y() != place->y)) off.push_back(card);
+        }
+        moveCards(off, true, 0.3, false);
+    }
+}
+
 // One settling step a frame: a complete run goes to the waste, then face-down tops turn up a
 // moment after the table stands still, then the win is checked.
 void ComSpiderSolitaire::stepOpenCard() {
+    moveColumnsToPlaces();
     if (const auto cleared = _game.clearRun()) {
         playSound(SOUND_DISCARD);
         showChange(*cleared);

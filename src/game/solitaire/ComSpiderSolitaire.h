@@ -205,6 +205,7 @@ private:
     void flyCard(const CardPtr& card, double delay, bool sound);
     void addPlayTime();
     void showChange(const SpiderChange& change);
+    void moveColumnsToPlaces();
     void stepOpenCard();
     void stepOpenCard2();
     void stepCheckClear();

@@ -115,6 +115,14 @@ public:
             checkPile(spider->tableaus().at(c), table.tableaus[c], "column " + std::to_string(c));
         checkPile(spider->stocks(), table.stock, "stock");
         checkPile(spider->wastes(), table.waste, "waste");
+        // At rest, each column's cards lie each over the one before.
+        if (spider->tweenCount() == 0 && spider->dragCards().empty())
+            for (int c = 0; c < SpiderTable::TABLEAU_COUNT; ++c) {
+                const auto& pile = spider->tableaus().at(c);
+                for (size_t i = 1; i < pile.size(); ++i)
+                    if (spider->baseSprite()->getChildIndex(pile[i]) < spider->baseSprite()->getChildIndex(pile[i - 1]))
+                        wrong += "column " + std::to_string(c) + " card " + std::to_string(i) + " lies under the one before; ";
+            }
         if (seen.size() != 104u) wrong += "distinct cards: " + std::to_string(seen.size()) + "; ";
         const auto& records = game.state().sequences;
         const int sum = std::accumulate(records.begin(), records.end(), 0, [](int s, const auto& r) { return s + r.score; });

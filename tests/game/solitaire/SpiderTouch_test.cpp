@@ -275,7 +275,7 @@ TEST_F(SpiderTouchTest, SlidingInTheBalloon) {
     const Point at = play.centre(1);
     openBaloon(at);
     EXPECT_EQ(spider().zoomingIndex(), 6);
-    const int step = spider().zoomingThreshold();
+    const double step = spider().zoomingThreshold() + 0.5;   // touches arrive as floats
     play.move({at.x, at.y - step});
     EXPECT_EQ(spider().zoomingIndex(), 5) << "up to the 6";
     EXPECT_TRUE(spider().zoomingBaloon()->zoomingBaloonCards()[1]->gray()) << "the 6 does not head a run";
