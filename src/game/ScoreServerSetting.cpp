@@ -1,28 +1,16 @@
 #include "game/ScoreServerSetting.h"
 
-#include <cstdlib>
+#include "general/SecretSetting.h"
 
 namespace {
 
-std::string& configuredSuffix() {
-    static std::string suffix;
-    return suffix;
-}
-
-const std::string& environmentSuffix() {
-    static const std::string suffix = [] {
-        const char* env = std::getenv("SPIDER_SCORE_CODE_SUFFIX");
-        return std::string(env ? env : "");
-    }();
-    return suffix;
+SecretSetting& suffixSetting(const char* builtIn) {
+    static SecretSetting setting("SPIDER_SCORE_CODE_SUFFIX", builtIn);
+    return setting;
 }
 
 }
 
-const std::string& ScoreServerSetting::codeSuffix() {
-    static const std::string builtIn = DEFAULT_CODE_SUFFIX;
-    if (!configuredSuffix().empty()) return configuredSuffix();
-    return environmentSuffix().empty() ? builtIn : environmentSuffix();
-}
+const std::string& ScoreServerSetting::codeSuffix() { return suffixSetting(DEFAULT_CODE_SUFFIX).value(); }
 
-void ScoreServerSetting::setCodeSuffix(std::string suffix) { configuredSuffix() = std::move(suffix); }
+void ScoreServerSetting::setCodeSuffix(std::string suffix) { suffixSetting(DEFAULT_CODE_SUFFIX).set(std::move(suffix)); }

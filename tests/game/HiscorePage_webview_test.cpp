@@ -20,18 +20,9 @@
 #include "support/FakeHttpServer.h"
 #include "ScrBaseTesting.h"
 #include "support/Harness.h"
+#include "support/RealWebViews.h"
 
 namespace {
-
-bool pumpUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        rt::web::WebViewHost::instance().pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // The portal's high-score page in a real web view, served by a fake portal whose page follows its
 // own close link once it has loaded.
@@ -80,7 +71,7 @@ TEST_F(HiscorePageWebViewTest, ThePageGetsTheDeviceIdWholeAndClosesItselfThrough
         ++backs;
         list.removeHiscore();
     }, true, true);
-    ASSERT_TRUE(pumpUntil([&] { return backs > 0; })) << "the page never asked to close";
+    ASSERT_TRUE(RealWebViews::pumpUntil([&] { return backs > 0; }, std::chrono::seconds(15))) << "the page never asked to close";
     EXPECT_EQ(backs, 1);
     EXPECT_FALSE(list.hiscorePage());
     std::lock_guard lock(mutex);

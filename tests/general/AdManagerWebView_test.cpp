@@ -12,46 +12,12 @@
 #include "rt/fs/FileUrl.h"
 #include "support/FakeHttpServer.h"
 #include "support/Harness.h"
+#include "support/RealWebViews.h"
 
 // The ad page in a real web view: a network script served from loopback writes a banner link
 // into the page; a script's own click on it goes nowhere, the player's tap hands it to the
 // system browser, and the view keeps showing the page.
 namespace {
-
-bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        rt::web::WebViewHost::instance().pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-void pumpFor(std::chrono::milliseconds time) {
-    pumpUntil([] { return false; }, time);
-}
-
-// Presses and releases the mouse inside every shown view, as the player's finger would.
-void tapShownViews(double x, double y) {
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next) {
-        if (!gtk_widget_get_visible(GTK_WIDGET(item->data))) continue;
-        GtkWidget* page = gtk_bin_get_child(GTK_BIN(item->data));
-        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-            GdkEvent* event = gdk_event_new(type);
-            event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(page)));
-            event->button.x = x;
-            event->button.y = y;
-            event->button.button = 1;
-            event->button.time = GDK_CURRENT_TIME;
-            gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-            gtk_widget_event(page, event);
-            gdk_event_free(event);
-        }
-    }
-    g_list_free(windows);
-}
 
 const char* const NETWORK_SCRIPT = R"(
 document.write('<a id="ad" href="https://example.invalid/landing" style="display:block;height:50px;color:#fff">AD</a>');
@@ -94,18 +60,18 @@ TEST_F(AdManagerWebViewTest, TappedLinkGoesToTheBrowserAndThePageStays) {
     ASSERT_TRUE(ads.webView());
     const std::string self = rt::fs::FileUrl::fromPath(ads.adFile());
 
-    ASSERT_TRUE(pumpUntil([&] { return scriptLoads > 0 && ads.webView()->location() == self; }));
-    pumpFor(std::chrono::milliseconds(500));   // the script's own click has been refused
+    ASSERT_TRUE(RealWebViews::pumpUntil([&] { return scriptLoads > 0 && ads.webView()->location() == self; }));
+    RealWebViews::pumpFor(std::chrono::milliseconds(500));   // the script's own click has been refused
     EXPECT_TRUE(opened.empty());
 
-    tapShownViews(20, 20);
-    ASSERT_TRUE(pumpUntil([&] { return !opened.empty(); })) << "the tap never reached the browser";
-    pumpFor(std::chrono::milliseconds(300));
+    RealWebViews::tapShownViews(20, 20);
+    ASSERT_TRUE(RealWebViews::pumpUntil([&] { return !opened.empty(); })) << "the tap never reached the browser";
+    RealWebViews::pumpFor(std::chrono::milliseconds(300));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/landing"});
     EXPECT_EQ(ads.webView()->location(), self);
 
     ads.rebuildAd();   // unchanged: the script is not fetched again
-    pumpFor(std::chrono::milliseconds(300));
+    RealWebViews::pumpFor(std::chrono::milliseconds(300));
     EXPECT_EQ(scriptLoads, 1);
 }
 

@@ -19,6 +19,8 @@
 #include "rt/gpu/Image.h"
 #include "rt/draw/TextField.h"
 #include "rt/gpu/ParticleSystem.h"
+#include "game/particle/ParticleBox.h"
+#include "rt/tween/Group.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Scene.h"
 #include "rt/gpu/Sprite.h"
@@ -91,6 +93,7 @@ ComMobileSolitaire::~ComMobileSolitaire() {
     deleteTweenMessage();
     for (auto& [number, channel] : _BGMchannels) channel->stop();
     for (auto& particle : _pdparticles) particle.system->removeFromParent(true);
+    clearBoxEffects();
     for (auto* layer : {&_baseUI, &_baseSprite, &_baseEffect, &_baseUITop})
         if (*layer) (*layer)->removeFromParent(true);
 }
@@ -175,6 +178,7 @@ void ComMobileSolitaire::unsubscribeStageListeners() {
 void ComMobileSolitaire::clearStage(bool) {
     unsubscribeStageListeners();
     stopTweens();
+    clearBoxEffects();
     while (!_pdparticles.empty()) removePdParticle(_pdparticles.back().system);
     clearAllCards();
     clearStatusUIs();
@@ -185,7 +189,6 @@ void ComMobileSolitaire::stopTweens() {
     auto handles = std::move(_tweenHandles);
     _tweenHandles.clear();
     for (auto& tracked : handles) {
-        tracked.tween->onComplete(nullptr);
         tracked.handle.cancel();
         tracked.tween->stop();
     }
@@ -237,16 +240,36 @@ void ComMobileSolitaire::onPause(rt::gpu::Event&) {
 
 void ComMobileSolitaire::onResume(rt::gpu::Event&) {}
 
-// The box effects come with their own class; until then nothing here runs per frame, and the
-// command never finishes, so the list keeps it current for the whole run.
-void ComMobileSolitaire::update() {}
+// The command never finishes, so the list keeps it current for the whole run; the box effects
+// move on by the previous frame's time.
+void ComMobileSolitaire::update() {
+    for (size_t i = _particles.size(); i-- > 0;) {
+        const auto effect = _particles[i];
+        effect->update(GameScreen::curTime);
+        if (!effect->finished()) continue;
+        effect->finalize();
+        _particles.erase(_particles.begin() + std::ptrdiff_t(i));
+    }
+}
 
 // --- tweens ---
 
 void ComMobileSolitaire::addTween(const std::shared_ptr<rt::tween::Tween>& tween, bool play, bool listed,
                                   const CardPtr& card) {
-    rt::tween::Tween* raw = tween.get();
+    rt::tween::Animatable* raw = tween.get();
     tween->onComplete([this, raw] { onTweenCompleted(raw); });
+    trackTween(tween, play, listed, card);
+}
+
+void ComMobileSolitaire::addTween(const std::shared_ptr<rt::tween::Group>& group, bool play, bool listed) {
+    rt::tween::Animatable* raw = group.get();
+    group->onComplete([this, raw] { onTweenCompleted(raw); });
+    trackTween(group, play, listed, nullptr);
+}
+
+void ComMobileSolitaire::trackTween(const std::shared_ptr<rt::tween::Animatable>& tween, bool play, bool listed,
+                                    const CardPtr& card) {
+    rt::tween::Animatable* raw = tween.get();
     if (listed) {
         _tweens.push_back(raw);
         if (card) _tweenCards[raw] = card;
@@ -260,7 +283,7 @@ bool ComMobileSolitaire::hasTweenForCard(const CardPtr& card) const {
     return std::any_of(_tweenCards.begin(), _tweenCards.end(), [&card](const auto& entry) { return entry.second == card; });
 }
 
-void ComMobileSolitaire::onTweenCompleted(rt::tween::Tween* tween) {
+void ComMobileSolitaire::onTweenCompleted(rt::tween::Animatable* tween) {
     std::erase(_tweens, tween);
     if (auto it = _tweenCards.find(tween); it != _tweenCards.end()) {
         const CardPtr card = it->second;
@@ -289,6 +312,30 @@ void ComMobileSolitaire::playPdParticle(const std::shared_ptr<rt::gpu::ParticleS
     _pdparticles.push_back(std::move(particle));
     if (_baseEffect) _baseEffect->addChild(system);
     system->start();
+}
+
+// The frames start at once: the first spawn interval is handed over straight away, and the spawn
+// time ends 100 ms later, so each effect puts out exactly one frame whatever the frame rate.
+std::shared_ptr<ParticleBox> ComMobileSolitaire::playBoxEffect(const rt::gpu::Rectangle& rect, double scale, double seconds) {
+    auto effect = std::make_shared<ParticleBox>(_baseEffect);
+    effect->generateTime = effect->timeForOne + 100;
+    const double originX = _baseSprite ? _baseSprite->x() : 0;
+    const double originY = _baseSprite ? _baseSprite->y() : 0;
+    effect->x = originX + rect.x + rect.width / 2;
+    effect->y = originY + rect.y + rect.height / 2;
+    effect->width = rect.width;
+    effect->height = rect.height;
+    effect->toscale = scale;
+    effect->delay = seconds;
+    _particles.push_back(effect);
+    effect->play();
+    effect->update(effect->timeForOne);
+    return effect;
+}
+
+void ComMobileSolitaire::clearBoxEffects() {
+    for (const auto& effect : _particles) effect->finalize();
+    _particles.clear();
 }
 
 void ComMobileSolitaire::removePdParticle(const std::shared_ptr<rt::gpu::ParticleSystem>& system) {
@@ -764,6 +811,7 @@ namespace {
 constexpr uint32_t TWEEN_MESSAGE_COLOR = 0xFFEF39;
 constexpr uint32_t TWEEN_MESSAGE_GLOW = 0x7F0000;
 constexpr double TWEEN_MESSAGE_SECONDS = 0.6;
+constexpr double TWEEN_MESSAGE_ROOM = 0.96;   // the share of the screen width the message may take
 
 // The rising message's lines in a native text field, sized to them, glowing.
 void setUpTweenMessageField(rt::draw::TextField& field, const std::vector<std::string>& lines) {
@@ -801,6 +849,12 @@ void ComMobileSolitaire::showTweenMessage(const std::vector<std::string>& lines,
     _tweenMesImage = image;
     image->setTouchable(false);
     parent->addChild(image);
+    // A long line on a narrow screen is drawn smaller rather than cut off at both edges.
+    const double room = SCRSIZE_CX * TWEEN_MESSAGE_ROOM;
+    if (image->width() > room) {
+        image->setScaleX(room / image->width());
+        image->setScaleY(image->scaleX());
+    }
     image->setX((SCRSIZE_CX - image->width()) / 2);
     image->setY(SCRSIZE_CY);
     auto rise = rt::tween::Tween::create(image, TWEEN_MESSAGE_SECONDS, rt::tween::Easing::InOutBack);

@@ -17,6 +17,7 @@
 
 class FadingMessage;
 class GpuSolitaireCard;
+class ParticleBox;
 class GpuStatusUI;
 namespace rt::audio {
 class Sound;
@@ -34,6 +35,8 @@ class TextureAtlas;
 class Touch;
 }
 namespace rt::tween {
+class Animatable;
+class Group;
 class Tween;
 }
 
@@ -116,6 +119,8 @@ public:
     // --- tweens and the step hand-off ---
     void addTween(const std::shared_ptr<rt::tween::Tween>& tween, bool play = true, bool listed = true,
                   const CardPtr& card = nullptr);
+    // Animations run together as one tracked tween; they move no card of their own.
+    void addTween(const std::shared_ptr<rt::tween::Group>& group, bool play = true, bool listed = true);
     bool hasTweenForCard(const CardPtr& card) const;
     int tweenCount() const { return static_cast<int>(_tweens.size()); }
     int storedStep() const { return _nextStep; }
@@ -125,6 +130,11 @@ public:
     void playPdParticle(const std::shared_ptr<rt::gpu::ParticleSystem>& system);
     void removePdParticle(const std::shared_ptr<rt::gpu::ParticleSystem>& system);
     int pdParticleCount() const { return static_cast<int>(_pdparticles.size()); }
+    // Growing white frames round a rectangle of the card layer, scale times its size at the end,
+    // lasting seconds; advanced by update and released when done.
+    std::shared_ptr<ParticleBox> playBoxEffect(const rt::gpu::Rectangle& rect, double scale, double seconds);
+    int boxEffectCount() const { return static_cast<int>(_particles.size()); }
+    void clearBoxEffects();
     void playBGM(int number);
     void stopBGM(int number);
     int curBGM() const { return _curBGM; }
@@ -308,7 +318,7 @@ private:
         std::vector<rt::tween::Handle> clocks;
     };
     struct TrackedTween {
-        std::shared_ptr<rt::tween::Tween> tween;
+        std::shared_ptr<rt::tween::Animatable> tween;
         rt::tween::Handle handle;
     };
 
@@ -316,7 +326,8 @@ private:
     void setCounter(const std::string& name, int value);
     void prepareCounter(const CounterSpec& spec);
     void addImageUIFromLayout(const std::string& name, const std::string& texture);
-    void onTweenCompleted(rt::tween::Tween* tween);
+    void trackTween(const std::shared_ptr<rt::tween::Animatable>& tween, bool play, bool listed, const CardPtr& card);
+    void onTweenCompleted(rt::tween::Animatable* tween);
     void onCardTouch(rt::gpu::Event& event);
     void beginCardTouch(const rt::gpu::Touch& touch);
     void onLayerTouch(rt::gpu::Event& event, bool uiLayer);
@@ -325,11 +336,12 @@ private:
     std::optional<GpuSolitaireCardLocation> touchedCardLocation(const rt::gpu::DisplayObject* touched, CardPtr& card);
 
     std::vector<TrackedTween> _tweenHandles;              // every tween started through addTween
-    std::vector<rt::tween::Tween*> _tweens;               // the listed ones, which hold the step machine
-    std::map<rt::tween::Tween*, CardPtr> _tweenCards;
+    std::vector<rt::tween::Animatable*> _tweens;          // the listed ones, which hold the step machine
+    std::map<rt::tween::Animatable*, CardPtr> _tweenCards;
     std::map<std::string, std::shared_ptr<GpuStatusUI>> _statusUIs;
     std::map<std::string, std::shared_ptr<rt::gpu::Image>> _imageUIs;
     std::vector<PdParticle> _pdparticles;
+    std::vector<std::shared_ptr<ParticleBox>> _particles;   // running box effects, oldest first
     std::unique_ptr<FadingMessage> _message;
     std::shared_ptr<rt::gpu::Image> _tweenMesImage;
     rt::tween::Handle _tweenMesTween;

@@ -1,8 +1,10 @@
 #include "game/solitaire/ComSpiderSolitaire.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
+#include "game/ComGameClear.h"
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/GameSound.h"
@@ -13,28 +15,38 @@
 #include "game/ScrBase.h"
 #include "game/TextureRegionList.h"
 #include "game/solitaire/GpuSolitaireCard.h"
+#include "game/solitaire/GpuSolitaireScore.h"
 #include "game/solitaire/SpiderDropArea.h"
 #include "game/solitaire/SpiderTableLayout.h"
 #include "game/solitaire/SpiderZoomingBaloon.h"
+#include "game/solitaire/spider/ClearDemo.h"
 #include "game/solitaire/spider/SettingManager.h"
 #include "game/solitaire/spider/SpiderRules.h"
+#include "game/solitaire/spider/SpiderScore.h"
+#include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/StatisticsView.h"
+#include "game/solitaire/spider/WinMessages.h"
+#include "room/RoomViewer.h"
 #include "game/ui/GpuMenu.h"
 #include "game/ui/GpuToolbar.h"
 #include "game/QuorvaneGpuEvent.h"
 #include "rt/app/Clock.h"
 #include "rt/gpu/Button.h"
 #include "rt/gpu/Image.h"
+#include "rt/gpu/ParticleConfig.h"
+#include "rt/gpu/ParticleSystem.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Sprite.h"
 #include "rt/gpu/TouchEvent.h"
 #include "rt/tween/Easing.h"
+#include "rt/tween/Parallel.h"
 #include "rt/tween/Tween.h"
 #include "rt/audio/Sound.h"
 #include "rt/fs/AssetFolder.h"
 #include "rt/gpu/Scene.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
+#include "rt/app/WallClock.h"
 #include "rt/xml/Document.h"
 
 namespace {
@@ -66,6 +78,7 @@ ComSpiderSolitaire::ComSpiderSolitaire(CommandList* owner) : ComMobileSolitaire(
 }
 
 ComSpiderSolitaire::~ComSpiderSolitaire() {
+    releaseScoreScreen();
     if (_menu) {
         _menu->removeEventListener(QuorvaneEvent::CLOSED, _menuClosed);
         _menu->dispose();
@@ -148,7 +161,9 @@ void ComSpiderSolitaire::buildMenu() {
 
 // The menu's choices and the Back key's actions belong to the play screens, which come later.
 void ComSpiderSolitaire::onMenuClosed(rt::gpu::Event&) {}
-void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent&) {}
+void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
+    if (backKeyOnScoreScreen(event)) return;
+}
 
 void ComSpiderSolitaire::update() {
     ComMobileSolitaire::update();
@@ -169,12 +184,30 @@ void ComSpiderSolitaire::update() {
     case STEP_PREPARESTAGE: stepPrepareStage(); break;
     case STEP_STARTGAME:
         startGame();
+        if (step != STEP_MAIN) break;   // a restored game settles first
         [[fallthrough]];
-    case STEP_TOMAIN: step = STEP_MAIN; break;
+    case STEP_TOMAIN:
+        step = STEP_MAIN;
+        updateToolbarButtons();
+        _game.hints();
+        break;
     case STEP_WAITZOOMING: stepWaitZooming(); break;
+    case STEP_MOVETOWASTE: stepMoveToWaste(); break;
+    case STEP_MOVETOWASTE2:
+        if (tweenCount() > 0) break;
+        [[fallthrough]];
+    case STEP_MOVETOWASTE3: stepMoveToWaste3(); break;
     case STEP_OPENCARD: stepOpenCard(); break;
     case STEP_OPENCARD2: stepOpenCard2(); break;
     case STEP_CHECKCLEAR: stepCheckClear(); break;
+    case STEP_CLEAR: stepClear(); break;
+    case STEP_CLEAR_DEMO: stepClearDemo(); break;
+    case STEP_SHOWSCORE: stepShowScore(); break;
+    case STEP_SHOWSCORE_INIT: stepShowScoreInit(); break;
+    case STEP_SHOWSCORE_WAIT: stepShowScoreWait(); break;
+    case STEP_SHOWSCORE_SEND: stepShowScoreSend(); break;
+    case STEP_SHOWSCORE_SEND2: stepShowScoreSend2(); break;
+    case STEP_SHOWSCORE_FINAL: stepShowScoreFinal(); break;
     case STEP_CHANGEWALLPAPER: fetchWallpaper(STEP_CHANGEWALLPAPER2); break;
     case STEP_CHANGEWALLPAPER2:
         takeWallpaper();
@@ -214,9 +247,11 @@ void ComSpiderSolitaire::stepPrepareStage() {
     prepareStage("");
 }
 
-// A stored game is taken up as it stands; otherwise the game is dealt, or dealt again on a retry.
+// A stored game is taken up when it reads and checks whole; otherwise the game is dealt, or dealt
+// again on a retry.
 void ComSpiderSolitaire::prepareStage(const std::string& mode) {
     ComMobileSolitaire::prepareStage(mode);
+    _statisticsUpdated = false;
     const bool retry = mode == "retry" && !_cards.empty();
     if (!retry) {
         clearAllCards();
@@ -234,31 +269,32 @@ void ComSpiderSolitaire::prepareStage(const std::string& mode) {
 
 // The model changes at once; the cards fly to show it, and the game starts when the last lands.
 void ComSpiderSolitaire::dealGame(bool retry) {
-    stopTweens();
-    _savedGame.clear();
+    stopFlights();
+    _statisticsUpdated = false;
     if (retry && _game.retry()) {
         restackCards();
     } else {
         clearAllCards();
         _game.newDeal(owner()->level);
-        prepareCards();
+        prepareCards(_game.state().saveStocks);
     }
     showModel();
     flyDeal();
     step = STEP_NONE;
     _nextStep = STEP_STARTGAME;
+    updateToolbarButtons();
 }
 
-// One sprite per card of the model, in making order, added to the card layer in stock order so
-// that each card drawn later lies over the earlier ones.
-void ComSpiderSolitaire::prepareCards() {
+// One sprite per card of the model, in making order, added to the card layer in the order given
+// (the stock's for a deal) so that each card drawn later lies over the earlier ones.
+void ComSpiderSolitaire::prepareCards(const std::vector<int>& drawOrder) {
     for (int id = 0; id < SpiderCard::CARD_COUNT; ++id) {
         const SpiderCard model = SpiderCard::fromId(id, _game.level());
         auto card = createCard(model.mark, model.number, 1);
         card->id = id;
         _cards.push_back(card);
     }
-    for (int id : _game.state().saveStocks) _baseSprite->addChild(_cards[id]);
+    for (int id : drawOrder) _baseSprite->addChild(_cards[id]);
 }
 
 // A retry keeps the cards: each goes back below the screen, in shuffle order, as a new deal's do.
@@ -296,7 +332,7 @@ void ComSpiderSolitaire::showModel() {
     setMoves(counters.moves);
     setUsedJoker(counters.usedJoker);
     setUndoCount(counters.undoCount);
-    setCoins(counters.coins);
+    showCoins();
     setHints(counters.hints);
 }
 
@@ -310,12 +346,23 @@ void ComSpiderSolitaire::flyDeal() {
 }
 
 // The model has already changed: the piles follow it at once and the changed cards fly to their
-// places; the table settles when they have landed.
+// places; the table settles when they have landed. A dealt row leaves the step as it is, so play
+// goes on while it lands.
 void ComSpiderSolitaire::showChange(const SpiderChange& change) {
     showModel();
-    Pile moved;
-    for (const auto& card : change.cards) moved.push_back(_cards.at(card.cardId));
-    moveCards(moved);
+    switch (change.kind) {
+    case SpiderChange::KIND_MOVE: flyMove(change.column); break;
+    case SpiderChange::KIND_DEAL:
+        flyDealtRow(change);
+        _nextStep = STEP_OPENCARD;
+        return;
+    default: {
+        Pile moved;
+        for (const auto& card : change.cards) moved.push_back(_cards.at(card.cardId));
+        moveCards(moved);
+        break;
+    }
+    }
     if (tweenCount() > 0) {
         step = STEP_NONE;
         _nextStep = STEP_OPENCARD;
@@ -324,26 +371,12 @@ void ComSpiderSolitaire::showChange(const SpiderChange& change) {
     }
 }
 
-// A column that grew or shrank spaces its cards anew: the cards the change did not move follow,
-// keeping their order, so the run just laid on them stays on top.
-void ComSpiderSolitaire::moveColumnsToPlaces() {
-    for (const auto& column : _tableaus) {
-        Pile off;
-        for (const auto& card : column) {
-            const auto place = getCardPos(card);
-            if (place && !hasTweenForCard(card) && (card->x() != place->x || card->y() != place->y)) off.push_back(card);
-        }
-        moveCards(off, true, 0.3, false);
-    }
-}
-
-// One settling step a frame: a complete run goes to the waste, then face-down tops turn up a
-// moment after the table stands still, then the win is checked.
+// One settling step a frame: the columns close up, a complete run goes to the waste, then
+// face-down tops turn up a moment after the table stands still, then the win is checked.
 void ComSpiderSolitaire::stepOpenCard() {
-    moveColumnsToPlaces();
-    if (const auto cleared = _game.clearRun()) {
-        playSound(SOUND_DISCARD);
-        showChange(*cleared);
+    settleColumns(true);
+    if (SpiderRules::completeRunColumn(_game.table()) >= 0) {
+        step = STEP_MOVETOWASTE;
         return;
     }
     if (SpiderRules::hasFaceDownTop(_game.table())) {
@@ -355,8 +388,9 @@ void ComSpiderSolitaire::stepOpenCard() {
 }
 
 void ComSpiderSolitaire::stepOpenCard2() {
-    if (_game.turnUp()) playSound(SOUND_TURNUP);
+    const auto turned = _game.turnUp();
     showModel();
+    if (turned) showTurnUp(*turned);
     step = STEP_CHECKCLEAR;
 }
 
@@ -367,6 +401,7 @@ void ComSpiderSolitaire::stepCheckClear() {
     }
     _playing = PLAYING_NONE;
     step = STEP_CLEAR;
+    updateToolbarButtons();
 }
 
 // A touch while the table settles settles it at once, so that no clearing, turn-up or win is
@@ -374,9 +409,13 @@ void ComSpiderSolitaire::stepCheckClear() {
 bool ComSpiderSolitaire::acceptsCardTouch() {
     if (step == STEP_MAIN) return true;
     if (step != STEP_OPENCARD && step != STEP_OPENCARD2 && step != STEP_CHECKCLEAR) return false;
-    _game.settle();
+    const auto changes = _game.settle();
     showModel();
     updateAllCardsPos();
+    for (const auto& change : changes) {
+        if (change.kind == SpiderChange::KIND_CLEAR) flyToWaste(change);
+        else if (change.kind == SpiderChange::KIND_TURNUP) showTurnUp(change);
+    }
     if (_game.checkGameClear()) {
         stepCheckClear();
         return false;
@@ -418,25 +457,22 @@ void ComSpiderSolitaire::dealFromStock() {
     }
     const auto dealt = _game.dealRow();
     if (!dealt) return;
-    playSound(SOUND_DECK);
     showChange(*dealt);
 }
 
 void ComSpiderSolitaire::flyCard(const CardPtr& card, double delay, bool sound) {
     const auto place = getCardPos(card);
     if (!place) return;
-    auto tween = rt::tween::Tween::create(card, 0.5, rt::tween::Easing::OutCirc);
-    tween->setDelay(delay);
-    tween->onStart([this, weak = std::weak_ptr<GpuSolitaireCard>(card), sound] {
+    flyCardTo(card, *place, delay, 0.5, rt::tween::Easing::OutCirc, [this, weak = std::weak_ptr<GpuSolitaireCard>(card), sound] {
         if (auto flying = weak.lock()) bringToFront(flying);
         if (sound) playSound(SOUND_SLIDE);
     });
-    tween->moveTo(place->x, place->y);
-    addTween(tween, true, true, card);
 }
 
 void ComSpiderSolitaire::clearStage(bool forRestart) {
     ComMobileSolitaire::clearStage(forRestart);
+    _deckBursts.clear();   // the base took them off the effect layer
+    _coinsInFlight = 0;
     _playing = PLAYING_NONE;
     stopBGM(BGM_GAME);
     while (!_toolbarJokers.empty()) deleteToolbarJoker();
@@ -471,36 +507,63 @@ void ComSpiderSolitaire::buildBGImages() {
     _wallpaper.build(_baseUI, SettingManager::statusWallpaper, SCRSIZE_CX, SCRSIZE_CY, zoom);
 }
 
+// A restored game may have been saved before its table settled; it settles as play would have.
 void ComSpiderSolitaire::startGame() {
     for (const auto& card : _cards) card->setTouchable(true);
     _playing = PLAYING_PLAY;
     playBGM(BGM_GAME);
-    step = STEP_MAIN;
+    step = _game.isSettled() ? STEP_MAIN : STEP_OPENCARD;
 }
 
-// Takes the stored "save" record (declaration and data wrapper) and keeps what the wrapper holds,
-// as written, as the game in play. A record that does not read as a saved game is dropped.
+// --- saved games ---
+
+// The stored record, checked whole, stands on the table at once: every card at its place, drawn
+// in pile order, with as many Joker badges as Jokers left. A record that fails any check leaves
+// no trace, and the new deal gets the first start's level when the command list holds none.
 bool ComSpiderSolitaire::restoreGame(const std::string& record) {
-    try {
-        const auto doc = rt::xml::Document::parse(record);
-        const auto root = doc.root();
-        if (root.name() != "data" || !root.child("status")) return false;
-        const size_t open = record.find('>', record.find("<data"));
-        const size_t close = record.rfind("</data>");
-        _savedGame = record.substr(open + 1, close - open - 1);
-        return true;
-    } catch (const std::runtime_error&) {
+    auto reading = SpiderSaveDocument::read(record);
+    const bool restored = reading.state && _game.restore(std::move(*reading.state)).empty();
+    if (!restored) {
+        if (owner()->level < 1 || owner()->level > 3) owner()->level = 1;
         return false;
     }
+    owner()->level = _game.level();
+    stopFlights();
+    clearAllCards();
+    prepareCards(pileOrder());
+    showModel();
+    updateAllCardsPos();
+    while (int(_toolbarJokers.size()) > _game.jokersLeft()) deleteToolbarJoker();
+    return true;
 }
 
-// Until the stored game has been taken up, "none" keeps the shell from removing it.
+// The ids of the columns 0 to 9, then the stock, then the waste, each bottom card first.
+std::vector<int> ComSpiderSolitaire::pileOrder() const {
+    std::vector<int> ids;
+    for (const SpiderTable::Pile* pile : _game.table().piles())
+        for (const SpiderCard& card : *pile) ids.push_back(card.id);
+    return ids;
+}
+
+// "none" until the stored game has been taken up keeps the shell from removing it. A restored
+// game counts as in play from the frame it stands on the table; a deal only once it has landed.
 std::string ComSpiderSolitaire::playStatus() const {
-    if (_playing != PLAYING_NONE || !_savedGame.empty()) return _savedGame;
-    return owner()->playStatus.empty() ? "" : "none";
+    if (_playing == PLAYING_NONE && step != STEP_STARTGAME) return owner()->playStatus.empty() ? "" : "none";
+    const auto& columns = _game.table().tableaus;
+    if (std::all_of(columns.begin(), columns.end(), [](const SpiderTable::Pile& pile) { return pile.empty(); })) return "";
+    return SpiderSaveDocument::write(_game.state());
 }
 
 void ComSpiderSolitaire::saveConfigToArray(std::vector<std::string>& data) { SettingManager::saveConfigToArray(data); }
+
+void ComSpiderSolitaire::saveConfigToObject(std::any& data) {
+    if (!data.has_value()) data = SettingManager::ConfigObject{};
+    if (auto* object = std::any_cast<SettingManager::ConfigObject>(&data)) SettingManager::saveConfigToObject(*object);
+}
+
+void ComSpiderSolitaire::loadConfigFromObject(const std::any& data) {
+    if (const auto* object = std::any_cast<SettingManager::ConfigObject>(&data)) SettingManager::loadConfigFromObject(*object);
+}
 
 void ComSpiderSolitaire::loadConfigFromXml(const rt::xml::Document& data) { SettingManager::loadConfigFromXml(data.root()); }
 
@@ -711,6 +774,9 @@ void ComSpiderSolitaire::scrSizeChanged() {
         owner()->deleteIconBanner();
         showIconBanner();
     }
+    if (_scoreQuad) _scoreQuad->setLocalSize(SCRSIZE_CX, SCRSIZE_CY);
+    placeScoreBoard();
+    placeCloseButton();
 }
 
 // Half-size, centred across the top: 320 x 50 times the whole number of 320s in the short side.
@@ -1061,4 +1127,465 @@ double ComSpiderSolitaire::bannerBottom() const {
     const auto& at = isPortrait() ? ads.adFloatPosPortrait : ads.adFloatPosLandscape;
     const auto size = ads.curAdSize();
     return at ? at->y + (size ? size->y : 0) : 0;
+}
+
+// --- flights: moves, deals, clearing and turn-up ---
+
+// White and pale gold sparks thrown out round the emitter and fading within half a second, added
+// over the table so they glow on any wallpaper; the clearing sets the spread and the sizes.
+const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?>
+<particleEmitterConfig>
+    <texture name="star2.png"/>
+    <sourcePosition x="0" y="0"/>
+    <sourcePositionVariance x="10" y="10"/>
+    <speed value="90"/>
+    <speedVariance value="40"/>
+    <particleLifeSpan value="0.45"/>
+    <particleLifespanVariance value="0.15"/>
+    <angle value="270"/>
+    <angleVariance value="180"/>
+    <gravity x="0" y="0"/>
+    <radialAcceleration value="0"/>
+    <tangentialAcceleration value="0"/>
+    <startColor red="1.0" green="1.0" blue="0.85" alpha="1.0"/>
+    <startColorVariance red="0.0" green="0.0" blue="0.15" alpha="0.0"/>
+    <finishColor red="1.0" green="0.8" blue="0.3" alpha="0.0"/>
+    <finishColorVariance red="0.0" green="0.0" blue="0.0" alpha="0.0"/>
+    <maxParticles value="48"/>
+    <startParticleSize value="30"/>
+    <startParticleSizeVariance value="20"/>
+    <finishParticleSize value="4"/>
+    <FinishParticleSizeVariance value="2"/>
+    <duration value="-1"/>
+    <emitterType value="0"/>
+    <blendFuncSource value="770"/>
+    <blendFuncDestination value="1"/>
+    <rotationStart value="0"/>
+    <rotationStartVariance value="180"/>
+    <rotationEnd value="180"/>
+    <rotationEndVariance value="90"/>
+</particleEmitterConfig>
+)";
+
+namespace {
+
+constexpr int RUN_LENGTH = ComMobileSolitaire::CARD_NUMBER_MAX + 1;
+constexpr double MOVE_SECONDS = 0.1;
+constexpr double DEAL_SECONDS = 0.5;
+constexpr double DEAL_DELAY = 0.1;          // the first column's start
+constexpr double DEAL_COLUMN_DELAY = 0.08;  // each later column starts this much after
+constexpr double SETTLE_SECONDS = 0.3;
+constexpr double WASTE_SECONDS = 0.5;
+constexpr double WASTE_DELAY = 0.01;        // the Ace's start
+constexpr double WASTE_CARD_DELAY = 0.05;   // each later card starts this much after
+constexpr double BURST_FADE_SECONDS = 0.3;
+constexpr double TURNUP_SCALE = 1.6;
+constexpr std::array<double, 4> TURNUP_SECONDS = {0.3, 0.5, 0.7, 0.9};
+
+}
+
+std::array<bool, 6> ComSpiderSolitaire::toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo) {
+    const bool main = step == STEP_MAIN;
+    const bool idle = step == STEP_IDLE;
+    return {main && jokerBadges > 0, main && canUndo, main, main || idle, main || idle, main || idle};
+}
+
+void ComSpiderSolitaire::updateToolbarButtons() {
+    if (!_toolbar) return;
+    const auto enabled = toolbarButtonsEnabled(step, int(_toolbarJokers.size()), _game.canUndo());
+    for (int i = 0; i < int(enabled.size()); ++i)
+        if (auto button = _toolbar->getItem(i)) button->setEnabled(enabled[size_t(i)]);
+}
+
+// A new deal or a retry drops everything still showing the game it replaces.
+void ComSpiderSolitaire::stopFlights() {
+    stopTweens();
+    clearBoxEffects();
+    while (!_deckBursts.empty()) removeDeckBurst(_deckBursts.back());
+    _coinsInFlight = 0;
+}
+
+void ComSpiderSolitaire::showCoins() { setCoins(_game.counters().coins - _coinsInFlight); }
+
+void ComSpiderSolitaire::flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds,
+                                   rt::tween::Easing easing, std::function<void()> onStart) {
+    auto tween = rt::tween::Tween::create(card, seconds, easing);
+    tween->setDelay(delay);
+    if (onStart) tween->onStart(std::move(onStart));
+    tween->moveTo(place.x, place.y);
+    addTween(tween, true, true, card);
+}
+
+// The moved run lies on top of the card layer; every card of the column that is not at its slot
+// slides there quickly, so the column closes up round it.
+void ComSpiderSolitaire::flyMove(int column) {
+    if (column < 0 || column >= int(_tableaus.size())) return;
+    for (const auto& card : _tableaus[size_t(column)]) {
+        const auto place = getCardPos(card);
+        if (!place || (card->x() == place->x && card->y() == place->y)) continue;
+        bringToFront(card);
+        flyCardTo(card, *place, 0, MOVE_SECONDS, rt::tween::Easing::InOutQuad);
+    }
+}
+
+// Column by column, each a little after the one before: the new card leaves the stock face
+// down, turns up as it sets off and the column makes room for it as it flies.
+void ComSpiderSolitaire::flyDealtRow(const SpiderChange& change) {
+    for (const auto& move : change.cards) {
+        const int column = move.to.column;
+        const double delay = DEAL_DELAY + DEAL_COLUMN_DELAY * column;
+        const CardPtr dealt = _cards.at(move.cardId);
+        for (const auto& card : _tableaus.at(size_t(column))) {
+            const auto place = getCardPos(card);
+            if (card == dealt || !place || (card->x() == place->x && card->y() == place->y)) continue;
+            flyCardTo(card, *place, delay, DEAL_SECONDS, rt::tween::Easing::OutCirc);
+        }
+        const auto place = getCardPos(dealt);
+        if (!place) continue;
+        dealt->setBackside(true);
+        const bool sound = column % 2 == 0;
+        flyCardTo(dealt, *place, delay, DEAL_SECONDS, rt::tween::Easing::OutCirc,
+                  [this, weak = std::weak_ptr<GpuSolitaireCard>(dealt), sound] {
+                      auto card = weak.lock();
+                      if (!card) return;
+                      card->setBackside(false);
+                      bringRunToFront(card);
+                      if (sound) playSound(SOUND_SLIDE);
+                  });
+    }
+}
+
+// A card dealt onto a column may be covered before it sets off, by a run the player laid on it
+// meanwhile: what lies on it comes to the front with it.
+void ComSpiderSolitaire::bringRunToFront(const CardPtr& card) {
+    const auto at = getCardLocation(card);
+    if (!at || at->type != SpiderTable::TYPE_TABLEAU) {
+        bringToFront(card);
+        return;
+    }
+    const Pile& column = _tableaus.at(size_t(at->column));
+    bringToFrontArray(Pile(column.begin() + at->index, column.end()));
+}
+
+// The thirteen cards leave one after another, the Ace first, with the burst riding on the card
+// that sets off; each adds its points to the score shown as it lands. The game already holds them.
+void ComSpiderSolitaire::flyToWaste(const SpiderChange& change) {
+    const auto waste = getWasteCardPos(0);
+    if (change.cards.empty() || !waste) return;
+    playSound(SOUND_DECK);
+    const CardPtr ace = _cards.at(change.cards.front().cardId);
+    const auto burst = startDeckBurst({ace->x(), ace->y()});
+    const std::weak_ptr<rt::gpu::ParticleSystem> weakBurst = burst;
+    auto flight = std::make_shared<rt::tween::Parallel>();
+    for (size_t j = 0; j < change.cards.size(); ++j) {
+        const CardPtr card = _cards.at(change.cards[j].cardId);
+        auto tween = rt::tween::Tween::create(card, WASTE_SECONDS, rt::tween::Easing::OutCirc);
+        tween->setDelay(WASTE_DELAY + WASTE_CARD_DELAY * double(j));
+        tween->onStart([this, weakCard = std::weak_ptr<GpuSolitaireCard>(card), weakBurst, from = rt::gpu::Point{card->x(), card->y()}] {
+            if (auto flying = weakCard.lock()) bringToFront(flying);
+            if (auto sparks = weakBurst.lock()) {
+                sparks->setEmitterX(from.x);
+                sparks->setEmitterY(from.y);
+            }
+        });
+        tween->moveTo(waste->x, waste->y);
+        tween->onComplete([this] {
+            _coinsInFlight = std::max(0, _coinsInFlight - SCORE_WASTE);
+            showCoins();
+        });
+        flight->add(tween);
+        _coinsInFlight += SCORE_WASTE;
+    }
+    if (burst) {
+        auto fade = rt::tween::Tween::create(burst, BURST_FADE_SECONDS);
+        fade->setDelay(WASTE_DELAY + RUN_LENGTH * WASTE_CARD_DELAY + SETTLE_SECONDS);
+        fade->fadeTo(0);
+        fade->onComplete([this, weakBurst] {
+            if (auto sparks = weakBurst.lock()) removeDeckBurst(sparks);
+        });
+        flight->add(fade);
+    }
+    showCoins();
+    addTween(flight);
+}
+
+// Spread and sizes follow the layout: twice as large on tablets.
+std::shared_ptr<rt::gpu::ParticleSystem> ComSpiderSolitaire::startDeckBurst(rt::gpu::Point at) {
+    if (!_particleTexture) return nullptr;
+    auto config = rt::gpu::ParticleConfig::fromXml(ParticleDeckData);
+    const double size = (SpiderTableLayout::isLarge(layoutType()) ? 2 : 1) * _uiScale;
+    config.sourcePositionVarianceX = float(10 * size);
+    config.sourcePositionVarianceY = float(10 * size);
+    config.startParticleSize = float(30 * size);
+    config.startParticleSizeVariance = float(20 * size);
+    auto burst = std::make_shared<rt::gpu::ParticleSystem>(std::move(config), _particleTexture);
+    burst->setEmitterX(at.x);
+    burst->setEmitterY(at.y);
+    playPdParticle(burst);
+    _deckBursts.push_back(burst);
+    return burst;
+}
+
+void ComSpiderSolitaire::removeDeckBurst(const std::shared_ptr<rt::gpu::ParticleSystem>& burst) {
+    std::erase(_deckBursts, burst);
+    removePdParticle(burst);
+}
+
+// Four outlines of each turned card grow out of it and fade one after another.
+void ComSpiderSolitaire::showTurnUp(const SpiderChange& change) {
+    for (const auto& move : change.cards) {
+        const CardPtr card = _cards.at(move.cardId);
+        card->setTouchable(true);
+        const rt::gpu::Rectangle rect = card->displayRect();
+        for (double seconds : TURNUP_SECONDS) playBoxEffect(rect, TURNUP_SCALE, seconds);
+    }
+    if (!change.cards.empty()) playSound(SOUND_TURNUP);
+}
+
+// Every column card that is not at its slot goes there, with a short glide or at once.
+void ComSpiderSolitaire::settleColumns(bool animate) {
+    for (const auto& column : _tableaus) {
+        for (const auto& card : column) {
+            const auto place = getCardPos(card);
+            if (!place || (card->x() == place->x && card->y() == place->y)) continue;
+            if (!animate) {
+                card->setX(place->x);
+                card->setY(place->y);
+                continue;
+            }
+            bringToFront(card);
+            flyCardTo(card, *place, 0, SETTLE_SECONDS, rt::tween::Easing::OutQuart);
+        }
+    }
+}
+
+// Clears the first complete run. When that leaves no face-down top and cards still on the table,
+// play goes on while the run flies, unless a second run lies complete too: it goes next, so
+// that no complete run is left on the table when play returns.
+void ComSpiderSolitaire::stepMoveToWaste() {
+    const auto cleared = _game.clearRun();
+    if (!cleared) {
+        step = STEP_OPENCARD;
+        return;
+    }
+    showModel();
+    flyToWaste(*cleared);
+    step = STEP_NONE;
+    _nextStep = STEP_MOVETOWASTE2;
+    const SpiderTable& table = _game.table();
+    if (SpiderRules::completeRunColumn(table) >= 0) {
+        _nextStep = STEP_NONE;
+        step = STEP_MOVETOWASTE;
+    } else if (!SpiderRules::hasFaceDownTop(table) && !SpiderRules::checkGameClear(table)) {
+        settleColumns(false);
+        _nextStep = STEP_NONE;
+        step = STEP_TOMAIN;
+    }
+}
+
+void ComSpiderSolitaire::stepMoveToWaste3() {
+    settleColumns(true);
+    if (tweenCount() > 0) {
+        step = STEP_NONE;
+        _nextStep = STEP_OPENCARD;
+    } else {
+        step = STEP_OPENCARD;
+    }
+}
+
+// --- Winning: personal records and the score screen ---
+
+// A won game enters its base score; the time bonus and penalties go to the world ranking only.
+void ComSpiderSolitaire::updateStatistics(bool won) {
+    _curMyScoreRank = 0;
+    _curMyTimeRank = 0;
+    _curFewestMoves = false;
+    const int level = owner() ? owner()->level : 0;
+    if (level < 1 || level > 3) return;
+    StatisticsData& record = StatisticsView::getRecord(level);
+    const SpiderCounters& counters = _game.counters();
+    _curFewestMoves = record.FewestMoves == 0 || counters.moves < record.FewestMoves;
+    record.updateStatistics(won, counters.moves, counters.time, counters.coins);
+    if (won) {
+        const double now = double(rt::app::WallClock::nowMs());
+        _curMyScoreRank = record.updateHighScore(counters.coins, now);
+        _curMyTimeRank = record.updateFastTime(counters.time, now);
+    }
+    StatisticsView::saveToStorage();
+    _statisticsUpdated = true;
+}
+
+// The last cleared run has landed: the game goes into the records before anything can fail, and
+// from here on there is no game in play to save.
+void ComSpiderSolitaire::stepClear() {
+    if (tweenCount() > 0) return;
+    updateToolbarButtons();
+    updateStatistics(true);
+    _playing = PLAYING_NONE;
+    stopBGM(BGM_GAME);
+    _clearDemo = std::make_shared<ClearDemo>(ClearDemo::ownerOf(*this));
+    if (_baseSprite) _baseSprite->addChild(_clearDemo);
+    _clearDemo->start();
+    step = STEP_CLEAR_DEMO;
+}
+
+void ComSpiderSolitaire::stepClearDemo() {
+    if (!_clearDemo->finished) return;
+    _clearDemo->dispose();
+    _clearDemo.reset();
+    step = STEP_SHOWSCORE;
+}
+
+void ComSpiderSolitaire::stepShowScore() {
+    if (tweenCount() > 0) return;
+    auto& ads = AdManager::curManager();
+    ads.removeAd();
+    ads.adVisible = false;
+    showIconBanner();
+    _scoreBase = std::make_shared<rt::gpu::Sprite>();
+    _scoreQuad = std::make_shared<rt::gpu::Quad>(SCRSIZE_CX, SCRSIZE_CY, 0x000000);
+    _scoreQuad->setAlpha(0);
+    _scoreBase->addChild(_scoreQuad);
+    if (GameScreen::roomViewer) GameScreen::roomViewer->addChild(_scoreBase);
+    auto fade = rt::tween::Tween::create(_scoreQuad, 0.5);
+    fade->fadeTo(0.7);
+    step = STEP_NONE;
+    _nextStep = STEP_SHOWSCORE_INIT;
+    addTween(fade);
+}
+
+void ComSpiderSolitaire::stepShowScoreInit() {
+    const auto rows = SpiderScore::rows(_game.counters());
+    _nextScore = rows.back().number;
+    const rt::gpu::Point glyph = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12});
+    _showScore = std::make_shared<GpuSolitaireScore>();
+    _showScore->textureAtlas = _textureAtlas;
+    _showScore->texturePrefix = "char";
+    _showScore->charSize = glyph;
+    _showScore->mapChar = ALNUM_MAPCHAR;
+    _showScore->screenSize = {double(SCRSIZE_CX), double(SCRSIZE_CY)};
+    _showScore->padding = glyph.x;
+    _showScore->scorePadding = 2 * glyph.x;
+    _showScore->linePadding = glyph.y / 2;
+    _showScore->setScaleX(_uiScale);
+    _showScore->setScaleY(_uiScale);
+    _scoreBase->addChild(_showScore);
+    _showScore->prepare(rows);
+    placeScoreBoard();
+    step = STEP_SHOWSCORE_WAIT;
+}
+
+// Centred across the screen with its top at the first card row's; the lines stand under it.
+void ComSpiderSolitaire::placeScoreBoard() {
+    if (!_showScore) return;
+    _showScore->setX((SCRSIZE_CX - _showScore->boxSize.x * _uiScale) / 2);
+    const auto firstRow = getTableauCardPos(0, 0);
+    const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{}).y;
+    _showScore->setY(firstRow ? firstRow->y - cardHeight / 2 : 0);
+    const auto& lines = tweenMesImage();
+    if (!lines) return;
+    lines->setX((SCRSIZE_CX - lines->width()) / 2);
+    if (_closeButton.button) lines->setY(scoreLinesY());   // risen already
+}
+
+double ComSpiderSolitaire::scoreLinesY() const {
+    const double glyphHeight = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y;
+    return _showScore->y() + _showScore->boxSize.y * _uiScale + glyphHeight / 2 * _uiScale;
+}
+
+// The records have the base score already; the board and the world ranking get the total.
+void ComSpiderSolitaire::stepShowScoreWait() {
+    if (!_showScore->finished) return;
+    setCoins(_nextScore);
+    _comClear = ComGameClear::sendScore(*owner(), _nextScore);
+    step = STEP_SHOWSCORE_SEND;
+}
+
+void ComSpiderSolitaire::stepShowScoreSend() {
+    _comClear->update();
+    if (!_comClear->finished) return;
+    const auto lines = WinMessages::compose(_curFewestMoves, _curMyScoreRank, _curMyTimeRank, _comClear->messages,
+                                            GameScreen::lang == "en");
+    if (!lines.empty()) {
+        step = STEP_NONE;
+        showTweenMessage(lines, _scoreBase, scoreLinesY(), STEP_SHOWSCORE_SEND2);
+    } else {
+        step = STEP_SHOWSCORE_SEND2;
+    }
+    _comClear->finalize();
+    _comClear.reset();
+    dispatchEventType(QuorvaneEvent::SAVECONFIG);
+}
+
+void ComSpiderSolitaire::stepShowScoreSend2() {
+    _closeButton = CGUtil::createCloseButton();
+    _closeListener = rt::gpu::EventDispatcher::makeListener([this](rt::gpu::Event& event) { onCloseButtonClick(event); });
+    _closeButton.button->addEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
+    _scoreBase->addChild(_closeButton.button);
+    placeCloseButton();
+    step = STEP_NONE;
+}
+
+// Top left, below the icon banner when the banner would cover it.
+void ComSpiderSolitaire::placeCloseButton() {
+    if (!_closeButton.button) return;
+    auto& button = *_closeButton.button;
+    const double margin = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y * _uiScale;
+    button.setX(margin);
+    button.setY(std::floor(margin));
+    const auto banner = owner() ? owner()->webViewRect() : std::nullopt;
+    if (!banner) return;
+    const rt::gpu::Rectangle area{button.x(), button.y(), 2 * button.width(), button.height()};
+    const rt::gpu::Rectangle bannerArea{double(banner->x), double(banner->y), double(banner->width), double(banner->height)};
+    if (!area.intersection(bannerArea).isEmpty()) button.setY(bannerArea.y + bannerArea.height + margin);
+}
+
+void ComSpiderSolitaire::onCloseButtonClick(rt::gpu::Event&) {
+    if (!_scoreBase || step != STEP_NONE || _nextStep != STEP_NONE) return;
+    if (owner()) owner()->deleteIconBanner();
+    auto& ads = AdManager::curManager();
+    ads.adVisible = true;
+    ads.rebuildAd();
+    auto fade = rt::tween::Tween::create(_scoreBase, 0.5);
+    fade->fadeTo(0);
+    _nextStep = STEP_SHOWSCORE_FINAL;
+    addTween(fade);
+}
+
+void ComSpiderSolitaire::stepShowScoreFinal() {
+    releaseScoreScreen();
+    step = STEP_IDLE;
+    updateToolbarButtons();
+}
+
+// Back never leaves the score screen half done: while the board counts or the score exchange
+// runs it does nothing, and once the close button shows it closes the screen like the button.
+bool ComSpiderSolitaire::backKeyOnScoreScreen(rt::app::KeyEvent& event) {
+    if (!_scoreBase || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (_closeButton.button) {
+        rt::gpu::Event click(rt::gpu::Event::TRIGGERED);
+        onCloseButtonClick(click);
+    }
+    return true;
+}
+
+void ComSpiderSolitaire::releaseScoreScreen() {
+    if (_clearDemo) _clearDemo->dispose();
+    _clearDemo.reset();
+    if (_comClear) _comClear->finalize();
+    _comClear.reset();
+    if (_closeButton.button) {
+        _closeButton.button->removeEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
+        CGUtil::deleteGpuButton(_closeButton);
+    }
+    _closeListener.reset();
+    deleteTweenMessage();
+    if (_showScore) _showScore->dispose();
+    _showScore.reset();
+    if (_scoreQuad) _scoreQuad->removeFromParent(true);
+    _scoreQuad.reset();
+    if (_scoreBase) _scoreBase->removeFromParent(true);
+    _scoreBase.reset();
 }

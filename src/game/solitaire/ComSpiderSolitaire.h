@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,14 +8,20 @@
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCardTarget.h"
 #include "game/solitaire/SpiderWallpaper.h"
+#include "general/CGUtil.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
+#include "rt/tween/Easing.h"
 
+class ClearDemo;
+class ComGameClear;
 class GpuMenu;
+class GpuSolitaireScore;
 class GpuToolbar;
 class SpiderZoomingBaloon;
 namespace rt::gpu {
 class Button;
+class ParticleSystem;
 class Quad;
 class Sprite;
 class Texture;
@@ -26,8 +33,6 @@ class TextureAtlas;
 // small by the screen it starts on, and loads the personal records; its first step loads the
 // textures, columns, sounds, volumes and the main menu. The rules live in a SpiderGame; the cards
 // on the table are its view, rebuilt from it after each change, with flights showing the change.
-// Until saved games are read into the model, a stored game is taken up as it stands, so saving
-// gives it back.
 class ComSpiderSolitaire : public ComMobileSolitaire {
 public:
     static constexpr int STEP_INIT = 0;
@@ -42,10 +47,20 @@ public:
     static constexpr int STEP_MAIN = 2000;
     static constexpr int STEP_WAITZOOMING = 3000;
     static constexpr int STEP_ZOOMING = 3100;
+    static constexpr int STEP_MOVETOWASTE = 11000;
+    static constexpr int STEP_MOVETOWASTE2 = 11500;
+    static constexpr int STEP_MOVETOWASTE3 = 11800;
     static constexpr int STEP_OPENCARD = 12000;
     static constexpr int STEP_OPENCARD2 = 12100;
     static constexpr int STEP_CHECKCLEAR = 12200;
     static constexpr int STEP_CLEAR = 50000;
+    static constexpr int STEP_CLEAR_DEMO = 50500;
+    static constexpr int STEP_SHOWSCORE = 51000;
+    static constexpr int STEP_SHOWSCORE_INIT = 51200;
+    static constexpr int STEP_SHOWSCORE_WAIT = 51500;
+    static constexpr int STEP_SHOWSCORE_SEND = 52000;
+    static constexpr int STEP_SHOWSCORE_SEND2 = 52500;
+    static constexpr int STEP_SHOWSCORE_FINAL = 53000;
     static constexpr int STEP_IDLE = 55000;
     static constexpr int STEP_CHANGEWALLPAPER = 81000;
     static constexpr int STEP_CHANGEWALLPAPER2 = 81500;
@@ -109,6 +124,9 @@ public:
     void update() override;
     std::string playStatus() const override;
     void saveConfigToArray(std::vector<std::string>& data) override;
+    // The object is a SettingManager::ConfigObject; an empty one is made one, anything else is left.
+    void saveConfigToObject(std::any& data) override;
+    void loadConfigFromObject(const std::any& data) override;
     void loadConfigFromXml(const rt::xml::Document& data) override;
     double bgmVolume() const override;
     double seVolume() const override;
@@ -164,6 +182,35 @@ public:
     std::optional<GpuSolitaireCardTarget> chooseDropTarget();
     std::vector<GpuSolitaireCardTarget> getDropTargets(const rt::gpu::Rectangle& held);
 
+    // --- flights: moves, deals, clearing and turn-up ---
+    // The burst that follows a cleared run to the waste, drawn with the atlas's star.
+    static const std::string ParticleDeckData;
+    // Which of the six toolbar buttons act in that step, with that many Joker badges left and
+    // with or without an undo record.
+    static std::array<bool, 6> toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo);
+    // Enables the toolbar buttons for the current step, so they rest while animations run.
+    void updateToolbarButtons();
+    // Points of cleared cards still flying to the waste: the score shown lags the game's by them.
+    int coinsInFlight() const { return _coinsInFlight; }
+    int deckBurstCount() const { return int(_deckBursts.size()); }
+
+    // --- Winning: personal records and the score screen ---
+    // Enters the game in play in the personal records of its suit count and saves them all.
+    void updateStatistics(bool won);
+    bool statisticsUpdated() const { return _statisticsUpdated; }
+    int curMyScoreRank() const { return _curMyScoreRank; }
+    int curMyTimeRank() const { return _curMyTimeRank; }
+    bool curFewestMoves() const { return _curFewestMoves; }
+    // Back while the score screen is open: true when it was the score screen's to handle.
+    bool backKeyOnScoreScreen(rt::app::KeyEvent& event);
+    void onCloseButtonClick(rt::gpu::Event& event);
+    const std::shared_ptr<ClearDemo>& clearDemo() const { return _clearDemo; }
+    const std::shared_ptr<rt::gpu::Sprite>& scoreBase() const { return _scoreBase; }
+    const std::shared_ptr<GpuSolitaireScore>& showScore() const { return _showScore; }
+    const std::shared_ptr<ComGameClear>& comClear() const { return _comClear; }
+    const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _closeButton.button; }
+    int nextScore() const { return _nextScore; }
+
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
     void draggingCard() override;
@@ -198,21 +245,38 @@ private:
     void stepPrepareStage();
     void startGame();
     void dealGame(bool retry);
-    void prepareCards();
+    void prepareCards(const std::vector<int>& drawOrder);
     void restackCards();
     void showModel();
     void flyDeal();
     void flyCard(const CardPtr& card, double delay, bool sound);
     void addPlayTime();
     void showChange(const SpiderChange& change);
-    void moveColumnsToPlaces();
     void stepOpenCard();
     void stepOpenCard2();
     void stepCheckClear();
     bool acceptsCardTouch();
     void dealFromStock();
     void holdRun(const GpuSolitaireCardLocation& location);
+
+    // --- saved games ---
     bool restoreGame(const std::string& record);
+    // --- flights: moves, deals, clearing and turn-up ---
+    void stopFlights();
+    void showCoins();
+    void flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds, rt::tween::Easing easing,
+                   std::function<void()> onStart = nullptr);
+    void flyMove(int column);
+    void flyDealtRow(const SpiderChange& change);
+    void bringRunToFront(const CardPtr& card);
+    void flyToWaste(const SpiderChange& change);
+    std::shared_ptr<rt::gpu::ParticleSystem> startDeckBurst(rt::gpu::Point at);
+    void removeDeckBurst(const std::shared_ptr<rt::gpu::ParticleSystem>& burst);
+    void showTurnUp(const SpiderChange& change);
+    void settleColumns(bool animate);
+    void stepMoveToWaste();
+    void stepMoveToWaste3();
+    std::vector<int> pileOrder() const;
 
     static inline bool _largeScreen = false;
     int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
@@ -231,7 +295,36 @@ private:
     std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
-    std::string _savedGame;          // the game in play as saved-game text, one element a line
+    // --- flights: moves, deals, clearing and turn-up ---
+    int _coinsInFlight = 0;
+    std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
+
+    // --- Winning: personal records and the score screen ---
+    bool _statisticsUpdated = false;   // the game in play is in the personal records
+    int _curMyScoreRank = 0;           // 1 to 10 in the personal high scores, 0 for none
+    int _curMyTimeRank = 0;            // 1 to 10 in the personal best times, 0 for none
+    bool _curFewestMoves = false;
+    std::shared_ptr<ClearDemo> _clearDemo;
+    std::shared_ptr<rt::gpu::Sprite> _scoreBase;
+    std::shared_ptr<rt::gpu::Quad> _scoreQuad;
+    std::shared_ptr<GpuSolitaireScore> _showScore;
+    int _nextScore = 0;
+    std::shared_ptr<ComGameClear> _comClear;
+    CGUtil::CloseButton _closeButton;
+    rt::gpu::EventDispatcher::ListenerPtr _closeListener;
+
+    void stepClear();
+    void stepClearDemo();
+    void stepShowScore();
+    void stepShowScoreInit();
+    void stepShowScoreWait();
+    void stepShowScoreSend();
+    void stepShowScoreSend2();
+    void stepShowScoreFinal();
+    void placeScoreBoard();
+    double scoreLinesY() const;
+    void placeCloseButton();
+    void releaseScoreScreen();
 
     // --- touch input: drop targets, tap selection, slide selection ---
     void setHoverCard(const CardPtr& card);

@@ -6,6 +6,8 @@
 
 #include "SolitaireTesting.h"
 #include "game/GpuStatusUI.h"
+#include "game/GameScreen.h"
+#include "game/particle/ParticleBox.h"
 #include "game/QuorvaneEvent.h"
 #include "rt/audio/Sound.h"
 #include "rt/audio/SoundChannel.h"
@@ -351,6 +353,35 @@ TEST(ParticleTest, ASystemPlaysOnTheEffectLayerAndLeavesTheClockWhileTheOverlayI
     EXPECT_FALSE(clock.contains(system));
     EXPECT_EQ(stage.game->pdParticleCount(), 0);
     stage.game->removePdParticle(nullptr);
+}
+
+// The command runs its box effects on the frame time: at 60 frames a second an effect of 0.3 s
+// is released on the first frame after its frame has faded; clearing the stage drops the rest.
+TEST(BoxEffectTest, EffectsRunOnTheFrameTimeAndGoWithTheStage) {
+    SolitaireStage stage;
+    auto& game = *stage.game;
+    game.baseSprite()->setX(5);
+    const auto effect = game.playBoxEffect({10, 20, 40, 60}, 1.6, 0.3);
+    game.playBoxEffect({10, 20, 40, 60}, 1.6, 0.9);
+    ASSERT_EQ(game.boxEffectCount(), 2);
+    ASSERT_EQ(effect->images().size(), 1u);
+    const auto frame = effect->images()[0];
+    EXPECT_EQ(frame->parent(), game.baseEffect());
+    EXPECT_EQ(frame->x(), 5 + 10 + 20) << "the card layer's rectangle, centred, on the effect layer";
+    EXPECT_EQ(frame->y(), 20 + 30);
+    EXPECT_EQ(effect->generateTime, 300);
+    GameScreen::curTime = 16;
+    int frames = 0;
+    for (; frames < 40 && game.boxEffectCount() == 2; ++frames) {
+        stage.frame();
+        game.update();
+    }
+    EXPECT_EQ(frames, 19) << "the first frame after 0.3 s";
+    EXPECT_EQ(game.boxEffectCount(), 1);
+    EXPECT_FALSE(frame->parent());
+    game.clearStage(false);
+    EXPECT_EQ(game.boxEffectCount(), 0);
+    EXPECT_EQ(game.baseEffect()->numChildren(), 0);
 }
 
 }

@@ -10,6 +10,8 @@
 #include "game/solitaire/ComSpiderSolitaire.h"
 #include "game/solitaire/GpuSolitaireCard.h"
 #include "game/solitaire/spider/SettingManager.h"
+#include "game/solitaire/spider/SpiderGame.h"
+#include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/ui/GpuMenu.h"
 #include "room/RoomViewer.h"
 #include "rt/audio/SoundChannel.h"
@@ -122,8 +124,10 @@ TEST_F(SpiderSetUpTest, TheLargeScreenChoiceStaysForTheRun) {
 
 TEST_F(SpiderSetUpTest, TheGameMusicPausesAndResumesWithTheApplication) {
     start();
-    GameScreen::commands->playStatus = std::string(rt::xml::Document::DECLARATION) +
-                                       "\n<data><status time=\"5\" moves=\"2\" />\n</data>";
+    SpiderGame stored;
+    stored.newDeal(1);   // taken up as a stored game, it starts without the deal's flights
+    GameScreen::commands->playStatus = std::string(rt::xml::Document::DECLARATION) + "\n<data>" +
+                                       SpiderSaveDocument::write(stored.state()) + "</data>";
     runUntil(ComSpiderSolitaire::STEP_MAIN);
     EXPECT_EQ(spider->playing(), ComSpiderSolitaire::PLAYING_PLAY);
     const auto music = spider->bgmChannel(ComSpiderSolitaire::BGM_GAME);

@@ -157,9 +157,15 @@ TEST_F(SpiderDealTest, ATapOnTheStockDealsARowThatLandsWhereTheModelPutsIt) {
     harness->tap(float(point.x), float(point.y));
     EXPECT_EQ(spider->game().table().stock.size(), 40u) << "the model deals at once";
     EXPECT_EQ(spider->stocks().size(), 40u);
-    EXPECT_EQ(spider->currentStep(), Spider::STEP_NONE) << "the row is in the air";
+    EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN) << "play goes on while the row is in the air";
+    EXPECT_EQ(spider->storedStep(), Spider::STEP_OPENCARD);
+    EXPECT_TRUE(spider->tableaus()[9].back()->backside()) << "the last column's card has not set off yet";
+    harness->step(16, 8);
+    EXPECT_FALSE(spider->tableaus()[0].back()->backside()) << "the first column's card turned as it set off";
+    harness->step(16, 48);   // the last column's card has left the stock and is still landing
+    ASSERT_GT(spider->tweenCount(), 0);
     harness->tap(float(point.x), float(point.y));
-    EXPECT_EQ(spider->game().table().stock.size(), 40u) << "no second row while the first flies";
+    EXPECT_EQ(spider->game().table().stock.size(), 30u) << "a second touch deals another row";
     playUntilMain();
     expectTableIsTheModels();
     for (const auto& column : spider->tableaus()) EXPECT_FALSE(column.back()->backside());

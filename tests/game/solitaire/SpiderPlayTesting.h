@@ -85,12 +85,14 @@ public:
     }
 
     // What is wrong with the game as it stands, "" when nothing: all 104 cards lie once in the
-    // piles, each pile on screen is the model's, a card that neither flies nor is held stands at
-    // its place, and the score is the sum of the points of the undo records.
+    // piles and each pile on screen holds the model's cards; once the game waits for the player
+    // with nothing moving, every card shows its side and stands at its place, each column's cards
+    // each over the one before; and the score is the sum of the points of the undo records.
     std::string problems() const {
         const SpiderGame& game = spider->game();
         const SpiderTable& table = game.table();
         if (spider->cards().size() != 104u) return "cards: " + std::to_string(spider->cards().size());
+        const bool atRest = spider->currentStep() == Spider::STEP_MAIN && spider->tweenCount() == 0 && spider->dragCards().empty();
         std::map<int, int> seen;
         std::string wrong;
         const auto checkPile = [&](const ComMobileSolitaire::Pile& shown, const SpiderTable::Pile& model, const std::string& name) {
@@ -100,29 +102,23 @@ public:
             }
             for (size_t i = 0; i < shown.size(); ++i) {
                 ++seen[shown[i]->id];
-                if (shown[i]->id != model[i].id || shown[i]->backside() != model[i].backside)
-                    wrong += name + " card " + std::to_string(i) + " differs; ";
-                const auto& held = spider->dragCards();
-                // Cleared cards fly to the waste on tweens of their own.
-                const bool moving = spider->hasTweenForCard(shown[i]) || std::find(held.begin(), held.end(), shown[i]) != held.end() ||
-                                    (name == "waste" && spider->tweenCount() > 0);
+                if (shown[i]->id != model[i].id) wrong += name + " card " + std::to_string(i) + " is another; ";
+                if (!atRest) continue;   // a dealt card flies face down until it sets off
+                if (shown[i]->backside() != model[i].backside) wrong += name + " card " + std::to_string(i) + " shows the wrong side; ";
                 const auto place = spider->getCardPos(shown[i]);
-                if (!moving && (!place || shown[i]->x() != place->x || shown[i]->y() != place->y))
+                if (!place || shown[i]->x() != place->x || shown[i]->y() != place->y)
                     wrong += name + " card " + std::to_string(i) + " stands off its place; ";
+                if (i > 0 && name != "stock" && name != "waste" &&
+                    spider->baseSprite()->getChildIndex(shown[i]) < spider->baseSprite()->getChildIndex(shown[i - 1]))
+                    wrong += name + " card " + std::to_string(i) + " lies under the one before (" +
+                             std::to_string(spider->baseSprite()->getChildIndex(shown[i])) + " < " +
+                             std::to_string(spider->baseSprite()->getChildIndex(shown[i - 1])) + "); ";
             }
         };
         for (int c = 0; c < SpiderTable::TABLEAU_COUNT; ++c)
             checkPile(spider->tableaus().at(c), table.tableaus[c], "column " + std::to_string(c));
         checkPile(spider->stocks(), table.stock, "stock");
         checkPile(spider->wastes(), table.waste, "waste");
-        // At rest, each column's cards lie each over the one before.
-        if (spider->tweenCount() == 0 && spider->dragCards().empty())
-            for (int c = 0; c < SpiderTable::TABLEAU_COUNT; ++c) {
-                const auto& pile = spider->tableaus().at(c);
-                for (size_t i = 1; i < pile.size(); ++i)
-                    if (spider->baseSprite()->getChildIndex(pile[i]) < spider->baseSprite()->getChildIndex(pile[i - 1]))
-                        wrong += "column " + std::to_string(c) + " card " + std::to_string(i) + " lies under the one before; ";
-            }
         if (seen.size() != 104u) wrong += "distinct cards: " + std::to_string(seen.size()) + "; ";
         const auto& records = game.state().sequences;
         const int sum = std::accumulate(records.begin(), records.end(), 0, [](int s, const auto& r) { return s + r.score; });

@@ -46,7 +46,7 @@ protected:
     void check() {
         ++frames;
         const std::string wrong = play.problems();
-        if (!wrong.empty()) FAIL() << "frame " << frames << ", step " << play.spider->currentStep() << ": " << wrong;
+        if (!wrong.empty()) FAIL() << "frame " << frames << ", step " << play.spider->currentStep() << ", after " << action << ": " << wrong;
         ASSERT_EQ(errors, "") << "frame " << frames;
         ASSERT_FALSE(GameScreen::commands->stoppedByError());
         const bool idle = play.spider->currentStep() == Spider::STEP_NONE && play.spider->tweenCount() == 0;
@@ -86,6 +86,7 @@ protected:
     void randomAction() {
         const auto moves = spidertest::legalMoves(play.spider->game().table());
         const int kind = pick(100);
+        action = std::to_string(kind);
         if (kind < 35 && !moves.empty()) {
             const auto [head, to] = moves[size_t(pick(int(moves.size())))];
             const Point from = edgeOf(head), target = dropPoint(to);
@@ -132,6 +133,7 @@ protected:
     std::string errors;
     int frames = 0;
     int waiting = 0;
+    std::string action;   // the kind of the action under way, for the report of a fault
 };
 
 TEST_F(SpiderSoakTest, ThousandsOfRandomActionsKeepTheGameWhole) {

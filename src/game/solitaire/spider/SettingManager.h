@@ -1,5 +1,8 @@
 #pragma once
+#include <any>
 #include <array>
+#include <map>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,4 +62,27 @@ public:
     // range (or not finite) gives the setting's default, except a wallpaper below the gradients,
     // which is kept and shows the black table. The volumes also become the framework's.
     static void loadConfigFromXml(const rt::xml::Element& root);
+
+    // The same nine settings as properties named like the elements: int for the numbers of
+    // layout, wallpaper and card back, bool for the flags, double for the volumes. Reading takes
+    // a number property when it holds a whole number (int, or a double without a fraction) or,
+    // for the volumes, any number; a flag when it holds a bool; with the same ranges as above.
+    using ConfigObject = std::map<std::string, std::any>;
+    static void saveConfigToObject(ConfigObject& data);
+    static void loadConfigFromObject(const ConfigObject& data);
+
+private:
+    // What a stored form gave for each setting; none leaves the setting as it is.
+    struct StoredValues {
+        std::optional<std::int64_t> layout;
+        std::optional<bool> smartCardLayout;
+        std::optional<bool> slideSelection;
+        std::optional<bool> undoWithBackButton;
+        std::optional<bool> showHideToolbarByTouchScreen;
+        std::optional<double> bgmVolume;
+        std::optional<double> seVolume;
+        std::optional<std::int64_t> wallpaper;
+        std::optional<std::int64_t> cardback;
+    };
+    static void apply(const StoredValues& values);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,34 @@ TEST_F(SettingManagerTest, LeadingNumbersAreRead) {
     EXPECT_EQ(SettingManager::statusCardback, 0);   // decimal: the digits stop at the x
     EXPECT_EQ(SettingManager::statusBgmVolume, 0.75);
     EXPECT_EQ(saved().find("<seVolume>0</seVolume>") != std::string::npos, true);
+}
+
+// The object form carries the same nine values; what it reads takes the same ranges.
+TEST_F(SettingManagerTest, TheObjectFormWritesAndReadsTheNineSettings) {
+    SettingManager::ConfigObject object;
+    SettingManager::saveConfigToObject(object);
+    EXPECT_EQ(object.size(), 9u);
+    EXPECT_EQ(std::any_cast<int>(object.at("layout")), 1);
+    EXPECT_EQ(std::any_cast<bool>(object.at("slideSelection")), true);
+    EXPECT_EQ(std::any_cast<double>(object.at("seVolume")), 0.5);
+    EXPECT_EQ(std::any_cast<int>(object.at("wallpaper")), -8);
+
+    SettingManager::loadConfigFromObject({{"layout", 0.0}, {"smartCardLayout", true}, {"slideSelection", std::string("false")},
+                                          {"undoWithBackButton", false}, {"bgmVolume", 1}, {"seVolume", 0.25},
+                                          {"wallpaper", 12.5}, {"cardback", 17}});
+    EXPECT_EQ(SettingManager::statusLayout, 0) << "a whole double is an integer";
+    EXPECT_TRUE(SettingManager::statusSmartCardLayout);
+    EXPECT_TRUE(SettingManager::statusSlideSelection) << "a text is no flag";
+    EXPECT_FALSE(SettingManager::statusUndoWithBackButton);
+    EXPECT_TRUE(SettingManager::statusShowHideToolbarByTouchScreen) << "missing";
+    EXPECT_EQ(SettingManager::statusBgmVolume, 1.0);
+    EXPECT_EQ(GameScreen::directBGMVolume(), 1.0);
+    EXPECT_EQ(GameScreen::volume(), 0.25);
+    EXPECT_EQ(SettingManager::statusWallpaper, -8) << "a fraction is no integer";
+    EXPECT_EQ(SettingManager::statusCardback, 0) << "out of range: the default";
+    SettingManager::ConfigObject again;
+    SettingManager::saveConfigToObject(again);
+    EXPECT_EQ(std::any_cast<int>(again.at("layout")), 0);
 }
 
 }
