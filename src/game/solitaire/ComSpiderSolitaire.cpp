@@ -1220,11 +1220,19 @@ void ComSpiderSolitaire::flyCardTo(const CardPtr& card, rt::gpu::Point place, do
 // slides there quickly, so the column closes up round it.
 void ComSpiderSolitaire::flyMove(int column) {
     if (column < 0 || column >= int(_tableaus.size())) return;
-    for (const auto& card : _tableaus[size_t(column)]) {
+    flyColumnHome(_tableaus[size_t(column)], MOVE_SECONDS, rt::tween::Easing::InOutQuad);
+}
+
+// From the first card off its slot up, the column's cards come to the front in the column's
+// order, so none ends under the card below it, whatever was brought forward meanwhile.
+void ComSpiderSolitaire::flyColumnHome(const Pile& column, double seconds, rt::tween::Easing easing) {
+    bool lifting = false;
+    for (const auto& card : column) {
         const auto place = getCardPos(card);
-        if (!place || (card->x() == place->x && card->y() == place->y)) continue;
-        bringToFront(card);
-        flyCardTo(card, *place, 0, MOVE_SECONDS, rt::tween::Easing::InOutQuad);
+        const bool off = place && (card->x() != place->x || card->y() != place->y);
+        lifting = lifting || off;
+        if (lifting) bringToFront(card);
+        if (off) flyCardTo(card, *place, 0, seconds, easing);
     }
 }
 
@@ -1345,16 +1353,15 @@ void ComSpiderSolitaire::showTurnUp(const SpiderChange& change) {
 // Every column card that is not at its slot goes there, with a short glide or at once.
 void ComSpiderSolitaire::settleColumns(bool animate) {
     for (const auto& column : _tableaus) {
+        if (animate) {
+            flyColumnHome(column, SETTLE_SECONDS, rt::tween::Easing::OutQuart);
+            continue;
+        }
         for (const auto& card : column) {
             const auto place = getCardPos(card);
-            if (!place || (card->x() == place->x && card->y() == place->y)) continue;
-            if (!animate) {
-                card->setX(place->x);
-                card->setY(place->y);
-                continue;
-            }
-            bringToFront(card);
-            flyCardTo(card, *place, 0, SETTLE_SECONDS, rt::tween::Easing::OutQuart);
+            if (!place) continue;
+            card->setX(place->x);
+            card->setY(place->y);
         }
     }
 }

@@ -267,6 +267,7 @@ private:
     void flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds, rt::tween::Easing easing,
                    std::function<void()> onStart = nullptr);
     void flyMove(int column);
+    void flyColumnHome(const Pile& column, double seconds, rt::tween::Easing easing);
     void flyDealtRow(const SpiderChange& change);
     void bringRunToFront(const CardPtr& card);
     void flyToWaste(const SpiderChange& change);

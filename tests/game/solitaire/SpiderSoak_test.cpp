@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <random>
 
 #include "SpiderPlayTesting.h"
@@ -46,7 +47,12 @@ protected:
     void check() {
         ++frames;
         const std::string wrong = play.problems();
-        if (!wrong.empty()) FAIL() << "frame " << frames << ", step " << play.spider->currentStep() << ", after " << action << ": " << wrong;
+        if (!wrong.empty()) {
+            std::string recent;
+            for (const auto& line : history) recent += "\n  " + line;
+            FAIL() << "frame " << frames << ", step " << play.spider->currentStep() << ", after " << action << ": " << wrong
+                   << "\nlast inputs:" << recent;
+        }
         ASSERT_EQ(errors, "") << "frame " << frames;
         ASSERT_FALSE(GameScreen::commands->stoppedByError());
         const bool idle = play.spider->currentStep() == Spider::STEP_NONE && play.spider->tweenCount() == 0;
@@ -64,7 +70,14 @@ protected:
         if (phase == 0) play.harness->touchBegin(0, x, y);
         else if (phase == 1) play.harness->touchMove(0, x, y);
         else play.harness->touchEnd(0, x, y);
+        remember("frame " + std::to_string(frames) + " touch " + std::to_string(phase) + " at " + std::to_string(int(x)) + "," +
+                 std::to_string(int(y)) + " step " + std::to_string(play.spider->currentStep()) + " held " +
+                 std::to_string(play.spider->dragCards().size()));
         check();
+    }
+    void remember(std::string line) {
+        history.push_back(std::move(line));
+        if (history.size() > 24) history.pop_front();
     }
     Point anywhere() {
         return {std::uniform_real_distribution<double>(0, Spider::SCRSIZE_CX)(rng),
@@ -87,6 +100,7 @@ protected:
         const auto moves = spidertest::legalMoves(play.spider->game().table());
         const int kind = pick(100);
         action = std::to_string(kind);
+        remember("frame " + std::to_string(frames) + " action " + action);
         if (kind < 35 && !moves.empty()) {
             const auto [head, to] = moves[size_t(pick(int(moves.size())))];
             const Point from = edgeOf(head), target = dropPoint(to);
@@ -133,7 +147,8 @@ protected:
     std::string errors;
     int frames = 0;
     int waiting = 0;
-    std::string action;   // the kind of the action under way, for the report of a fault
+    std::string action;                // the kind of the action under way, for the report of a fault
+    std::deque<std::string> history;   // the last inputs, for the same
 };
 
 TEST_F(SpiderSoakTest, ThousandsOfRandomActionsKeepTheGameWhole) {
