@@ -1,6 +1,6 @@
 // Frame cost of a full Spider table on a 720 x 1280 headless stage with the software renderer:
 // 104 card images from one atlas in ten columns, 20 quads and 10 text fields, a few cards
-// moved every frame. And what a frame allocates: nothing when idle, nothing with ten
+// moved every frame, or dragged under a finger. And what a frame allocates: nothing when idle, nothing with ten
 // enter-frame listeners and a sound playing (the allocs_per_frame counter).
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "rt/gpu/TextField.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
+#include "rt/gpu/TouchEvent.h"
 #include "rt/gpu/AllocationCounter.h"
 #include "support/Harness.h"
 
@@ -113,6 +114,32 @@ void BM_RenderScene(benchmark::State& state) {
     state.counters["draw_calls"] = table.scene.drawCount();
 }
 BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond)->Repetitions(7);
+
+// A frame of a drag: the finger moves, the touch reaches the card under it and the held cards
+// follow the finger, then the table is drawn and presented.
+void BM_DragFrame(benchmark::State& state) {
+    Table table;
+    auto& held = table.moving;
+    table.root->addEventListener(Event::TOUCH, [&held, root = table.root.get()](Event& event) {
+        auto touch = static_cast<TouchEvent&>(event).getTouch(root, TouchPhase::Moved);
+        if (!touch) return;
+        for (size_t i = 0; i < held.size(); ++i) {
+            held[i]->setX(touch->globalX() - CARD_W / 2.0);
+            held[i]->setY(touch->globalY() + i * 34.0);
+        }
+    });
+    const float startX = float(held[0]->x() + 10), startY = float(held[0]->y() + 10);
+    table.harness.touchBegin(0, startX, startY);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        table.harness.touchMove(0, startX + float(step * 7 % 400), startY - float(step * 5 % 500));
+    }
+    table.harness.touchEnd(0, startX, startY);
+    state.counters["draw_calls"] = table.scene.drawCount();
+    state.counters["presented"] = double(table.harness.app().framesPresented());
+}
+BENCHMARK(BM_DragFrame)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
 // A small stage as the game shows between moves: a backdrop and one card, nothing changing.
 struct QuietTable {

@@ -8,6 +8,9 @@
 #include "rt/gpu/Texture.h"
 #include "rt/xml/Document.h"
 #include "rt/xml/TextNumber.h"
+#include "rt/app/Application.h"
+#include "rt/net/HttpClient.h"
+#include "rt/web/Browser.h"
 
 namespace {
 
@@ -174,6 +177,36 @@ void FlipAnimeFactory::createBG(const std::shared_ptr<rt::gpu::Sprite>& base, co
         release(base.get());
         throw;
     }
+}
+
+void FlipAnimeFactory::createBGFromUrl(const std::shared_ptr<rt::gpu::Sprite>& base, const std::string& url) {
+    if (!base) return;
+    bases().push_back({base, base.get(), {}, 0});
+    const rt::gpu::Sprite* key = base.get();
+    const auto failed = [key](const std::string& error) {
+        release(key);
+        rt::app::trace(error);
+    };
+    if (!rt::web::isWebAddress(url)) {
+        failed("can not load xml file");
+        return;
+    }
+    std::weak_ptr<rt::gpu::Sprite> target = base;
+    auto fetch = std::make_shared<rt::net::RequestHandle>(rt::net::HttpClient::shared().get(
+        {url, std::nullopt},
+        [key, target, failed](const rt::net::HttpResponse& response) {
+            auto sprite = target.lock();
+            Base* b = findBase(key);
+            if (!sprite || !b) return failed("can not load xml file");
+            auto running = std::move(b->fetch);   // the fetch is forgotten; this callback still runs
+            try {
+                build(sprite, response.text());
+            } catch (const std::exception& e) {
+                failed(e.what());
+            }
+        },
+        [failed](const rt::net::HttpFault&) { failed("can not load xml file"); }));
+    if (Base* b = findBase(key)) b->fetch = std::move(fetch);
 }
 
 void FlipAnimeFactory::build(const std::shared_ptr<rt::gpu::Sprite>& base, const std::string& text) {

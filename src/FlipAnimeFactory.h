@@ -9,6 +9,7 @@
 #include "FlipAnime.h"
 #include "rt/gpu/Point.h"
 #include "rt/gpu/Sprite.h"
+#include "rt/net/RequestHandle.h"
 #include "rt/xml/Element.h"
 
 // The registry of flip-books made from named pictures, and the builder of backgrounds described
@@ -49,6 +50,11 @@ public:
     // Builds the description of that name into the base. Throws "cannot load " and the name
     // when there is none, or the XML reader's error; the base is released either way.
     static void createBG(const std::shared_ptr<rt::gpu::Sprite>& base, const std::string& name);
+    // Fetches the description from a web address (http or https only) and builds it into the base
+    // when it arrives; the base is loading meanwhile. A failed fetch or an address of another kind
+    // traces "can not load xml file", a description that cannot be built traces its error; the
+    // base is released either way.
+    static void createBGFromUrl(const std::shared_ptr<rt::gpu::Sprite>& base, const std::string& url);
     static bool isBGLoading(const std::shared_ptr<rt::gpu::Sprite>& base);
     static int BGLoadingCount() { return int(bases().size()); }
 
@@ -66,6 +72,7 @@ private:
         const rt::gpu::Sprite* key;
         std::vector<Entry> entries;
         int pending = 0;
+        std::shared_ptr<rt::net::RequestHandle> fetch;   // the description's fetch while it runs
     };
 
     static std::vector<Registered>& registry();

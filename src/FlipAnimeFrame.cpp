@@ -6,8 +6,11 @@
 #include "game/QuorvaneEvent.h"
 #include "game/TextureRegionList.h"
 #include "item/ItemBitmap.h"
+#include "rt/draw/ImageCodec.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
+#include "rt/net/HttpClient.h"
+#include "rt/web/Browser.h"
 
 FlipAnimeFrame::~FlipAnimeFrame() { finalize(); }
 
@@ -27,6 +30,32 @@ void FlipAnimeFrame::loadFromFile(const std::string& name) {
         }
         pictureArrived(picture);
     });
+}
+
+void FlipAnimeFrame::loadFromUrl(const std::string& url) {
+    _loading = true;
+    _name = url;
+    const auto failed = [this, url] {
+        rt::app::trace("can not load a picture[" + url + "]");
+        _owner->onLoadFailed(*_owner);
+    };
+    if (!rt::web::isWebAddress(url)) {
+        failed();
+        return;
+    }
+    _request = rt::net::HttpClient::shared().get(
+        {url, std::nullopt},
+        [this, failed](const rt::net::HttpResponse& response) {
+            Bitmap picture;
+            try {
+                picture = std::make_shared<rt::draw::BitmapData>(rt::draw::ImageCodec::decodeImage(response.bytes));
+            } catch (const std::exception&) {
+                failed();
+                return;
+            }
+            pictureArrived(picture);
+        },
+        [failed](const rt::net::HttpFault&) { failed(); });
 }
 
 void FlipAnimeFrame::pictureArrived(const Bitmap& picture) {
@@ -84,6 +113,7 @@ const FlipAnimeFrame::Texture& FlipAnimeFrame::textureHFlip() {
 
 void FlipAnimeFrame::finalize() {
     _timer.cancel();
+    _request.cancel();
     if (_regionsListener && _owner && _owner->textureRegions)
         _owner->textureRegions->removeEventListener(QuorvaneEvent::LOADED, _regionsListener);
     _regionsListener = nullptr;

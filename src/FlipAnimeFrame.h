@@ -8,6 +8,7 @@
 #include "rt/app/Application.h"
 #include "rt/draw/BitmapData.h"
 #include "rt/gpu/EventDispatcher.h"
+#include "rt/net/RequestHandle.h"
 
 class FlipAnime;
 namespace rt::gpu {
@@ -32,6 +33,11 @@ public:
     // Loads the named picture 50 ms from now; a picture that cannot be found raises "cannot
     // load " and the name from the timer, and the frame stays loading.
     void loadFromFile(const std::string& name);
+    // Fetches a PNG or JPEG picture from a web address (http or https only) and goes on as a
+    // named picture that was found. A failed fetch, a picture that cannot be decoded or an
+    // address of another kind traces "can not load a picture[" + url + "]" and fails the load as a
+    // missing named picture does.
+    void loadFromUrl(const std::string& url);
     void finalize();
 
     FlipAnime* owner() const { return _owner; }
@@ -63,5 +69,6 @@ private:
     Bitmap _bitmapHFlip;
     Texture _textureHFlip;
     rt::app::Subscription _timer;
+    rt::net::RequestHandle _request;
     rt::gpu::EventDispatcher::ListenerPtr _regionsListener;
 };

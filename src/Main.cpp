@@ -22,6 +22,7 @@
 #include "general/AdManager.h"
 #include "general/IniArray.h"
 #include "general/TextNumber.h"
+#include "general/toolTips.h"
 #include "room/RoomViewer.h"
 #include "rt/app/Clock.h"
 #include "rt/audio/Mixer.h"
@@ -53,6 +54,7 @@ Main::~Main() {
     _webViews.cancel();
     rt::tween::Juggler::main().purge();
     GpuSprite::onStart = [] {};
+    if (GameScreen::scrBase) GameScreen::scrBase->itemToolTip.reset();   // it listens to the application
     GameScreen::reset();
     _gpu.reset();
     _soundFeed.cancel();
@@ -140,6 +142,7 @@ void Main::onGpuStart() {
     GameScreen::setVolume(0.5);
     GameScreen::gpuBase->addChild(GameScreen::roomViewer);
     GameScreen::gpuBase->addChild(GameScreen::scrBase);
+    showItemToolTips();
 
     _textWait = std::make_shared<rt::gpu::TextField>(200, 24, "Please Wait...", "Verdana", 20, 0xFFFFFF);
     _textWait->setX((GAMESCR_CX - 200) / 2.0);
@@ -152,6 +155,17 @@ void Main::onGpuStart() {
         _firstFrame.cancel();
         _startTimer = _app.setTimeout(0, [this] { onGpuTimer(); });
     });
+}
+
+// The room says which item's tooltip to show; the overlay's box shows it above everything.
+void Main::showItemToolTips() {
+    GameScreen::scrBase->itemToolTip = std::make_shared<toolTips>(_app);
+    GameScreen::roomViewer->showItemToolTip = [](const std::string& html) {
+        if (GameScreen::scrBase && GameScreen::scrBase->itemToolTip) GameScreen::scrBase->itemToolTip->setToolTipsHtml(html);
+    };
+    GameScreen::roomViewer->hideItemToolTip = [] {
+        if (GameScreen::scrBase && GameScreen::scrBase->itemToolTip) GameScreen::scrBase->itemToolTip->delToolTips();
+    };
 }
 
 void Main::onGpuTimer() {

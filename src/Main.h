@@ -62,6 +62,7 @@ private:
     rt::gpu::Rectangle getViewPort() const;
     void onGpuStart();
     void onGpuTimer();
+    void showItemToolTips();
     static std::string embeddedGameText();
     void loadGameFromWeb(const std::string& src);
     void loadGameData(const std::string& src);

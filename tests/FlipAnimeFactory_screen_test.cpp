@@ -3,7 +3,14 @@
 // description or picture cannot load is released.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include "FlipAnimeFactory.h"
 #include "Main.h"
@@ -12,6 +19,8 @@
 #include "rt/fs/Directories.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Texture.h"
+#include "rt/draw/ImageCodec.h"
+#include "support/FakeHttpServer.h"
 #include "support/Harness.h"
 #include "support/TestPaths.h"
 
@@ -22,6 +31,8 @@ struct BackgroundScreen : ::testing::Test {
         rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID,
                                                             testpaths::scratchDir("background_home")));
         harness.step(16, 40);
+        harness.back();   // the game's first-start dialog would lie over the pictures
+        harness.step(16, 30);
         ASSERT_TRUE(GameScreen::gpuBase);
         FlipAnimeFactory::descriptionSource = [this](const std::string& name) -> std::optional<std::string> {
             auto it = descriptions.find(name);
@@ -126,6 +137,67 @@ TEST_F(BackgroundScreen, FailuresReleaseTheBase) {
     harness.step(60);
     EXPECT_FALSE(FlipAnimeFactory::isBGLoading(b));
     EXPECT_EQ(b->numChildren(), FlipAnimeFactory::MAX_TILES) << "a tiled area is capped";
+}
+
+
+// Descriptions and pictures fetched by web address from a fake server: they arrive and are
+// built; a missing one, or an address of another kind, is refused and its background released.
+TEST_F(BackgroundScreen, ADescriptionAndAPictureFetchedByAddressArriveAndFailuresRelease) {
+    const auto png = testpaths::scratchDir("background_fetch") / "star.png";
+    rt::draw::ImageCodec::savePng(rt::draw::BitmapData(16, 8, true, 0xFFFFE040), png);
+    const std::string pngBytes = [&] {
+        std::ifstream in(png, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    testsupport::FakeHttpServer server;
+    server.server().Get("/sky.xml", [](const httplib::Request&, httplib::Response& r) {
+        r.set_content("<bg><fill width='40' height='30' color='0x203060'/></bg>", "text/xml");
+    });
+    server.server().Get("/broken.xml", [](const httplib::Request&, httplib::Response& r) { r.set_content("<bg><fill", "text/xml"); });
+    server.server().Get("/star.png", [&](const httplib::Request&, httplib::Response& r) { r.set_content(pngBytes, "image/png"); });
+    server.start();
+    std::vector<std::string> traces;
+    rt::app::setTraceSink([&](const std::string& line) { traces.push_back(line); });
+    const auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 500 && !done(); ++i) {
+            harness.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        return done();
+    };
+    const auto traced = [&](const std::string& text) { return std::find(traces.begin(), traces.end(), text) != traces.end(); };
+
+    auto sky = base();
+    FlipAnimeFactory::createBGFromUrl(sky, server.url("/sky.xml"));
+    EXPECT_TRUE(FlipAnimeFactory::isBGLoading(sky)) << "loading while it is fetched";
+    ASSERT_TRUE(until([&] { return !FlipAnimeFactory::isBGLoading(sky); }));
+    ASSERT_EQ(sky->numChildren(), 1);
+    EXPECT_DOUBLE_EQ(sky->getChildAt(0)->width(), 40);
+
+    auto missing = base(), broken = base(), local = base();
+    FlipAnimeFactory::createBGFromUrl(missing, server.url("/none.xml"));
+    FlipAnimeFactory::createBGFromUrl(broken, server.url("/broken.xml"));
+    FlipAnimeFactory::createBGFromUrl(local, "file:///etc/hostname");
+    EXPECT_FALSE(FlipAnimeFactory::isBGLoading(local)) << "refused at once";
+    ASSERT_TRUE(until([&] { return FlipAnimeFactory::BGLoadingCount() == 0; }));
+    EXPECT_EQ(missing->numChildren(), 0);
+    EXPECT_EQ(broken->numChildren(), 0);
+    EXPECT_EQ(std::count(traces.begin(), traces.end(), "can not load xml file"), 2);
+
+    FlipAnime star, lost;
+    int failures = 0;
+    lost.onLoadFailed = [&](FlipAnime&) { ++failures; };
+    star.add().loadFromUrl(server.url("/star.png"));
+    lost.add().loadFromUrl(server.url("/lost.png"));
+    lost.add().loadFromUrl("file:///etc/hostname");
+    EXPECT_TRUE(star.loading());
+    ASSERT_TRUE(until([&] { return !star.loading() && failures == 2; }));
+    ASSERT_TRUE(star.getFrame(0).bitmapData);
+    EXPECT_EQ(star.getFrame(0).width(), 16);
+    EXPECT_EQ(star.getFrame(0).bitmapData->getPixel32(3, 3), 0xFFFFE040u);
+    EXPECT_TRUE(traced("can not load a picture[" + server.url("/lost.png") + "]"));
+    EXPECT_TRUE(traced("can not load a picture[file:///etc/hostname]"));
+    rt::app::setTraceSink(nullptr);
 }
 
 }

@@ -12,11 +12,17 @@
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/QuorvaneButton.h"
+#include "game/GameSetting.h"
 #include "game/ScrBase.h"
+#include "item/AnimeBitmap.h"
+#include "room/RoomViewer.h"
+#include "rt/gpu/Image.h"
+#include "rt/gpu/Scene.h"
 #include "rt/codec/Base64.h"
 #include "rt/fs/Directories.h"
 #include "support/FakeWeb.h"
 #include "support/Harness.h"
+#include "support/ItemWriter.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -146,6 +152,8 @@ TEST_F(MainSceneTest, GameOverToReplayAndToTheMenu) {
     tapButton(list().btnStart);
     runUntil([this] { return list().currentStep() == CommandList::STEP_MAIN; });
     harness.step(16, 30);
+    harness.back();   // the Spider game behind asks for a game; its dialog would cover the buttons
+    harness.step(16, 30);
 
     losing->lose = true;
     runUntil([this] { return list().btnReplay() && list().btnReplay()->alpha() == 1; });
@@ -163,6 +171,8 @@ TEST_F(MainSceneTest, GameOverToReplayAndToTheMenu) {
     harness.step(16, 60);
     EXPECT_EQ(GameScreen::scrBase->blackLevel(), 0) << "a new game";
     shot("replayed");
+    harness.back();
+    harness.step(16, 30);
 
     losing->lose = true;
     runUntil([this] { return list().btnMenu && list().btnMenu->alpha() == 1; });
@@ -170,6 +180,47 @@ TEST_F(MainSceneTest, GameOverToReplayAndToTheMenu) {
     titleShown();
     EXPECT_FALSE(list().btnReplay());
     shot("menu_title");
+}
+
+
+// The title item behind the title screen: once centred in the band below the title, once tiled
+// over the whole screen; both go when the game starts.
+TEST_F(MainSceneTest, TitlePicturesShowCentredOrTiledBehindTheTitle) {
+    ASSERT_EQ(GameScreen::roomViewer->loadItemFromString(
+                  testsupport::ItemWriter::record(testsupport::ItemWriter::sample(100, 50), 777)), "");
+    GameSetting& setting = *list().gameSetting;
+    setting.titleBGImage = 777;
+    setting.titleBGZoom = 1;
+    for (const bool tiled : {false, true}) {
+        setting.titleBGTiled = tiled;
+        list().rewind();
+        titleShown();
+        shot(tiled ? "title_tiled" : "title_single");
+        const auto& pictures = list().titlePictures.pictures();
+        ASSERT_FALSE(pictures.empty());
+        const auto shot = harness.screenshot();
+        const auto colourAt = [&](double x, double y) { return shot.getPixel32(int(x), int(y)) & 0xFFFFFF; };
+        if (!tiled) {
+            ASSERT_EQ(pictures.size(), 1u);
+            const auto r = pictures[0]->curBitmap->bounds(GameScreen::gpu->stage().get());
+            EXPECT_NEAR(r.x + r.width / 2, 180, 1) << "centred across";
+            EXPECT_EQ(colourAt(r.x + r.width * 0.2, r.y + r.height * 0.85), 0x5AA0E6u) << "the item's body colour";
+            EXPECT_EQ(colourAt(10, 10), colourAt(350, 630)) << "the rest of the screen is the title ground";
+        } else {
+            // Each corner of the screen shows some of a tile's body.
+            const auto bodyNear = [&](int x0, int y0) {
+                for (int y = y0; y < y0 + 20; ++y)
+                    for (int x = x0; x < x0 + 20; ++x)
+                        if (colourAt(x, y) == 0x5AA0E6u) return true;
+                return false;
+            };
+            for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {340, 0}, {0, 620}, {340, 620}})
+                EXPECT_TRUE(bodyNear(x, y)) << "a tile reaches the corner at " << x << "," << y;
+        }
+        tapButton(list().btnStart);
+        runUntil([this] { return list().currentStep() == CommandList::STEP_MAIN; });
+        EXPECT_FALSE(list().titlePictures.container()) << "starting the game removes them";
+    }
 }
 
 }

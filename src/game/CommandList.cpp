@@ -214,8 +214,9 @@ void CommandList::update(int curtime) {
     switch (step) {
     case STEP_PREPARE: stepPrepare(); break;
     case STEP_INIT: stepInit(); break;
-    // No title pictures are shown on this platform, so there is nothing to wait for.
-    case STEP_WAITLOADTITLE: step = STEP_CUSTOMTITLE; break;
+    case STEP_WAITLOADTITLE:
+        if (titlePictures.waitLoadTitle()) step = STEP_CUSTOMTITLE;
+        break;
     case STEP_CUSTOMTITLE: stepCustomTitle(); break;
     case STEP_FADEIN: changeBlackLevel(0, 0.3, STEP_SHOWSTARTBTN); break;
     case STEP_SHOWSTARTBTN: stepShowStartBtn(); break;
@@ -263,6 +264,8 @@ void CommandList::stepInit() {
         step = STEP_START;
     } else {
         step = showTitleScreen ? STEP_WAITLOADTITLE : STEP_WAITSTART2;
+        if (step == STEP_WAITLOADTITLE && GameScreen::roomViewer)
+            titlePictures.createItemPictures(*gameSetting, GameScreen::roomViewer->itemBmps);
     }
 }
 
@@ -392,6 +395,7 @@ void CommandList::scrSizeChanged() {
         _quorvanenet->setY(GameScreen::scrHeight - 20 - _quorvanenet->height());
     }
     placeItemBoard();
+    titlePictures.relayout();
     Command* told = nullptr;
     if (insideList() && commandUpdated) {
         told = getItem(comIndex).get();
@@ -612,6 +616,7 @@ void CommandList::clearTitle() {
     titleBegan = false;
     deleteBigButton(_btnLang);
     deleteQuorvanenet();
+    titlePictures.finalTitle();
 }
 
 void CommandList::stepChangeLang2() {
@@ -629,6 +634,7 @@ void CommandList::stepChangeLang2() {
 void CommandList::backTitle() {
     setMenuButtonsVisible(true);
     if (commandInTitle) commandInTitle->showTitle();
+    titlePictures.backTitle();
     titleBegan = true;
 }
 
@@ -671,6 +677,7 @@ void CommandList::closeOptions() {
     if (GameScreen::scrBase) GameScreen::scrBase->setBlackLevel(0);
     setMenuButtonsVisible(true);
     if (commandInTitle) commandInTitle->showTitle();
+    titlePictures.backTitle();
     titleBegan = true;
     clickSound();
     _optionKey.cancel();
@@ -696,6 +703,7 @@ void CommandList::backFromHiscore() {
     setMenuButtonsVisible(true);
     if (!_titleSuspended) return;
     if (commandInTitle) commandInTitle->showTitle();
+    titlePictures.backTitle();
     titleBegan = true;
     _titleSuspended = false;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/TitlePictures.h"
 #include "game/WebViewRecord.h"
 #include "rt/app/Application.h"
 #include "rt/gpu/EventDispatcher.h"
@@ -197,6 +198,9 @@ public:
     std::shared_ptr<QuorvaneButton> btnMore;
     std::shared_ptr<QuorvaneButton> btnMenu;
     std::shared_ptr<QuorvaneButton> btnShop;
+
+    // --- the pictures behind the title screen ---
+    TitlePictures titlePictures;
 
     // --- role references (not owned: they name commands of the list) ---
     Command* commandInTitle = nullptr;

@@ -40,12 +40,13 @@ std::shared_ptr<MapCharSprite> placed(std::shared_ptr<MapCharSprite> sprite, dou
 
 std::vector<std::string> MapCharSprite::splitChars(std::string_view text) {
     std::vector<std::string> out;
-    for (size_t i = 0; i < text.size();) {
-        const size_t n = std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        out.emplace_back(text.substr(i, n));
-        i += n;
-    }
+    for (size_t i = 0; i < text.size(); i += charAt(text, i).size()) out.emplace_back(charAt(text, i));
     return out;
+}
+
+std::string_view MapCharSprite::charAt(std::string_view text, size_t at) {
+    if (at >= text.size()) return {};
+    return text.substr(at, std::min(sequenceLength(static_cast<unsigned char>(text[at])), text.size() - at));
 }
 
 std::vector<std::string> MapCharSprite::splitRows(const std::string& map) {
@@ -148,21 +149,30 @@ void MapCharSprite::reapplyChar() {
 }
 
 void MapCharSprite::setChar(const std::string& s) {
-    const auto all = splitChars(s);
-    std::string first = all.empty() ? std::string() : all.front();
+    const std::string_view first = charAt(s, 0);
     if (first == _char) return;
-    _char = std::move(first);
+    _char.assign(first);
     applyChar(_char);
 }
 
+// A counter changes its glyphs while the game runs: the glyph's image takes the new texture
+// rather than being made again, so a change allocates nothing.
 void MapCharSprite::applyChar(const std::string& character) {
+    std::shared_ptr<rt::gpu::Texture> texture;
+    if (auto found = _index.find(character); !character.empty() && found != _index.end())
+        texture = bitmapChars[size_t(found->second.row)][size_t(found->second.column)];
+    if (texture && reuseGlyphImage(texture)) return;
     removeImages();
-    if (character.empty()) return;
-    auto found = _index.find(character);
-    if (found == _index.end()) return;
-    const auto& [row, column] = found->second;
-    const auto& texture = bitmapChars[size_t(row)][size_t(column)];
     if (texture) addChild(std::make_shared<rt::gpu::Image>(texture));   // a region the atlas lacks shows nothing
+}
+
+bool MapCharSprite::reuseGlyphImage(const std::shared_ptr<rt::gpu::Texture>& texture) {
+    if (numChildren() != 1) return false;
+    auto image = std::dynamic_pointer_cast<rt::gpu::Image>(getChildAt(0));
+    if (!image || (_blankTexture && image->texture() == _blankTexture)) return false;
+    image->setTexture(texture);
+    image->readjustSize();
+    return true;
 }
 
 // The glyph textures stay with their owner; only the blank cell goes with its image.

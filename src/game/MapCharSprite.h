@@ -40,6 +40,8 @@ public:
 
     // A text split into characters: one UTF-8 sequence each.
     static std::vector<std::string> splitChars(std::string_view text);
+    // The character (one UTF-8 sequence) that starts at byte `at`; empty past the end.
+    static std::string_view charAt(std::string_view text, size_t at);
     static std::vector<std::string> splitRows(const std::string& map);
     static CharIndex indexChars(const std::vector<std::string>& rows);
     static std::string glyphName(const std::string& prefix, const Cell& cell);
@@ -72,6 +74,7 @@ private:
                   const std::function<std::shared_ptr<rt::gpu::Texture>(const Cell&)>& texture);
     void applyChar(const std::string& character);
     void removeImages();
+    bool reuseGlyphImage(const std::shared_ptr<rt::gpu::Texture>& texture);
     void freeOwnedTextures();
     void reapplyChar();
 

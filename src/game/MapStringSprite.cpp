@@ -25,21 +25,24 @@ void MapStringSprite::reset(const std::string& map, int cellWidth, int cellHeigh
 void MapStringSprite::setText(const std::string& t) {
     if (t == _text) return;
     _text = t;
-    const auto characters = MapCharSprite::splitChars(t);
-    for (size_t i = 0; i < characters.size(); ++i) {
-        const double x = double(i) * _charSize.x;
-        if (i >= _sprites.size()) _sprites.emplace_back();
-        auto& sprite = _sprites[i];
+    // Walked in place: a counter shows a new text every second, and that must not allocate.
+    size_t count = 0;
+    for (size_t at = 0; at < t.size(); ++count) {
+        const std::string character(MapCharSprite::charAt(t, at));
+        at += character.size();
+        const double x = double(count) * _charSize.x;
+        if (count >= _sprites.size()) _sprites.emplace_back();
+        auto& sprite = _sprites[count];
         if (sprite) {
-            sprite->setChar(characters[i]);
+            sprite->setChar(character);
             sprite->setX(x);
-        } else if (_index.contains(characters[i])) {
-            sprite = createGlyph(x, characters[i]);
+        } else if (_index.contains(character)) {
+            sprite = createGlyph(x, character);
             sprite->setTouchable(false);
             addChild(sprite);
         }
     }
-    while (_sprites.size() > characters.size()) {
+    while (_sprites.size() > count) {
         if (auto& last = _sprites.back()) last->finalize();
         _sprites.pop_back();
     }

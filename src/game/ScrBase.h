@@ -127,7 +127,7 @@ public:
     std::vector<std::shared_ptr<QuorvaneButton>> systemButtons;   // indexed by SYSBTN_*; empty without a bar
     std::vector<int> systemButtonIndexes;                         // each button's row in SYSTEM_BUTTONS
     std::shared_ptr<QuorvaneSlider> volSlider;
-    std::shared_ptr<toolTips> itemToolTip;                        // nothing sets it
+    std::shared_ptr<toolTips> itemToolTip;                        // the room items' tooltip box, set by the application
     bool showButtonsWhenPaused = true;
     bool showTextWhenPaused = true;                   // the constructor sets false
     int32_t colorWhenPaused = 0;

@@ -40,6 +40,19 @@ std::string asHtml(const std::string& text) {
 
 }
 
+// The runs of a text cut to length bytes and followed by an ellipsis, which takes the format of
+// the last character kept.
+std::vector<rt::draw::TextRun> runsFor(const std::vector<rt::draw::TextRun>& runs, size_t length) {
+    std::vector<rt::draw::TextRun> kept;
+    for (const auto& run : runs) {
+        if (run.begin >= length) break;
+        kept.push_back(run);
+        kept.back().end = std::min(run.end, length);
+    }
+    if (!kept.empty()) kept.back().end = length;
+    return kept;
+}
+
 toolTips::toolTips(rt::app::Application& stage, bool autosz, int32_t mgnl, int32_t mgnr, int32_t mgnt, int32_t mgnb,
                    const std::string& bgc, const std::string& bdc, const std::string& ftc)
     : FC(ftc), BgC(bgc), BoC(bdc), MGN_L(mgnl), MGN_R(mgnr), MGN_T(mgnt), MGN_B(mgnb), txtST(stage) {
@@ -70,34 +83,43 @@ toolTips::toolTips(rt::app::Application& stage, bool autosz, int32_t mgnl, int32
 
 toolTips::~toolTips() { delToolTips(); }
 
-void toolTips::setToolTips(const std::string& text) {
+void toolTips::setToolTips(const std::string& text) { show(text, asHtml); }
+
+void toolTips::setToolTipsHtml(const std::string& markup) {
+    const auto parsed = rt::draw::HtmlParser::parse(markup, txtFMT);
+    show(parsed.text, [&parsed](const std::string& shown) {
+        return rt::draw::HtmlParser::write(shown, runsFor(parsed.runs, shown.size()));
+    });
+}
+
+void toolTips::show(const std::string& text, const std::function<std::string(const std::string& shown)>& body) {
     txtFMT.leading = text.find('\n') == std::string::npos ? 0 : LD;
     txtMC.setDefaultTextFormat(txtFMT);
     if (txtMC.text().empty()) {
         _x = _pointerX;
         _y = _pointerY;
     }
-    fitText(text);
+    fitText(text, body);
     _scene = rt::gpu::Scene::current();
     paint();
     if (!_follow.active()) _follow = txtST.onEnterFrame([this](int) { follow(); });
 }
 
-std::string toolTips::html(const std::string& shown) const {
+std::string toolTips::html(const std::string& body) const {
     const auto spacer = [](int32_t size) { return "<font size=\"" + std::to_string(size) + "\"> </font>"; };
-    return spacer(MGN_T) + "<br>" + asHtml(shown) + "<br>" + spacer(MGN_B);
+    return spacer(MGN_T) + "<br>" + body + "<br>" + spacer(MGN_B);
 }
 
 // The longest cut, one character at a time from the end, that fits in ten lines with its "...".
 // Lines grow with the text but for the wrapping of the last word or two, so the cut is found by
 // halving, then walked down one character at a time from a little past it, rather than by one
 // layout per character of a long text.
-void toolTips::fitText(const std::string& text) {
-    txtMC.setHtmlText(html(text));
+void toolTips::fitText(const std::string& text, const std::function<std::string(const std::string& shown)>& body) {
+    txtMC.setHtmlText(html(body(text)));
     if (txtMC.numLines() <= MAX_LINES) return;
     const auto ends = characterEnds(text);
     const auto fits = [&](size_t kept) {
-        txtMC.setHtmlText(html(text.substr(0, ends[kept]) + ELLIPSIS));
+        txtMC.setHtmlText(html(body(text.substr(0, ends[kept]) + ELLIPSIS)));
         return txtMC.numLines() <= MAX_LINES;
     };
     const size_t most = ends.size() - 2;   // characters kept: at least one is cut

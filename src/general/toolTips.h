@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,10 @@ public:
     // Shows the text as it is written (never read as markup); "\n" starts a new line. A text
     // that would take more than ten lines is cut and ends in "...".
     void setToolTips(const std::string& text);
+    // Shows markup of the text fields' HTML subset (bold, paragraphs and their alignment, ...)
+    // whose texts the caller has escaped, as RoomViewer::itemTipHtml does; a box that would take
+    // more than ten lines is cut in its text, keeping the formats, and ends in "...".
+    void setToolTipsHtml(const std::string& markup);
     void delToolTips();
     // Puts the box where it belongs relative to the pointer at once.
     void resetPosition();
@@ -49,8 +54,11 @@ public:
     const std::shared_ptr<rt::gpu::Image>& image() const { return _image; }
 
 private:
-    std::string html(const std::string& shown) const;
-    void fitText(const std::string& text);
+    // The box's markup around a body.
+    std::string html(const std::string& body) const;
+    // The text shown, cut as far as needed; body gives the markup of a shown part.
+    void fitText(const std::string& text, const std::function<std::string(const std::string& shown)>& body);
+    void show(const std::string& text, const std::function<std::string(const std::string& shown)>& body);
     void targetPosition(double& tx, double& ty) const;
     void follow();
     void place();

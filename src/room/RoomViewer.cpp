@@ -461,7 +461,10 @@ void RoomViewer::onTouch(rt::gpu::Event& event) {
     }
 }
 
+// A finger brings the pointer to the press point at once, as a mouse moves there before it is
+// pressed: the item under it shows its tooltip until the finger moves away from it.
 void RoomViewer::onMouseDown(const rt::gpu::Point& pos) {
+    if (!mouseDown) onMouseMove(pos);
     rt::app::trace("room:mouseDown");
     _mousePos = pos;
     mouseDown = true;

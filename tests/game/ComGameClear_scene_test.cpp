@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/ComGameClear.h"
@@ -93,11 +95,13 @@ protected:
             list.update(ms);
         }
     }
-    // Runs until done, recording every step the command passes through.
+    // Runs until done, recording every step the command passes through. Frames that draw nothing
+    // take next to no time, so each waits a moment for the fake server's replies.
     void runUntil(const std::function<bool()>& done, int limit = 600) {
         for (int i = 0; i < limit && !done(); ++i) {
             frames(1);
             if (steps.empty() || steps.back() != com->currentStep()) steps.push_back(com->currentStep());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(done());
     }

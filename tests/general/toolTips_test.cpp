@@ -5,6 +5,8 @@
 #include <string>
 
 #include "general/toolTips.h"
+#include "room/RoomItem.h"
+#include "room/RoomViewer.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Scene.h"
@@ -130,6 +132,36 @@ TEST_F(ToolTipsTest, ScreenshotShowsTheBoxBelowThePointer) {
     EXPECT_TRUE(near(shot.getPixel32(left + 20, top + 5), 0x738CCD)) << std::hex << shot.getPixel32(left + 20, top + 5);
     EXPECT_TRUE(near(shot.getPixel32(left, top + 10), 0x2E4580)) << std::hex << shot.getPixel32(left, top + 10);
     EXPECT_TRUE(near(shot.getPixel32(left + 20, top - 5), 0x2E7D32));
+}
+
+
+// An item's tooltip from the room: the portal's texts appear as they are, in the item layout's
+// formats, the name bold; they never become markup of their own.
+TEST_F(ToolTipsTest, AnItemTooltipShowsThePortalTextsInItsLayout) {
+    RoomItem item;
+    item.itemName = "<b>Crown</b> & co";
+    item.authorName = "Ann <font size=\"60\">";
+    item.itemNote = "Shines <br> at night";
+    toolTips tip(harness.app());
+    tip.setToolTipsHtml(RoomViewer::itemTipHtml(item));
+    const std::string text = tip.field().text();
+    const auto name = text.find("<b>Crown</b> & co");
+    ASSERT_NE(name, std::string::npos) << text;
+    EXPECT_NE(text.find("by Ann <font size=\"60\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("Shines <br> at night"), std::string::npos) << text;
+    EXPECT_TRUE(tip.field().getTextFormat(int(name)).bold.value_or(false)) << "the name is bold";
+    EXPECT_FALSE(tip.field().getTextFormat(int(text.find("Shines"))).bold.value_or(false));
+    EXPECT_EQ(tip.field().getTextFormat(int(text.find("by Ann"))).size.value_or(0), 12) << "the author's text sets no size";
+    EXPECT_TRUE(tip.image()) << "the box is shown";
+
+    std::string note;
+    for (int i = 0; i < 80; ++i) note += "word" + std::to_string(i) + " ";
+    item.itemNote = note;
+    tip.setToolTipsHtml(RoomViewer::itemTipHtml(item));
+    EXPECT_LE(tip.field().numLines(), toolTips::MAX_LINES);
+    EXPECT_NE(tip.field().text().find("..."), std::string::npos);
+    EXPECT_TRUE(tip.field().getTextFormat(int(tip.field().text().find("<b>Crown"))).bold.value_or(false))
+        << "a cut note keeps the name's format";
 }
 
 }

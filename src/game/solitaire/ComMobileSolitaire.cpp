@@ -10,6 +10,7 @@
 #include "game/ScrBase.h"
 #include "game/solitaire/FadingMessage.h"
 #include "game/solitaire/GpuSolitaireCard.h"
+#include "game/solitaire/SolitaireWebView.h"
 #include "general/CGUtil.h"
 #include "room/RoomViewer.h"
 #include "rt/app/Application.h"
@@ -75,6 +76,7 @@ ComMobileSolitaire::ComMobileSolitaire(CommandList* owner) : Command(owner) {
     _resumeListener = rt::gpu::EventDispatcher::makeListener([this](rt::gpu::Event& e) { onResume(e); });
     _appActiveListener = rt::gpu::EventDispatcher::makeListener([this](rt::gpu::Event& e) { onAppActive(e); });
     _appDeactiveListener = rt::gpu::EventDispatcher::makeListener([this](rt::gpu::Event& e) { onAppDeactive(e); });
+    _web = std::make_unique<SolitaireWebView>(owner, [this] { dispatchEventType(QuorvaneEvent::WEBCLOSE); });
     if (owner) {
         owner->eventDispatcher().addEventListener(QuorvaneEvent::APPACTIVE, _appActiveListener);
         owner->eventDispatcher().addEventListener(QuorvaneEvent::APPDEACTIVE, _appDeactiveListener);
@@ -895,3 +897,16 @@ void ComMobileSolitaire::getStatus(int nextStep) {
 void ComMobileSolitaire::initStatus(const std::string&) {}
 
 void ComMobileSolitaire::sendPlaying() {}
+
+// --- web view ---
+
+void ComMobileSolitaire::showHtml(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
+                                  const std::vector<std::string>& names) {
+    _web->showHtml(page, pictures, names);
+}
+
+void ComMobileSolitaire::createWebView() { _web->createWebView(); }
+
+void ComMobileSolitaire::removeWebView() { _web->removeWebView(); }
+
+void ComMobileSolitaire::deleteHtmlFiles() { _web->deleteHtmlFiles(); }

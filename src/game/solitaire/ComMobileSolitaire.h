@@ -9,6 +9,7 @@
 #include "game/Command.h"
 #include "game/solitaire/GpuSolitaireCardLocation.h"
 #include "game/solitaire/GpuSolitaireSequence.h"
+#include "rt/codec/Bytes.h"
 #include "rt/draw/BitmapData.h"
 #include "rt/gpu/EventDispatcher.h"
 #include "rt/gpu/Point.h"
@@ -17,6 +18,7 @@
 
 class FadingMessage;
 class GpuSolitaireCard;
+class SolitaireWebView;
 class ParticleBox;
 class GpuStatusUI;
 namespace rt::audio {
@@ -235,6 +237,18 @@ public:
     std::optional<rt::gpu::Point> layoutPoint(const std::string& key) const;
     std::optional<double> layoutNumber(const std::string& key) const;
 
+    // --- web view ---
+    // Opens the game's web view over the table, with its header and close button: on page when it
+    // begins with "http", else on page as HTML text written to the temporary folder as "help.html"
+    // with pictures[i] beside it as names[i]. Closing (close button, a "?closewin" address or Back)
+    // removes the written files and sends QuorvaneEvent::WEBCLOSE on this command's dispatcher.
+    void showHtml(const std::string& page, const std::vector<rt::codec::Bytes>& pictures = {},
+                  const std::vector<std::string>& names = {});
+    void createWebView();      // the bare view below the header; nothing when one is open
+    void removeWebView();      // closes it and sends WEBCLOSE; nothing when none is open
+    void deleteHtmlFiles();    // removes the files written for pages
+    const SolitaireWebView& webPage() const { return *_web; }
+
 protected:
     // Drops every running tween without its end: cards stay where they are and no step is set.
     void stopTweens();
@@ -355,4 +369,7 @@ private:
     rt::gpu::EventDispatcher::ListenerPtr _cardTouchListener;
     rt::gpu::EventDispatcher::ListenerPtr _baseTouchListener;
     rt::gpu::EventDispatcher::ListenerPtr _baseUITouchListener;
+
+    // --- web view ---
+    std::unique_ptr<SolitaireWebView> _web;
 };

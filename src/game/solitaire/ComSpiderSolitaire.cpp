@@ -25,9 +25,14 @@
 #include "game/solitaire/spider/SpiderScore.h"
 #include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/StatisticsView.h"
-#include "game/solitaire/spider/WinMessages.h"
 #include "room/RoomViewer.h"
+#include "game/GameSetting.h"
+#include "game/PortalAddress.h"
+#include "game/solitaire/spider/WinMessages.h"
 #include "game/ui/GpuMenu.h"
+#include "game/ui/GpuRadioDialog.h"
+#include "game/solitaire/spider/SpiderHelpPage.h"
+#include "game/solitaire/SolitaireWebView.h"
 #include "game/ui/GpuToolbar.h"
 #include "game/QuorvaneGpuEvent.h"
 #include "rt/app/Clock.h"
@@ -83,6 +88,7 @@ ComSpiderSolitaire::~ComSpiderSolitaire() {
         _menu->removeEventListener(QuorvaneEvent::CLOSED, _menuClosed);
         _menu->dispose();
     }
+    disposeScreens();
     // Their listeners call back into this command.
     if (_toolbar) _toolbar->finalize();
     if (_toolbarActBtn) _toolbarActBtn->removeFromParent(true);
@@ -159,11 +165,6 @@ void ComSpiderSolitaire::buildMenu() {
     _menu->build();
 }
 
-// The menu's choices and the Back key's actions belong to the play screens, which come later.
-void ComSpiderSolitaire::onMenuClosed(rt::gpu::Event&) {}
-void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
-    if (backKeyOnScoreScreen(event)) return;
-}
 
 void ComSpiderSolitaire::update() {
     ComMobileSolitaire::update();
@@ -189,7 +190,7 @@ void ComSpiderSolitaire::update() {
     case STEP_TOMAIN:
         step = STEP_MAIN;
         updateToolbarButtons();
-        _game.hints();
+        updateHints();
         break;
     case STEP_WAITZOOMING: stepWaitZooming(); break;
     case STEP_MOVETOWASTE: stepMoveToWaste(); break;
@@ -200,6 +201,8 @@ void ComSpiderSolitaire::update() {
     case STEP_OPENCARD: stepOpenCard(); break;
     case STEP_OPENCARD2: stepOpenCard2(); break;
     case STEP_CHECKCLEAR: stepCheckClear(); break;
+    case STEP_WILDCARD: initializeJokerSelection(); break;
+    case STEP_WILDCARD_SELECTED: stepWildcardSelected(); break;
     case STEP_CLEAR: stepClear(); break;
     case STEP_CLEAR_DEMO: stepClearDemo(); break;
     case STEP_SHOWSCORE: stepShowScore(); break;
@@ -234,11 +237,15 @@ void ComSpiderSolitaire::stepInit() {
     getStatus(STEP_CLEARSTAGE);
 }
 
-// Until the New Game dialog comes, a start without a stored game deals a game of the level the
-// command list holds; a first start, which holds none, gets one suit, the easiest game.
+// A start without a stored game waits on an empty table for the player's choice of game.
 void ComSpiderSolitaire::stepChooseLevel2() {
-    if (owner()->playStatus.empty() && (owner()->level < 1 || owner()->level > 3)) owner()->level = 1;
-    step = STEP_PREPARESTAGE;
+    if (!owner()->playStatus.empty()) {
+        step = STEP_PREPARESTAGE;
+        return;
+    }
+    step = STEP_IDLE;
+    updateToolbarButtons();
+    chooseLevel(true);
 }
 
 void ComSpiderSolitaire::stepPrepareStage() {
@@ -363,12 +370,7 @@ void ComSpiderSolitaire::showChange(const SpiderChange& change) {
         break;
     }
     }
-    if (tweenCount() > 0) {
-        step = STEP_NONE;
-        _nextStep = STEP_OPENCARD;
-    } else {
-        step = STEP_OPENCARD;
-    }
+    waitForTweens(STEP_OPENCARD);
 }
 
 // One settling step a frame: the columns close up, a complete run goes to the waste, then
@@ -411,11 +413,12 @@ bool ComSpiderSolitaire::acceptsCardTouch() {
     if (step != STEP_OPENCARD && step != STEP_OPENCARD2 && step != STEP_CHECKCLEAR) return false;
     const auto changes = _game.settle();
     showModel();
-    updateAllCardsPos();
+    // Cleared cards set off from where they lay; the columns close up at once.
     for (const auto& change : changes) {
         if (change.kind == SpiderChange::KIND_CLEAR) flyToWaste(change);
         else if (change.kind == SpiderChange::KIND_TURNUP) showTurnUp(change);
     }
+    settleColumns(false);
     if (_game.checkGameClear()) {
         stepCheckClear();
         return false;
@@ -425,6 +428,7 @@ bool ComSpiderSolitaire::acceptsCardTouch() {
 }
 
 void ComSpiderSolitaire::touchBeginCard(const GpuSolitaireCardLocation& location) {
+    if (step == STEP_WILDCARD_SELECT) return chooseJokerTarget(location);
     if (!acceptsCardTouch()) return;
     if (location.type == SpiderTable::TYPE_STOCK) dealFromStock();
     else if (location.type == SpiderTable::TYPE_TABLEAU) holdRun(location);
@@ -471,6 +475,9 @@ void ComSpiderSolitaire::flyCard(const CardPtr& card, double delay, bool sound) 
 
 void ComSpiderSolitaire::clearStage(bool forRestart) {
     ComMobileSolitaire::clearStage(forRestart);
+    _jokerAnimation.clear();
+    _jokerPull.reset();
+    _jokerTarget.reset();
     _deckBursts.clear();   // the base took them off the effect layer
     _coinsInFlight = 0;
     _playing = PLAYING_NONE;
@@ -533,7 +540,7 @@ bool ComSpiderSolitaire::restoreGame(const std::string& record) {
     prepareCards(pileOrder());
     showModel();
     updateAllCardsPos();
-    while (int(_toolbarJokers.size()) > _game.jokersLeft()) deleteToolbarJoker();
+    showJokerBadges();
     return true;
 }
 
@@ -670,8 +677,22 @@ void ComSpiderSolitaire::createToolbar() {
     });
 }
 
-// The buttons' actions belong to the play screens, which come later.
-void ComSpiderSolitaire::onToolbarClick(int) {}
+void ComSpiderSolitaire::onToolbarClick(int index) {
+    if (step != STEP_MAIN && step != STEP_IDLE) return;
+    switch (index) {
+    case TOOLBTN_JOKER:
+        if (step == STEP_MAIN && _game.jokersLeft() > 0) step = STEP_WILDCARD;
+        break;
+    case TOOLBTN_UNDO: undo(); break;
+    case TOOLBTN_HINT:
+        if (step == STEP_MAIN) showHints();
+        break;
+    case TOOLBTN_NEW: chooseLevel(); break;
+    case TOOLBTN_MENU: openMainMenu(); break;
+    case TOOLBTN_SETTING: openSettings(); break;
+    default: break;
+    }
+}
 
 void ComSpiderSolitaire::createToolbarToggle() {
     if (!_textureAtlas || !_baseUI) return;
@@ -973,6 +994,7 @@ void ComSpiderSolitaire::onTableauSpaceTouch(rt::gpu::Event& event, int column) 
 
 // On the small layouts the table itself shows and hides the toolbar, when the player wants it.
 bool ComSpiderSolitaire::touchBeginBaseUI(rt::gpu::Point) {
+    if (tableTouchInJokerSelection()) return true;
     if (_menu && _menu->shown()) return true;
     if (!SettingManager::statusShowHideToolbarByTouchScreen || !_toolbar || SpiderTableLayout::isLarge(layoutType()))
         return false;
@@ -1129,6 +1151,280 @@ double ComSpiderSolitaire::bannerBottom() const {
     return at ? at->y + (size ? size->y : 0) : 0;
 }
 
+// --- toolbar actions, main menu, New Game dialog and Back key ---
+
+namespace {
+
+const std::vector<std::string> RETRY_EN = {"No", "Yes"};
+const std::vector<std::string> RETRY_JA = {"いいえ", "はい"};
+constexpr int RETRY_NO = 0;
+const std::string RETRY_CAPTION_EN = "Are you sure you want to retry this game?";
+const std::string RETRY_CAPTION_JA = "現在のゲームを最初から始めますか？";
+
+struct NewGameTexts {
+    std::string caption, ok, cancel;
+    std::array<std::string, 3> rows;
+};
+const NewGameTexts NEWGAME_EN = {"New Game", "Play", "Cancel", {"1 suit", "2 suits", "4 suits"}};
+const NewGameTexts NEWGAME_JA = {"新しいゲーム", "スタート", "キャンセル", {"1スート", "2スート", "4スート"}};
+
+// The density the portal's pages are laid out for: a screen wider than 310 pixels counts as zoomed.
+constexpr double PAGE_WIDTH = 310;
+
+bool english() { return GameScreen::lang == "en"; }
+
+}
+
+// The screens it opened call back into it; the main menu is its own and goes in the destructor.
+void ComSpiderSolitaire::disposeScreens() {
+    if (_menuRetry) _menuRetry->dispose();
+    _menuRetry.reset();
+    if (_radioDialog) _radioDialog->dispose();
+    _radioDialog.reset();
+    if (_setting) _setting->dispose();
+    _setting.reset();
+    if (_statistics) _statistics->dispose();
+    _statistics.reset();
+    if (_webClose) removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
+    _webClose.reset();
+}
+
+// The toolbar stays untouchable under the menu: the step is parked and put back when it closes.
+void ComSpiderSolitaire::openMainMenu() {
+    if (!_menu) return;
+    _menu->setVisibleAt(0, step == STEP_MAIN);
+    _menu->show();
+    if (_toolbar) _toolbar->setTouchable(false);
+    if (_toolbarActBtn) _toolbarActBtn->setTouchable(false);
+    _backStep = step;
+    step = STEP_NONE;
+}
+
+void ComSpiderSolitaire::onMenuClosed(rt::gpu::Event& event) {
+    if (_toolbar) _toolbar->setTouchable(true);
+    if (_toolbarActBtn) _toolbarActBtn->setTouchable(true);
+    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
+    const std::string tag = index >= 0 && index < _menu->length() ? _menu->getTagAt(index) : "Cancel";
+    if (tag == "Retry Game") retryGame();
+    else if (tag == "My Records") openStatistics();
+    else if (tag == "World Ranking" || tag == "Help" || tag == "Apps") openWebPage(tag);
+    else step = _backStep;
+}
+
+// A game not yet moved is dealt again at once; one with moves asks first.
+void ComSpiderSolitaire::retryGame() {
+    if (moves() == 0) {
+        prepareStage("retry");
+        return;
+    }
+    _menuRetry = std::make_shared<GpuMenu>();
+    _menuRetry->setCaption(english() ? RETRY_CAPTION_EN : RETRY_CAPTION_JA);
+    _menuRetry->setItems(english() ? RETRY_EN : RETRY_JA, RETRY_EN);
+    _menuRetry->setCancelId(RETRY_NO);
+    _menuRetry->addEventListener(QuorvaneEvent::CLOSED, [this](rt::gpu::Event& e) { onMenuRetryClosed(e); });
+    _menuRetry->build();
+    _menuRetry->show();
+}
+
+void ComSpiderSolitaire::onMenuRetryClosed(rt::gpu::Event& event) {
+    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
+    const bool yes = index >= 0 && _menuRetry->getTagAt(index) == "Yes";
+    _menuRetry->dispose();   // its dispatch keeps it alive until this listener returns
+    _menuRetry.reset();
+    if (!yes) {
+        step = _backStep;
+        return;
+    }
+    countAbandonedGame();
+    prepareStage("retry");
+}
+
+void ComSpiderSolitaire::chooseLevel(bool cancelable) {
+    if (_radioDialog || !rt::gpu::Scene::current()) return;
+    const NewGameTexts& texts = english() ? NEWGAME_EN : NEWGAME_JA;
+    _radioDialog = std::make_shared<GpuRadioDialog>(_textureAtlas);
+    _radioDialog->setCaption(texts.caption);
+    _radioDialog->okText = texts.ok;
+    _radioDialog->cancelText = texts.cancel;
+    _radioDialog->cancelable = cancelable;
+    for (int row = 0; row < int(texts.rows.size()); ++row) _radioDialog->setItemAt(row, texts.rows[row]);
+    _radioDialog->setSelectedIndex(std::clamp(owner()->level - 1, 0, int(texts.rows.size()) - 1));
+    _radioDialog->addEventListener(QuorvaneEvent::CLOSED, [this](rt::gpu::Event& e) { onRadioDialogClosed(e); });
+    _radioDialog->show();
+}
+
+void ComSpiderSolitaire::onRadioDialogClosed(rt::gpu::Event& event) {
+    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
+    _radioDialog->dispose();
+    _radioDialog.reset();
+    if (index < 0) return;
+    countAbandonedGame();
+    clearStage(true);
+    owner()->level = index + 1;
+    step = STEP_PREPARESTAGE;
+}
+
+// A game left after at least one move counts as played and lost, once.
+void ComSpiderSolitaire::countAbandonedGame() {
+    if (!_statisticsUpdated && moves() != 0) updateStatistics(false);
+}
+
+// Screens over the table stop the play timer and the banner until they close.
+void ComSpiderSolitaire::pausePlay() {
+    _savePlaying = _playing;
+    _playing = PLAYING_PAUSED;
+}
+
+void ComSpiderSolitaire::resumePlay() { _playing = _savePlaying; }
+
+void ComSpiderSolitaire::hideBanner() {
+    auto& ads = AdManager::curManager();
+    ads.removeAd();
+    ads.adVisible = false;
+}
+
+void ComSpiderSolitaire::showBanner() {
+    auto& ads = AdManager::curManager();
+    ads.adVisible = true;
+    ads.rebuildAd();
+}
+
+// --- help and web pages ---
+
+void ComSpiderSolitaire::showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
+                                        const std::vector<std::string>& names, int backStep) {
+    if (webPage().isOpen()) return;
+    hideBanner();
+    pausePlay();
+    _webClose = addEventListener(QuorvaneEvent::WEBCLOSE,
+                                 rt::gpu::EventDispatcher::makeListener([this, backStep](rt::gpu::Event&) { onWebClose(backStep); }));
+    showHtml(page, pictures, names);
+    if (!webPage().isOpen()) onWebClose(backStep);   // no view could be made: the table comes back at once
+}
+
+bool ComSpiderSolitaire::openHelp(int backStep) {
+    const auto help = SpiderHelpPage::load(GameScreen::lang == "en");
+    if (!help) return false;
+    showPausedPage(help->html, help->pictures, help->names, backStep);
+    return true;
+}
+
+// Once per opening: the listener goes with the page.
+void ComSpiderSolitaire::onWebClose(int backStep) {
+    if (!_webClose) return;
+    removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
+    _webClose.reset();
+    resumePlay();
+    step = backStep;
+    showBanner();
+}
+
+void ComSpiderSolitaire::openSettings() {
+    if (_setting || !GameScreen::roomViewer) return;
+    hideBanner();
+    pausePlay();
+    const rt::gpu::Point cardSize = layoutPoint("cardSize").value_or(rt::gpu::Point{52, 70});
+    _setting = SettingsView::open(GameScreen::roomViewer, SpiderTableLayout::isLarge(layoutType()), cardSize,
+                                  [this](const SettingsView::Changes& changes) { onSettingsClosed(changes); });
+    _settingBgmVolume = _setting->addEventListener(QuorvaneGpuEvent::BGMVOLCHANGED, [this](rt::gpu::Event&) {
+        GameScreen::setDirectBGMVolume(SettingManager::statusBgmVolume);
+        setBgmVolume(SettingManager::statusBgmVolume);
+    });
+    _settingSeVolume = _setting->addEventListener(QuorvaneGpuEvent::SEVOLCHANGED, [this](rt::gpu::Event&) {
+        GameScreen::setVolume(SettingManager::statusSeVolume);
+        setSeVolume(SettingManager::statusSeVolume);
+    });
+}
+
+void ComSpiderSolitaire::onSettingsClosed(const SettingsView::Changes& changes) {
+    _setting->removeEventListener(QuorvaneGpuEvent::BGMVOLCHANGED, _settingBgmVolume);
+    _setting->removeEventListener(QuorvaneGpuEvent::SEVOLCHANGED, _settingSeVolume);
+    _setting->dispose();
+    _setting.reset();
+    resumePlay();
+    showBanner();
+    dispatchEventType(QuorvaneEvent::SAVECONFIG);
+    applySettings(changes);
+}
+
+// The switches the table reads at the moment of use (slide selection, undo by Back, the toolbar
+// by touch) need nothing here; the rest change what is on the table.
+void ComSpiderSolitaire::applySettings(const SettingsView::Changes& changes) {
+    if (changes.cardback) changeCardBack();
+    if (changes.layout) {
+        scrSizeChanged();
+    } else if (changes.smartCardLayout) {
+        for (const auto& column : _tableaus) moveCards(column, true, 0.3, false);
+    }
+    if (changes.wallpaper) {
+        _nextStep = step;
+        step = STEP_CHANGEWALLPAPER;
+    }
+}
+
+void ComSpiderSolitaire::changeCardBack() {
+    if (!_textureAtlas) return;
+    auto back = _textureAtlas->getTexture("card_back" + twoDigits(SettingManager::statusCardback));
+    if (!back) return;
+    _textureCardBack = back;
+    for (const auto& card : _cards) card->setTextureBack(back);
+}
+
+void ComSpiderSolitaire::openStatistics() {
+    if (!GameScreen::roomViewer) {
+        step = _backStep;
+        return;
+    }
+    pausePlay();
+    hideBanner();
+    _statistics = StatisticsView::open(GameScreen::roomViewer, [this] { onStatisticsClosed(); });
+}
+
+void ComSpiderSolitaire::onStatisticsClosed() {
+    _statistics->dispose();
+    _statistics.reset();
+    resumePlay();
+    showBanner();
+    step = _backStep;
+}
+
+std::string ComSpiderSolitaire::worldRankingAddress(double dpi, int stageWidth, int stageHeight) {
+    const double zoom = std::max(1.0, std::min(stageWidth, stageHeight) / PAGE_WIDTH);
+    return PortalAddress::hiscore(GameScreen::mobileid, dpi / zoom, false);
+}
+
+// Help is built in; the two portal pages need the portal's address.
+void ComSpiderSolitaire::openWebPage(const std::string& tag) {
+    if (tag == "Help") {
+        if (!openHelp(_backStep)) step = _backStep;
+        return;
+    }
+    std::string page;
+    if (tag == "Apps") page = PortalAddress::morePage(english());
+    else if (const auto* stage = GameScreen::nativeStage(); stage && !GameSetting::serverURL.empty())
+        page = worldRankingAddress(stage->dpi(), stage->stageWidth(), stage->stageHeight());
+    if (page.empty()) {
+        rt::app::trace("no portal address: the " + tag + " page stays closed");
+        step = _backStep;
+        return;
+    }
+    showPausedPage(page, {}, {}, _backStep);
+}
+
+// A consumed key does not reach the platform (which would send the game away) nor later listeners.
+void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+}
+
+// Registered on the first frame, so it runs before the menus, dialogs and screens opened later;
+// under them the step is parked or play is paused, and they answer Back themselves.
+void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
+    if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _radioDialog) return;
+    if (backKeyOnScoreScreen(event)) return;
+    if (backKeyInPlay()) consumeKey(event);
+}
+
 // --- flights: moves, deals, clearing and turn-up ---
 
 // White and pale gold sparks thrown out round the emitter and fading within half a second, added
@@ -1147,11 +1443,11 @@ const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?
     <gravity x="0" y="0"/>
     <radialAcceleration value="0"/>
     <tangentialAcceleration value="0"/>
-    <startColor red="1.0" green="1.0" blue="0.85" alpha="1.0"/>
+    <startColor red="1.0" green="1.0" blue="0.85" alpha="0.7"/>
     <startColorVariance red="0.0" green="0.0" blue="0.15" alpha="0.0"/>
     <finishColor red="1.0" green="0.8" blue="0.3" alpha="0.0"/>
     <finishColorVariance red="0.0" green="0.0" blue="0.0" alpha="0.0"/>
-    <maxParticles value="48"/>
+    <maxParticles value="24"/>
     <startParticleSize value="30"/>
     <startParticleSizeVariance value="20"/>
     <finishParticleSize value="4"/>
@@ -1161,9 +1457,9 @@ const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?
     <blendFuncSource value="770"/>
     <blendFuncDestination value="1"/>
     <rotationStart value="0"/>
-    <rotationStartVariance value="180"/>
-    <rotationEnd value="180"/>
-    <rotationEndVariance value="90"/>
+    <rotationStartVariance value="0"/>
+    <rotationEnd value="0"/>
+    <rotationEndVariance value="0"/>
 </particleEmitterConfig>
 )";
 
@@ -1197,7 +1493,8 @@ void ComSpiderSolitaire::updateToolbarButtons() {
         if (auto button = _toolbar->getItem(i)) button->setEnabled(enabled[size_t(i)]);
 }
 
-// A new deal or a retry drops everything still showing the game it replaces.
+// A new deal or a retry drops everything still showing the game it replaces; an undo and the
+// Joker selection everything still showing a table that has changed since.
 void ComSpiderSolitaire::stopFlights() {
     stopTweens();
     clearBoxEffects();
@@ -1392,11 +1689,123 @@ void ComSpiderSolitaire::stepMoveToWaste() {
 
 void ComSpiderSolitaire::stepMoveToWaste3() {
     settleColumns(true);
+    waitForTweens(STEP_OPENCARD);
+}
+
+// --- Jokers, undo and hints ---
+
+// From the first deal on, a touch on the table background during the Joker selection ends it.
+bool ComSpiderSolitaire::tableTouchInJokerSelection() {
+    if (step != STEP_WILDCARD_SELECT) return false;
+    cancelJokerSelection();
+    return true;
+}
+
+// The table stands still and settled before the marks are worked out, so that no landing flight
+// or settling step can break into the selection.
+void ComSpiderSolitaire::initializeJokerSelection() {
+    cancelDragCards(false);
+    stopFlights();
+    _game.settle();
+    showModel();
+    updateAllCardsPos();
+    if (_game.checkGameClear()) return stepCheckClear();
+    for (const auto& card : _selectedCards) card->setSelected(false);
+    _selectedCards.clear();
+    if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(0.5);
+    if (_toolbar && !SpiderTableLayout::isLarge(layoutType())) _toolbar->hide();
+    updateToolbarButtons();
+    if (_toolbarActBtn) _toolbarActBtn->setEnabled(false);
+    for (int column : SpiderRules::jokerTargets(_game.table())) _tableaus.at(column).back()->setSelected(true);
+    showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, jokerMessageRect(), JOKER_MESSAGE_SECONDS);
+    step = STEP_WILDCARD_SELECT;
+}
+
+// A toolbar hidden for the selection stays hidden: the player shows it again when wanted.
+void ComSpiderSolitaire::finalizeJokerSelection() {
+    deleteMessage();
+    if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(1);
+    if (_toolbarActBtn) _toolbarActBtn->setEnabled(true);
+    for (const auto& column : _tableaus)
+        if (!column.empty()) column.back()->setSelected(false);
+}
+
+rt::gpu::Rectangle ComSpiderSolitaire::jokerMessageRect() {
+    const double banner = AdManager::portraitSize ? AdManager::portraitSize->y : 0;
+    const auto firstRow = getTableauCardPos(0, 0);
+    const auto card = layoutPoint("cardSize");
+    const double top = firstRow && card ? firstRow->y - card->y / 2 : SCRSIZE_CY;
+    double x = 0;
+    double width = SCRSIZE_CX;
+    if (layoutType() == LAYOUTTYPE_LARGE_LANDSCAPE && _toolbar) {
+        // The toolbar stands on the side away from the stock.
+        if (SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT) x = _toolbar->width();
+        width -= _toolbar->width();
+    }
+    return {x, banner, width, std::max(0.0, top - banner)};
+}
+
+// Only a marked top is a target; any other card ends the selection.
+void ComSpiderSolitaire::chooseJokerTarget(const GpuSolitaireCardLocation& location) {
+    const auto place = _game.place(location.cardId);
+    const SpiderTable& table = _game.table();
+    const auto targets = SpiderRules::jokerTargets(table);
+    const bool marked = place && place->type == SpiderTable::TYPE_TABLEAU &&
+                        std::find(targets.begin(), targets.end(), place->column) != targets.end() &&
+                        size_t(place->index) + 1 == table.tableaus[size_t(place->column)].size();
+    if (!marked) return cancelJokerSelection();
+    _jokerTarget = _cards.at(location.cardId);
+    finalizeJokerSelection();
+    throwJoker();
+}
+
+void ComSpiderSolitaire::cancelJokerSelection() {
+    finalizeJokerSelection();
+    step = STEP_TOMAIN;
+}
+
+// The model pulls at once, so that a game saved while the Joker is in the air already holds the
+// pull, its Joker spent and its card on the target; the table shows the pull when the Joker is gone.
+void ComSpiderSolitaire::throwJoker() {
+    const auto target = _jokerTarget ? _game.place(_jokerTarget->id) : std::nullopt;
+    _jokerPull = target ? _game.pullJoker(target->column) : std::nullopt;
+    if (!_jokerPull) {
+        step = STEP_TOMAIN;
+        return;
+    }
+    showJokerBadges();
+    _jokerAnimation.throwJoker();
+    step = STEP_NONE;
+    _nextStep = STEP_WILDCARD_SELECTED;
+    playSound(SOUND_CLICK);
+}
+
+// The pulled card turns face up in the air when it lay face down; the table settles after it lands.
+void ComSpiderSolitaire::stepWildcardSelected() {
+    if (!_jokerPull) {
+        step = STEP_TOMAIN;
+        return;
+    }
+    const SpiderChange change = std::move(*_jokerPull);
+    _jokerPull.reset();
+    for (const auto& column : _tableaus) bringToFrontArray(column);
+    showModel();
+    const SpiderChange::CardMove& pulled = change.cards.front();
+    const auto& card = _cards.at(pulled.cardId);
+    card->setBackside(pulled.from.backside);
+    const auto firstRow = getTableauCardPos(0, 0);
+    const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{0, card->height()}).y;
+    _jokerAnimation.flyPulledCard(card, pulled.from.backside, (firstRow ? firstRow->y : card->y()) - cardHeight);
+    waitForTweens(STEP_OPENCARD);
+}
+
+// The step comes when the last tracked tween ends, or at once when none runs.
+void ComSpiderSolitaire::waitForTweens(int next) {
     if (tweenCount() > 0) {
         step = STEP_NONE;
-        _nextStep = STEP_OPENCARD;
+        _nextStep = next;
     } else {
-        step = STEP_OPENCARD;
+        step = next;
     }
 }
 
@@ -1595,4 +2004,76 @@ void ComSpiderSolitaire::releaseScoreScreen() {
     _scoreQuad.reset();
     if (_scoreBase) _scoreBase->removeFromParent(true);
     _scoreBase.reset();
+}
+
+// One badge for each Joker the game has left.
+void ComSpiderSolitaire::showJokerBadges() {
+    while (int(_toolbarJokers.size()) > _game.jokersLeft()) deleteToolbarJoker();
+    for (int n = int(_toolbarJokers.size()); n < _game.jokersLeft(); ++n) addToolbarJoker();
+}
+
+// The model takes back the action at once; flights of earlier changes stop where they are and
+// every card flies the short way to its place, so nothing still in the air can turn a card, give
+// points or carry a card off after the undo.
+void ComSpiderSolitaire::undo() {
+    if (step != STEP_MAIN) return;
+    std::optional<SpiderChange> change;
+    try {
+        change = _game.undo();
+    } catch (const std::exception& e) {
+        // A record that does not fit leaves the model as it was, and the table that shows it.
+        rt::app::trace(std::string("undo not taken: ") + e.what());
+        return;
+    }
+    if (!change) return;
+    cancelDragCards(false);
+    stopFlights();
+    showModel();
+    showJokerBadges();
+    stackTableCards();
+    for (const auto& column : _tableaus) moveCards(column, true, UNDO_FLIGHT_SECONDS, false);
+    moveCards(_wastes, true, UNDO_FLIGHT_SECONDS, false);
+    moveCards(_stocks, true, UNDO_FLIGHT_SECONDS, false);
+    waitForTweens(STEP_TOMAIN);
+    updateToolbarButtons();
+}
+
+// Row by row across the columns, then the waste and the stock, each card over the ones before.
+void ComSpiderSolitaire::stackTableCards() {
+    size_t rows = 0;
+    for (const auto& column : _tableaus) rows = std::max(rows, column.size());
+    for (size_t row = 0; row < rows; ++row)
+        for (const auto& column : _tableaus)
+            if (row < column.size()) bringToFront(column[row]);
+    bringToFrontArray(_wastes);
+    bringToFrontArray(_stocks);
+}
+
+// The game builds the list for the table as it stands and counts hints once per table state.
+void ComSpiderSolitaire::updateHints() { _game.hints(); }
+
+void ComSpiderSolitaire::showHints() {
+    const auto hint = _game.showHints();
+    if (!hint) return;
+    for (const auto& column : _tableaus)
+        for (const auto& card : column) card->setBlink(false);
+    const auto blink = [this](int id, uint32_t color) {
+        const auto& card = _cards.at(id);
+        card->blinkColor = color;
+        card->setBlink(true);
+    };
+    blink(hint->source, HINT_SOURCE_COLOR);
+    for (int id : hint->targets) blink(id, HINT_TARGET_COLOR);
+    setHints(_game.counters().hints);
+}
+
+bool ComSpiderSolitaire::backKeyInPlay() {
+    if (_playing != PLAYING_PLAY) return false;
+    if (step == STEP_WILDCARD_SELECT) {
+        cancelJokerSelection();
+        return true;
+    }
+    if (step != STEP_MAIN || !SettingManager::statusUndoWithBackButton) return false;
+    undo();
+    return true;
 }

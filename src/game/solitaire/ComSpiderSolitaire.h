@@ -7,7 +7,9 @@
 
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCardTarget.h"
+#include "game/solitaire/SpiderJokerAnimation.h"
 #include "game/solitaire/SpiderWallpaper.h"
+#include "game/solitaire/spider/SettingsView.h"
 #include "general/CGUtil.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
@@ -16,8 +18,10 @@
 class ClearDemo;
 class ComGameClear;
 class GpuMenu;
+class GpuRadioDialog;
 class GpuSolitaireScore;
 class GpuToolbar;
+class StatisticsView;
 class SpiderZoomingBaloon;
 namespace rt::gpu {
 class Button;
@@ -182,6 +186,27 @@ public:
     std::optional<GpuSolitaireCardTarget> chooseDropTarget();
     std::vector<GpuSolitaireCardTarget> getDropTargets(const rt::gpu::Rectangle& held);
 
+    // --- toolbar actions, main menu, New Game dialog and Back key ---
+    // Opens the New Game dialog, the current suit count checked (one suit before the first game).
+    void chooseLevel(bool cancelable = true);
+    int backStep() const { return _backStep; }
+    const std::shared_ptr<GpuMenu>& menuRetry() const { return _menuRetry; }
+    const std::shared_ptr<GpuRadioDialog>& radioDialog() const { return _radioDialog; }
+    const std::shared_ptr<SettingsView>& settingsView() const { return _setting; }
+    const std::shared_ptr<StatisticsView>& statisticsView() const { return _statistics; }
+    // The world-ranking page for a screen of that density and size.
+    static std::string worldRankingAddress(double dpi, int stageWidth, int stageHeight);
+
+    // --- help and web pages ---
+    // Shows a page in the game's web view (showHtml's page, pictures and names) over the paused
+    // table: the ad goes and play pauses; when the view closes, play goes on as it was, the step
+    // becomes backStep and the banner comes back. Nothing while a page is open.
+    void showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
+                        const std::vector<std::string>& names, int backStep);
+    // The help page of the interface language with its pictures, as showPausedPage; false (and
+    // the table left as it was) when the page cannot be read.
+    bool openHelp(int backStep);
+
     // --- flights: moves, deals, clearing and turn-up ---
     // The burst that follows a cleared run to the waste, drawn with the atlas's star.
     static const std::string ParticleDeckData;
@@ -210,6 +235,30 @@ public:
     const std::shared_ptr<ComGameClear>& comClear() const { return _comClear; }
     const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _closeButton.button; }
     int nextScore() const { return _nextScore; }
+
+    // --- Jokers, undo and hints ---
+    static constexpr int STEP_WILDCARD = 15000;
+    static constexpr int STEP_WILDCARD_SELECT = 15100;
+    static constexpr int STEP_WILDCARD_SELECTED = 15500;
+    static inline const std::string JOKER_MESSAGE = "You can pull the necessary card out.";
+    static inline const std::string JOKER_MESSAGE_JA = "必要なカードを抜き出します";
+    static constexpr double JOKER_MESSAGE_SECONDS = 5;
+    static constexpr uint32_t HINT_SOURCE_COLOR = 0xFF0000;
+    static constexpr uint32_t HINT_TARGET_COLOR = 0x0000FF;
+    static constexpr double UNDO_FLIGHT_SECONDS = 0.1;
+
+    // Takes back the last action with all that settled after it; only in the main step, and also
+    // while flights of earlier changes are still in the air.
+    void undo();
+    // Makes the next hint of the table blink: the run to move red, the tops it can go on blue.
+    void showHints();
+    // The Back key while a game is in play: ends the Joker selection, or undoes when the setting
+    // asks for it. True when the key is used up.
+    bool backKeyInPlay();
+    // The band the Joker message is centred in: between the ad banner and the first card row.
+    rt::gpu::Rectangle jokerMessageRect();
+    const std::shared_ptr<GpuSolitaireCard>& jokerTarget() const { return _jokerTarget; }
+    const SpiderJokerAnimation& jokerAnimation() const { return _jokerAnimation; }
 
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
@@ -279,6 +328,39 @@ private:
     void stepMoveToWaste3();
     std::vector<int> pileOrder() const;
 
+    // --- toolbar actions, main menu, New Game dialog and Back key ---
+    void disposeScreens();
+    void openMainMenu();
+    void onMenuRetryClosed(rt::gpu::Event& event);
+    void retryGame();
+    void onRadioDialogClosed(rt::gpu::Event& event);
+    void countAbandonedGame();
+    void pausePlay();
+    void resumePlay();
+    static void hideBanner();
+    static void showBanner();
+    void openSettings();
+    void onSettingsClosed(const SettingsView::Changes& changes);
+    void applySettings(const SettingsView::Changes& changes);
+    void changeCardBack();
+    void openStatistics();
+    void onStatisticsClosed();
+    void openWebPage(const std::string& tag);
+    static void consumeKey(rt::app::KeyEvent& event);
+
+    // --- Jokers, undo and hints ---
+    bool tableTouchInJokerSelection();
+    void initializeJokerSelection();
+    void finalizeJokerSelection();
+    void chooseJokerTarget(const GpuSolitaireCardLocation& location);
+    void cancelJokerSelection();
+    void throwJoker();
+    void stepWildcardSelected();
+    void waitForTweens(int next);
+    void showJokerBadges();
+    void stackTableCards();
+    void updateHints();
+
     static inline bool _largeScreen = false;
     int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
     int _clickThreshold = 0;         // 1 mm in pixels: a tap
@@ -296,6 +378,20 @@ private:
     std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
+
+    // --- toolbar actions, main menu, New Game dialog and Back key ---
+    int _backStep = STEP_NONE;
+    std::shared_ptr<GpuMenu> _menuRetry;
+    std::shared_ptr<GpuRadioDialog> _radioDialog;
+    std::shared_ptr<SettingsView> _setting;
+    rt::gpu::EventDispatcher::ListenerPtr _settingBgmVolume;
+    rt::gpu::EventDispatcher::ListenerPtr _settingSeVolume;
+    std::shared_ptr<StatisticsView> _statistics;
+
+    // --- help and web pages ---
+    void onWebClose(int backStep);
+    rt::gpu::EventDispatcher::ListenerPtr _webClose;
+
     // --- flights: moves, deals, clearing and turn-up ---
     int _coinsInFlight = 0;
     std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
@@ -326,6 +422,11 @@ private:
     double scoreLinesY() const;
     void placeCloseButton();
     void releaseScoreScreen();
+
+    // --- Jokers, undo and hints ---
+    std::shared_ptr<GpuSolitaireCard> _jokerTarget;
+    std::optional<SpiderChange> _jokerPull;   // made in the model as the Joker is thrown, shown after
+    SpiderJokerAnimation _jokerAnimation{*this};
 
     // --- touch input: drop targets, tap selection, slide selection ---
     void setHoverCard(const CardPtr& card);

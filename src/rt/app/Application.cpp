@@ -13,6 +13,7 @@
 #include "rt/app/Clock.h"
 #include "rt/app/MemoryClipboard.h"
 #include "rt/app/detail/DeviceLanguage.h"
+#include "rt/app/detail/FramePacer.h"
 #include "rt/app/detail/ListenerList.h"
 #include "rt/app/detail/Native.h"
 #include "rt/app/detail/SignalBridge.h"
@@ -33,7 +34,6 @@ constexpr double MIN_SANE_DPI = 50;
 constexpr double MAX_SANE_DPI = 2000;
 constexpr int DECORATION_ALLOWANCE = 64;   // title bar and panels, which the usable bounds may still include
 constexpr int MIN_WINDOW_HEIGHT = 320;
-constexpr int FRAME_BUDGET_MS = 16;        // a frame that ended sooner did not wait for vsync, whatever the renderer says
 
 Application* s_current = nullptr;
 
@@ -142,6 +142,11 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool software) {
     return renderer;
 }
 
+bool presentsOnVsync(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 double displayDpi(SDL_Window* window) {
     float dpi = 0;
     const int display = SDL_GetWindowDisplayIndex(window);
@@ -216,6 +221,11 @@ struct Application::Impl {
     TimerQueue timers;
 
     std::function<void(const std::exception&)> errorHandler;
+    FramePacer pacer;
+    bool renderDue = true;
+    bool presentedLastFrame = false;
+    int64_t presented = 0;
+
     bool keepAwake = false;
     bool launched = false;
     bool exiting = false;
@@ -225,7 +235,8 @@ struct Application::Impl {
     explicit Impl(const Options& o)
         : sdl(o.headless),
           window(openWindow(o), &SDL_DestroyWindow),
-          renderer(createRenderer(window.get(), softwareRendering(o.headless)), &SDL_DestroyRenderer) {
+          renderer(createRenderer(window.get(), softwareRendering(o.headless)), &SDL_DestroyRenderer),
+          pacer(window.get(), presentsOnVsync(renderer.get())) {
         SDL_GetRendererOutputSize(renderer.get(), &stageWidth, &stageHeight);
         dpi = o.dpi > 0 ? o.dpi : o.headless ? FALLBACK_DPI : displayDpi(window.get());
         language = o.language.empty() ? DeviceLanguage::detect() : DeviceLanguage::fromLocale(o.language);
@@ -327,7 +338,12 @@ struct Application::Impl {
             pending.emplace_back(DeactivateInput{});
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) pending.emplace_back(ResizeInput{});
+            translateWindow(e.window);
+            break;
+        // The renderer's textures, or what it drew, are gone.
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            renderDue = true;
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) pending.emplace_back(KeyInput{keyCodeOf(e.key.keysym), modifiersOf(e.key.keysym)});
@@ -354,6 +370,33 @@ struct Application::Impl {
         }
     }
 
+    // A window uncovered, shown again or resized shows nothing of the last frame until the next.
+    void translateWindow(const SDL_WindowEvent& w) {
+        switch (w.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            pending.emplace_back(ResizeInput{});
+            renderDue = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            renderDue = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // An event that arrived while the loop waited for the next frame; true when it was discrete
+    // input, which may start that frame at once.
+    bool takeWaitingEvent(const SDL_Event& e) {
+        const size_t before = pending.size();
+        translate(e);
+        if (pending.size() == before) return false;
+        const auto* touch = std::get_if<TouchPoint>(&pending.back());
+        return !touch || touch->phase != TouchPhase::Moved;
+    }
+
     void pumpEvents() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) translate(e);
@@ -372,6 +415,7 @@ struct Application::Impl {
     }
 
     void applyResize() {
+        renderDue = true;
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer.get(), &w, &h);
         if (w == stageWidth && h == stageHeight) return;
@@ -435,13 +479,16 @@ struct Application::Impl {
         if (exiting) return;
         notify(enterFrame, elapsedMs);
         if (exiting) return;
-        notify(render);
-        SDL_RenderPresent(renderer.get());
+        drawIfDue();
     }
 
-    static void pace(uint64_t frameStart) {
-        const uint64_t spent = SDL_GetTicks64() - frameStart;
-        if (spent < FRAME_BUDGET_MS) SDL_Delay(static_cast<Uint32>(FRAME_BUDGET_MS - spent));
+    void drawIfDue() {
+        presentedLastFrame = renderDue;
+        if (!renderDue) return;
+        renderDue = false;
+        notify(render);
+        SDL_RenderPresent(renderer.get());
+        ++presented;
     }
 };
 
@@ -529,6 +576,10 @@ void Application::setKeepAwake(bool on) {
 
 bool Application::keepAwake() const { return _impl->keepAwake; }
 
+void Application::requestRender() { _impl->renderDue = true; }
+bool Application::renderRequested() const { return _impl->renderDue; }
+int64_t Application::framesPresented() const { return _impl->presented; }
+
 void Application::setUncaughtErrorHandler(std::function<void(const std::exception&)> fn) {
     _impl->errorHandler = std::move(fn);
 }
@@ -536,12 +587,13 @@ void Application::setUncaughtErrorHandler(std::function<void(const std::exceptio
 int Application::run() {
     auto& d = *_impl;
     int64_t previous = d.clock->nowMs();
+    const auto take = [&d](const SDL_Event& e) { return d.takeWaitingEvent(e); };
     while (!d.exiting) {
-        const uint64_t frameStart = SDL_GetTicks64();
+        d.pacer.frameStarted();
         const int64_t now = d.clock->nowMs();
         step(static_cast<int>(now - previous));
         previous = now;
-        d.pace(frameStart);
+        if (!d.exiting) d.pacer.wait(d.presentedLastFrame, take);
     }
     d.finishExit();
     return d.exitCode;

@@ -132,7 +132,8 @@ public:
 
     // --- listeners, run in the order added ---
     Subscription onEnterFrame(std::function<void(int elapsedMs)> fn);    // before rendering
-    Subscription onRender(std::function<void()> fn);                     // after enter-frame, before present
+    Subscription onRender(std::function<void()> fn);                     // after enter-frame, before present,
+                                                                         // in frames that draw (see requestRender)
     Subscription onTouch(std::function<void(const TouchPoint&)> fn);
     Subscription onKeyDown(std::function<void(KeyEvent&)> fn);
     // The platform sends these only while text input is on (see startTextInput).
@@ -160,6 +161,16 @@ public:
     Clipboard& clipboard();
     void setClipboard(std::shared_ptr<Clipboard> clipboard);   // nullptr: back to the default
 
+    // --- drawing ---
+    // A frame renders and presents only when its picture is due: the scene asks whenever what it
+    // shows changes, the application itself when the window was resized or uncovered or the
+    // renderer lost its textures, and the first frame always draws. A request made while drawing
+    // is for the next frame. Frames that draw nothing still run every other phase, at the
+    // display's rate, so timers, step machines and tweens see each frame as before.
+    void requestRender();
+    bool renderRequested() const;
+    int64_t framesPresented() const;
+
     // --- lifecycle ---
     void setKeepAwake(bool on);
     bool keepAwake() const;
@@ -171,7 +182,8 @@ public:
     int exitCode() const;
 
     // --- stepping and injection (the headless harness, tests) ---
-    void step(int elapsedMs);                // one frame: events, timers, enter-frame, render, present;
+    void step(int elapsedMs);                // one frame: events, timers, enter-frame, then render and
+                                             // present when due;
                                              // with a ManualClock it first advances the clock by elapsedMs
     void injectTouch(const TouchPoint& point);
     void injectKey(int keyCode, int modifiers = 0);

@@ -40,27 +40,30 @@ Button::Button(std::shared_ptr<Texture> upState, const std::string& text, std::s
 Button::~Button() = default;
 
 void Button::setUpState(std::shared_ptr<Texture> texture) {
-    _upState = required(std::move(texture));
+    assignShown(_upState, required(std::move(texture)));
     if (_caption) {
         _caption->setWidth(_upState->width());
         _caption->setHeight(_upState->height());
     }
 }
 
-void Button::setDownState(std::shared_ptr<Texture> texture) { _downState = std::move(texture); }
+void Button::setDownState(std::shared_ptr<Texture> texture) { assignShown(_downState, texture); }
 
 const std::string& Button::text() const { return _caption ? _caption->text() : NO_TEXT; }
 
 void Button::setText(const std::string& text) { textField().setText(text); }
 
 TextField& Button::textField() {
-    if (!_caption) _caption = std::make_shared<TextField>(_upState->width(), _upState->height());
+    if (!_caption) {
+        _caption = std::make_shared<TextField>(_upState->width(), _upState->height());
+        _caption->setDrawnBy(this);
+        setRequiresRedraw();
+    }
     return *_caption;
 }
 
 void Button::setEnabled(bool on) {
-    if (_enabled == on) return;
-    _enabled = on;
+    assignShown(_enabled, on);
     if (!on) cancelPress();
 }
 
@@ -79,10 +82,10 @@ void Button::onTouch(TouchEvent& event) {
 
     switch (touch->phase()) {
     case TouchPhase::Began:
-        _isDown = true;
+        assignShown(_isDown, true);
         break;
     case TouchPhase::Moved:
-        _isDown = isOver(touch->globalX(), touch->globalY());
+        assignShown(_isDown, isOver(touch->globalX(), touch->globalY()));
         break;
     case TouchPhase::Ended: {
         bool over = isOver(touch->globalX(), touch->globalY());
@@ -101,7 +104,7 @@ void Button::onTouch(TouchEvent& event) {
 
 void Button::cancelPress() {
     _touchId = -1;
-    _isDown = false;
+    assignShown(_isDown, false);
 }
 
 Rectangle Button::upArea() const { return {0, 0, _upState->width(), _upState->height()}; }

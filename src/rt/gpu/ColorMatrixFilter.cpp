@@ -38,8 +38,14 @@ uint32_t unpremultiplied(uint32_t argb) {
 
 ColorMatrixFilter::~ColorMatrixFilter() { dispose(); }
 
+void ColorMatrixFilter::setMatrix(const Values& values) {
+    if (values == _values) return;
+    _values = values;
+    changed();
+}
+
 ColorMatrixFilter& ColorMatrixFilter::reset() {
-    _values = IDENTITY;
+    setMatrix(IDENTITY);
     return *this;
 }
 
@@ -91,7 +97,7 @@ ColorMatrixFilter& ColorMatrixFilter::concat(const Values& after) {
             result[row * 5 + col] = sum;
         }
     }
-    _values = result;
+    setMatrix(result);
     return *this;
 }
 

@@ -26,7 +26,7 @@ public:
     ~ColorMatrixFilter() override;
 
     const Values& matrix() const { return _values; }
-    void setMatrix(const Values& values) { _values = values; }
+    void setMatrix(const Values& values);
 
     // Each takes -1..1; 0 changes nothing.
     ColorMatrixFilter& reset();

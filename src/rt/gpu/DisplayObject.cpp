@@ -8,11 +8,36 @@
 
 namespace rt::gpu {
 
-void DisplayObject::setRotation(double radians) {
-    _rotation = std::remainder(radians, 2 * std::numbers::pi);
+DisplayObject::~DisplayObject() {
+    if (_filter) _filter->forget(this);
 }
 
-void DisplayObject::setAlpha(double value) { _alpha = std::clamp(value, 0.0, 1.0); }
+void DisplayObject::setRotation(double radians) { assignShown(_rotation, std::remainder(radians, 2 * std::numbers::pi)); }
+
+void DisplayObject::setAlpha(double value) { assignShown(_alpha, std::clamp(value, 0.0, 1.0)); }
+
+void DisplayObject::setVisible(bool value) {
+    if (_visible == value) return;
+    _visible = value;
+    passRedrawUp();
+}
+
+void DisplayObject::setFilter(std::shared_ptr<Filter> filter) {
+    if (filter == _filter) return;
+    if (_filter) _filter->forget(this);
+    _filter = std::move(filter);
+    if (_filter) _filter->showOn(this);
+    setRequiresRedraw();
+}
+
+void DisplayObject::setRequiresRedraw() {
+    if (_visible) passRedrawUp();
+}
+
+void DisplayObject::passRedrawUp() {
+    if (auto up = parent()) up->setRequiresRedraw();
+    else if (_drawnBy) _drawnBy->setRequiresRedraw();
+}
 
 double DisplayObject::width() const { return bounds(parent().get()).width; }
 
@@ -86,8 +111,11 @@ void DisplayObject::render(detail::Painter&) {}
 
 void DisplayObject::dispose() {
     removeEventListeners();
-    if (_filter) _filter->dispose();
-    _filter.reset();
+    if (auto filter = std::move(_filter)) {
+        filter->forget(this);
+        filter->dispose();
+        setRequiresRedraw();
+    }
 }
 
 void DisplayObject::collectBubbleChain(std::vector<std::shared_ptr<EventDispatcher>>& chain) {

@@ -19,24 +19,26 @@ class Painter;
 // A node of the scene graph. Nodes are held by std::shared_ptr (make them with std::make_shared);
 // a parent owns its children and each child knows its parent only weakly.
 // The property setters are virtual so that subclasses can react to tweens and layout.
+// Every setter that changes what shows asks the stage for a redraw (see setRequiresRedraw), so
+// a frame in which nothing changed draws nothing.
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
 public:
     DisplayObject() = default;
-    ~DisplayObject() override = default;
+    ~DisplayObject() override;
 
     // --- transform, in the parent's coordinates ---
     double x() const { return _x; }
-    virtual void setX(double value) { _x = value; }
+    virtual void setX(double value) { assignShown(_x, value); }
     double y() const { return _y; }
-    virtual void setY(double value) { _y = value; }
+    virtual void setY(double value) { assignShown(_y, value); }
     double pivotX() const { return _pivotX; }
-    virtual void setPivotX(double value) { _pivotX = value; }
+    virtual void setPivotX(double value) { assignShown(_pivotX, value); }
     double pivotY() const { return _pivotY; }
-    virtual void setPivotY(double value) { _pivotY = value; }
+    virtual void setPivotY(double value) { assignShown(_pivotY, value); }
     double scaleX() const { return _scaleX; }
-    virtual void setScaleX(double value) { _scaleX = value; }
+    virtual void setScaleX(double value) { assignShown(_scaleX, value); }
     double scaleY() const { return _scaleY; }
-    virtual void setScaleY(double value) { _scaleY = value; }
+    virtual void setScaleY(double value) { assignShown(_scaleY, value); }
     double rotation() const { return _rotation; }            // radians, clockwise on screen
     virtual void setRotation(double radians);                 // normalised to -pi..pi
     double alpha() const { return _alpha; }
@@ -49,15 +51,15 @@ public:
     virtual void setHeight(double value);
 
     bool visible() const { return _visible; }
-    virtual void setVisible(bool value) { _visible = value; }
+    virtual void setVisible(bool value);
     bool touchable() const { return _touchable; }
     virtual void setTouchable(bool value) { _touchable = value; }
     const std::string& name() const { return _name; }
     void setName(std::string value) { _name = std::move(value); }
     BlendMode blendMode() const { return _blendMode; }
-    void setBlendMode(BlendMode mode) { _blendMode = mode; }
+    void setBlendMode(BlendMode mode) { assignShown(_blendMode, mode); }
     const std::shared_ptr<Filter>& filter() const { return _filter; }
-    void setFilter(std::shared_ptr<Filter> filter) { _filter = std::move(filter); }
+    void setFilter(std::shared_ptr<Filter> filter);
 
     // --- tree ---
     std::shared_ptr<DisplayObjectContainer> parent() const { return _parent.lock(); }
@@ -87,7 +89,25 @@ public:
     // True when something of this object would be drawn.
     bool hasVisibleArea() const { return _visible && _alpha > 0 && _scaleX != 0 && _scaleY != 0; }
 
+    // Something of this object that shows has changed: the stage it is on draws the next frame.
+    // A hidden object asks nothing, as showing it again is itself a change; off the stage the
+    // request goes nowhere. Subclasses call it from setters of their own look.
+    void setRequiresRedraw();
+    // For a part that an owner draws as its own look rather than as a child (a button's
+    // caption): the part's changes ask the owner for the redraw. The owner outlives the part.
+    void setDrawnBy(DisplayObject* owner) { _drawnBy = owner; }
+
 protected:
+    // Sets a property that shows, asking for a redraw only when the value really changed, so
+    // code that sets the same value every frame keeps a still picture still.
+    template <typename T>
+    void assignShown(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        setRequiresRedraw();
+    }
+    // Hands a redraw request to whatever draws this object, whatever its own visibility.
+    virtual void passRedrawUp();
     void collectBubbleChain(std::vector<std::shared_ptr<EventDispatcher>>& chain) override;
     std::shared_ptr<const void> retainForDispatch() const override { return weak_from_this().lock(); }
     // Whether a point in own coordinates lies on the content (used by the default hit test).
@@ -105,6 +125,7 @@ private:
     BlendMode _blendMode = BlendMode::Auto;
     std::shared_ptr<Filter> _filter;
     std::weak_ptr<DisplayObjectContainer> _parent;
+    DisplayObject* _drawnBy = nullptr;
 };
 
 }

@@ -48,6 +48,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
     index = std::min(index, numChildren());
     _children.insert(_children.begin() + index, child);
     child->setParent(self);
+    ++s_treeVersion;
+    child->setRequiresRedraw();
     child->dispatchEventWith(Event::ADDED, true);
     if (stage()) {
         Event onStage(Event::ADDED_TO_STAGE);
@@ -76,6 +78,8 @@ void DisplayObjectContainer::detach(std::shared_ptr<DisplayObject> child, bool d
     }
     // Listeners may have moved the child already.
     if (auto it = std::find(_children.begin(), _children.end(), child); it != _children.end()) {
+        if (child->visible()) setRequiresRedraw();
+        ++s_treeVersion;
         _children.erase(it);
         child->setParent(nullptr);
     }
@@ -105,6 +109,9 @@ void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>&
     int from = getChildIndex(child.get());
     if (from < 0) throw std::invalid_argument("not a child of this container");
     checkIndex(index, numChildren() - 1);
+    if (index == from) return;
+    ++s_treeVersion;
+    setRequiresRedraw();
     auto first = _children.begin();
     if (index < from) std::rotate(first + index, first + from, first + from + 1);
     else std::rotate(first + from, first + from + 1, first + index + 1);
@@ -113,6 +120,9 @@ void DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>&
 void DisplayObjectContainer::swapChildren(const std::shared_ptr<DisplayObject>& a, const std::shared_ptr<DisplayObject>& b) {
     int i = getChildIndex(a.get()), j = getChildIndex(b.get());
     if (i < 0 || j < 0) throw std::invalid_argument("not a child of this container");
+    if (i == j) return;
+    ++s_treeVersion;
+    setRequiresRedraw();
     std::swap(_children[i], _children[j]);
 }
 
@@ -159,9 +169,11 @@ void DisplayObjectContainer::render(detail::Painter& painter) {
 }
 
 void DisplayObjectContainer::dispose() {
+    if (!_children.empty()) setRequiresRedraw();
     // Children may take themselves off this list while they are disposed, so walk a copy.
     std::vector<std::shared_ptr<DisplayObject>> children = std::move(_children);
     _children.clear();
+    ++s_treeVersion;
     for (const auto& child : children) {
         child->setParent(nullptr);
         child->dispose();

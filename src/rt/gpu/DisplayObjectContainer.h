@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,7 +32,7 @@ public:
 
     // Children show and take touches only inside this rectangle (own coordinates); nullopt: no clip.
     const std::optional<Rectangle>& clipRect() const { return _clipRect; }
-    void setClipRect(std::optional<Rectangle> rect) { _clipRect = rect; }
+    void setClipRect(std::optional<Rectangle> rect) { assignShown(_clipRect, rect); }
 
     Rectangle bounds(const DisplayObject* targetSpace) const override;
     std::shared_ptr<DisplayObject> hitTest(const Point& local) override;
@@ -41,11 +42,15 @@ public:
     // Sends an event to this object and every descendant (added to stage, removed from stage).
     void broadcastEvent(Event& event);
 
+    // Changes whenever any container gains, loses or reorders a child.
+    static uint64_t treeVersion() { return s_treeVersion; }
+
 private:
     void checkIndex(int index, int size) const;
     void detach(std::shared_ptr<DisplayObject> child, bool dispose);   // by value: the list may hold the last reference
     std::vector<std::shared_ptr<DisplayObject>> _children;
     std::optional<Rectangle> _clipRect;
+    static inline uint64_t s_treeVersion = 0;
 };
 
 }

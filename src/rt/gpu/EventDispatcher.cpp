@@ -6,7 +6,9 @@ namespace rt::gpu {
 EventDispatcher::ListenerPtr EventDispatcher::addEventListener(const std::string& type, ListenerPtr listener) {
     if (!listener) return listener;
     auto& list = _listeners[type];
-    if (std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
+    if (std::find(list.begin(), list.end(), listener) != list.end()) return listener;
+    list.push_back(listener);
+    if (type == Event::ENTER_FRAME) ++s_enterFrameListenersVersion;
     return listener;
 }
 
@@ -15,6 +17,7 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
     if (it == _listeners.end() || !listener) return;
     auto slot = std::find(it->second.begin(), it->second.end(), listener);
     if (slot == it->second.end()) return;
+    if (type == Event::ENTER_FRAME) ++s_enterFrameListenersVersion;
     slot->reset();
     _hasEmptySlots = true;
     if (_dispatchDepth == 0) dropEmptySlots();
@@ -23,14 +26,17 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
 void EventDispatcher::removeEventListeners(const std::string& type) {
     auto it = _listeners.find(type);
     if (it == _listeners.end()) return;
+    if (type == Event::ENTER_FRAME) ++s_enterFrameListenersVersion;
     for (auto& slot : it->second) slot.reset();
     _hasEmptySlots = true;
     if (_dispatchDepth == 0) dropEmptySlots();
 }
 
 void EventDispatcher::removeEventListeners() {
-    for (auto& [type, list] : _listeners)
+    for (auto& [type, list] : _listeners) {
+        if (type == Event::ENTER_FRAME) ++s_enterFrameListenersVersion;
         for (auto& slot : list) slot.reset();
+    }
     _hasEmptySlots = true;
     if (_dispatchDepth == 0) dropEmptySlots();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,9 @@ public:
     void removeEventListeners(const std::string& type);     // all listeners of one type
     void removeEventListeners();                             // every listener
     bool hasEventListener(const std::string& type) const;
+    // Changes whenever an enter-frame listener is added or removed anywhere, so that the stage
+    // looks for them again only then.
+    static uint64_t enterFrameListenersVersion() { return s_enterFrameListenersVersion; }
 
     // Runs the target's listeners in the order added, then, for a bubbling event, those of each
     // ancestor. A listener removed during the dispatch is not run afterwards; one added during it
@@ -49,6 +53,8 @@ private:
     // places; the slots are dropped when the outermost dispatch on this object ends.
     void dropEmptySlots();
     struct DispatchScope;
+
+    static inline uint64_t s_enterFrameListenersVersion = 0;
 
     std::map<std::string, std::vector<ListenerPtr>> _listeners;
     int _dispatchDepth = 0;

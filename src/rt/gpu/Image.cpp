@@ -15,7 +15,7 @@ const std::shared_ptr<Texture>& required(const std::shared_ptr<Texture>& texture
 Image::Image(std::shared_ptr<Texture> texture)
     : Quad(required(texture)->width(), texture->height()), _texture(std::move(texture)) {}
 
-void Image::setTexture(std::shared_ptr<Texture> texture) { _texture = required(texture); }
+void Image::setTexture(std::shared_ptr<Texture> texture) { assignShown(_texture, required(texture)); }
 
 void Image::readjustSize() { setLocalSize(_texture->width(), _texture->height()); }
 

@@ -39,12 +39,20 @@ ParticleSystem::ParticleSystem(ParticleConfig config, std::shared_ptr<Texture> t
 
 void ParticleSystem::start(double duration) { _emitter.start(duration); }
 
-void ParticleSystem::stop(bool clearParticles) { _emitter.stop(clearParticles); }
+void ParticleSystem::stop(bool clearParticles) {
+    const bool shown = numParticles() > 0;
+    _emitter.stop(clearParticles);
+    if (shown && numParticles() == 0) setRequiresRedraw();
+}
 
-void ParticleSystem::setTexture(std::shared_ptr<Texture> texture) { _texture = required(std::move(texture)); }
+void ParticleSystem::setTexture(std::shared_ptr<Texture> texture) { assignShown(_texture, required(std::move(texture))); }
 
+// Particles move every step they live; the step after the last one died draws them gone.
 double ParticleSystem::advanceTime(double seconds) {
-    if (_emitter.advanceTime(seconds)) {
+    const bool shown = numParticles() > 0;
+    const bool completed = _emitter.advanceTime(seconds);
+    if (shown || numParticles() > 0) setRequiresRedraw();
+    if (completed) {
         // A listener may drop the last owner; keep this object alive until the dispatch is over.
         auto self = weak_from_this().lock();
         dispatchEventWith(Event::COMPLETE);

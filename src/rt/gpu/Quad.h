@@ -16,9 +16,9 @@ public:
     uint32_t color() const { return _colors[TOP_LEFT]; }
     virtual void setColor(uint32_t rgb);                       // all four corners
     uint32_t vertexColor(int corner) const { return _colors[corner]; }
-    void setVertexColor(int corner, uint32_t rgb) { _colors[corner] = rgb & 0xFFFFFF; }
+    void setVertexColor(int corner, uint32_t rgb) { assignShown(_colors[corner], rgb & 0xFFFFFF); }
     double vertexAlpha(int corner) const { return _alphas[corner]; }
-    void setVertexAlpha(int corner, double alpha) { _alphas[corner] = alpha; }
+    void setVertexAlpha(int corner, double alpha) { assignShown(_alphas[corner], alpha); }
 
     // The unscaled size of the rectangle in own coordinates.
     double localWidth() const { return _localWidth; }

@@ -16,6 +16,7 @@ struct Rectangle {
     bool contains(const Point& p) const { return p.x >= x && p.y >= y && p.x < right() && p.y < bottom(); }
     Rectangle intersection(const Rectangle& other) const;   // empty (zero size) when they do not overlap
     Rectangle unite(const Rectangle& other) const;          // smallest box holding both
+    bool operator==(const Rectangle&) const = default;
 };
 
 }

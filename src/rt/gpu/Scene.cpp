@@ -23,6 +23,9 @@ Scene::Scene(rt::app::Application& app)
       _painter(std::make_unique<detail::Painter>(rt::app::detail::Native::renderer(app))),
       _touches(std::make_unique<detail::TouchProcessor>(_stage)) {
     _enterFrame = app.onEnterFrame([this](int elapsedMs) { advanceTime(elapsedMs / 1000.0); });
+    // The application draws a frame only when asked: the stage asks whenever its picture changes.
+    _stage->onRequiresRedraw([&app] { app.requestRender(); });
+    app.requestRender();
     _render = app.onRender([this] { render(); });
     _touch = app.onTouch([this](const rt::app::TouchPoint& point) { handleTouch(point); });
     _resize = app.onResize([this](int width, int height) { handleResize(width, height); });
@@ -31,6 +34,7 @@ Scene::Scene(rt::app::Application& app)
 
 // The renderer's textures go with the application; the textures' bitmaps stay to make them again.
 Scene::~Scene() {
+    _stage->onRequiresRedraw(nullptr);   // someone may keep the stage past the application
     detail::DeviceTextures::releaseAll();
     if (currentScene == this) currentScene = nullptr;
 }
@@ -44,7 +48,11 @@ void Scene::start(std::shared_ptr<DisplayObject> root) {
     _stage->addChild(std::move(root));
 }
 
-void Scene::setViewPort(const Rectangle& rect) { _viewPort = rect; }
+void Scene::setViewPort(const Rectangle& rect) {
+    if (rect == _viewPort) return;
+    _viewPort = rect;
+    _app.requestRender();
+}
 
 Matrix Scene::baseMatrix() const {
     double sx = _stage->stageWidth() > 0 ? _viewPort.width / _stage->stageWidth() : 1;
@@ -64,6 +72,8 @@ void Scene::advanceTime(double seconds) {
 }
 
 void Scene::render() {
+    // Lowered first: a change made while drawing shows in the frame after.
+    _stage->clearRequiresRedraw();
     SDL_Renderer* renderer = rt::app::detail::Native::renderer(_app);
     if (_contextLost || !renderer) return;
     uint32_t color = _stage->color();
@@ -90,7 +100,10 @@ void Scene::handleResize(int width, int height) {
 }
 
 void Scene::setContextLost(bool lost) {
-    if (_contextLost && !lost) detail::DeviceTextures::releaseAll();
+    if (_contextLost && !lost) {
+        detail::DeviceTextures::releaseAll();
+        _app.requestRender();   // the whole picture is made again from the bitmaps
+    }
     _contextLost = lost;
 }
 

@@ -41,7 +41,9 @@ public:
 
     // One frame's work before drawing: tweens advance, then enter-frame goes to the stage.
     void advanceTime(double seconds);
-    void render();                                     // nothing while the context is lost
+    // Draws the stage whatever changed; the application calls it only in frames whose picture
+    // changed. Nothing is drawn while the context is lost.
+    void render();
     void handleTouch(const rt::app::TouchPoint& point);
     void handleResize(int width, int height);
 

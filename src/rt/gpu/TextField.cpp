@@ -53,6 +53,7 @@ template <typename T> void TextField::change(T& field, const T& value) {
     if (field == value) return;
     field = value;
     _dirty = true;
+    setRequiresRedraw();
 }
 
 void TextField::setText(const std::string& text) { change(_text, text); }

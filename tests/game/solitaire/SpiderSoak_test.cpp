@@ -4,7 +4,7 @@
 #include <deque>
 #include <random>
 
-#include "SpiderPlayTesting.h"
+#include "SpiderTouchPlay.h"
 #include "spider/SpiderTesting.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SpiderPlayTesting.h"
+#include "SpiderTouchPlay.h"
 #include "game/solitaire/SpiderZoomingBaloon.h"
 #include "game/ui/GpuToolbar.h"
 #include "rt/gpu/Image.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SpiderPlayTesting.h"
+#include "SpiderTouchPlay.h"
 #include "spider/SpiderSolver.h"
 #include "spider/SpiderTesting.h"
 

@@ -140,3 +140,28 @@ TEST(Render, ParticleBlendFactorsMapToTheNearestMode) {
     for (const Case& c : cases)
         EXPECT_EQ(blendModeForFactors(c.source, c.destination), c.expected) << c.source << "/" << c.destination;
 }
+
+// A top-to-bottom gradient is drawn in uniform bands; each row must still show the colour the
+// gradient has there, to within a step, with no row left out and nothing past the quad's edges.
+TEST(Render, AVerticalGradientShowsItsColourOnEveryRow) {
+    SoftwareCanvas canvas(40, 140);
+    auto stage = std::make_shared<Stage>(40, 140, 0x000000);
+    auto quad = quadAt(10, 10, 20, 120, 0);
+    quad->setVertexColor(Quad::TOP_LEFT, 0x00F010);
+    quad->setVertexColor(Quad::TOP_RIGHT, 0x00F010);
+    quad->setVertexColor(Quad::BOTTOM_LEFT, 0x101000);
+    quad->setVertexColor(Quad::BOTTOM_RIGHT, 0x101000);
+    stage->addChild(quad);
+    canvas.draw(*stage);
+    for (int y = 10; y < 130; ++y) {
+        const double t = (y - 10 + 0.5) / 120;
+        const int green = int(0xF0 + (0x10 - 0xF0) * t), red = int(0x10 * t);
+        const uint32_t expected = uint32_t(red << 16 | green << 8 | int(0x10 * (1 - t)));
+        EXPECT_TRUE(near(canvas.rgb(20, y), expected)) << y << " " << std::hex << canvas.rgb(20, y);
+        EXPECT_EQ(canvas.rgb(10, y), canvas.rgb(29, y)) << "uniform across the row " << y;
+    }
+    EXPECT_EQ(canvas.rgb(20, 9), 0u);
+    EXPECT_EQ(canvas.rgb(20, 130), 0u);
+    EXPECT_EQ(canvas.rgb(9, 60), 0u);
+    EXPECT_EQ(canvas.rgb(30, 60), 0u);
+}

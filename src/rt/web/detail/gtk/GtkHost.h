@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,15 @@ public:
     void remove(GtkWebView* view);
     void stayAbove(GtkWidget* window);
 
+    // The game window a view uncovers when it moves, resizes or goes shows nothing there until
+    // its next frame is drawn: the application that views are laid over asks for that frame.
+    void setOnViewMoved(std::function<void()> fn) { _onViewMoved = std::move(fn); }
+    void viewMoved() const
+    {
+        if (_onViewMoved)
+            _onViewMoved();
+    }
+
 private:
     GtkHost() = default;
     void start();
@@ -50,6 +60,7 @@ private:
     std::pair<int, int> _placedOrigin{0, 0};
     bool _placedShown = true;
     std::vector<GtkWebView*> _views;
+    std::function<void()> _onViewMoved;
 };
 
 }

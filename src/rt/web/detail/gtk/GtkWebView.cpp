@@ -1,7 +1,7 @@
-#include "rt/web/detail/GtkWebView.h"
+#include "rt/web/detail/gtk/GtkWebView.h"
 
 #include "rt/web/WebViewHost.h"
-#include "rt/web/detail/GtkHost.h"
+#include "rt/web/detail/gtk/GtkHost.h"
 
 #include <webkit2/webkit2.h>
 
@@ -176,12 +176,16 @@ void GtkWebView::release()
     g_idle_add(destroyWindow, _window);
     _window = nullptr;
     _view = nullptr;
+    GtkHost::instance().viewMoved();
 }
 
 void GtkWebView::setViewport(const Viewport& viewport)
 {
+    const bool moved = viewport != _viewport;
     _viewport = viewport;
     place();
+    if (moved)
+        GtkHost::instance().viewMoved();
 }
 
 void GtkWebView::place()

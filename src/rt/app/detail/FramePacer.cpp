@@ -1,0 +1,69 @@
+#include "rt/app/detail/FramePacer.h"
+
+#include <cmath>
+#include <string>
+
+namespace rt::app::detail {
+
+FramePacer::FramePacer(SDL_Window* window, bool vsync)
+    : _window(window), _vsync(vsync), _periodMs(displayPeriodMs()) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    _windowSystemWaits = name == "x11" || name == "wayland";
+    _dueMs = nowMs();
+}
+
+double FramePacer::nowMs() {
+    return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+double FramePacer::displayPeriodMs() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+    return 1000.0 / (known ? mode.refresh_rate : FALLBACK_RATE);
+}
+
+// Due times follow each other by one period, so sleeping in whole milliseconds does not drift.
+// A frame that started early (for input) or more than a period late counts anew from itself.
+void FramePacer::frameStarted() {
+    _periodMs = displayPeriodMs();
+    const double now = nowMs();
+    const bool onTime = now >= _dueMs && now - _dueMs < _periodMs;
+    _startMs = now;
+    _dueMs = (onTime ? _dueMs : now) + _periodMs;
+}
+
+// SDL falls back to polling every millisecond when it cannot block: with no window shown, with
+// joysticks or sensors to read, or on a driver without an event wait.
+bool FramePacer::canWaitForEvents() const {
+    if (!_windowSystemWaits) return false;
+    const Uint32 flags = SDL_GetWindowFlags(_window);
+    if (!(flags & SDL_WINDOW_SHOWN) || (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0) return false;
+    return !(SDL_WasInit(SDL_INIT_SENSOR) && SDL_NumSensors() > 0);
+}
+
+void FramePacer::wait(bool presented, const std::function<bool(const SDL_Event&)>& take) {
+    const double until = presented && _vsync ? _startMs + _periodMs - VSYNC_SLACK_MS : _dueMs;
+    for (;;) {
+        const double left = until - nowMs();
+        if (left <= 0) return;
+        const int ms = static_cast<int>(std::ceil(left));
+        if (!canWaitForEvents()) {
+            SDL_Delay(static_cast<Uint32>(ms));
+            continue;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, ms)) {
+            if (take(event) && !presented) return;
+            continue;
+        }
+        // Timed out, or failed at once: what is left of the wait, if anything, is slept.
+        const double rest = until - nowMs();
+        if (rest >= 1) SDL_Delay(static_cast<Uint32>(rest));
+        return;
+    }
+}
+
+}

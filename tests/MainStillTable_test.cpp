@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Main.h"
+#include "game/CommandList.h"
+#include "game/GameScreen.h"
+#include "game/solitaire/ComSpiderSolitaire.h"
+#include "rt/fs/Directories.h"
+#include "rt/gpu/Scene.h"
+#include "support/Harness.h"
+#include "game/solitaire/RealGameRun.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using Spider = ComSpiderSolitaire;
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1;   // inclusive; right < left: no pixel differs
+    bool empty() const { return right < left; }
+    int area() const { return empty() ? 0 : (right - left + 1) * (bottom - top + 1); }
+};
+
+// Where two screenshots of one size differ.
+Box difference(const rt::draw::BitmapData& a, const rt::draw::BitmapData& b) {
+    Box box{a.width(), a.height(), -1, -1};
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.getPixel32(x, y) == b.getPixel32(x, y)) continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x);
+            box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+}
+
+// The real application on a freshly dealt table.
+class MainStillTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID,
+                                                            testpaths::scratchDir("still_table")));
+        harness = std::make_unique<testsupport::Harness>(360, 640, "en");
+        main = std::make_unique<Main>(harness->app());
+        harness->step(16, 4);
+        spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
+        ASSERT_TRUE(spider);
+        solitairetest::startNewGame(*harness, *spider);   // the first start asks for the game
+    }
+    void TearDown() override { solitairetest::endRealGame(spider, main, harness); }
+
+    bool waiting() const { return spider->currentStep() == Spider::STEP_MAIN && spider->tweenCount() == 0; }
+    // Frames until the game waits for the player with nothing moving, each checked by `check`.
+    void playUntilStill(const std::function<void()>& check = [] {}) {
+        for (int i = 0; i < 600 && !waiting(); ++i) {
+            harness->step();
+            check();
+        }
+        ASSERT_TRUE(waiting());
+    }
+    // What the last frame left on screen beside a whole new drawing of the scene as it stands.
+    Box stale() {
+        const auto shown = harness->screenshot();
+        rt::gpu::Scene::current()->render();
+        return difference(shown, harness->screenshot());
+    }
+    void expectNothingStale(const std::string& when) {
+        const Box box = stale();
+        EXPECT_TRUE(box.empty()) << when << ": left " << box.left << " top " << box.top << " right " << box.right
+                                 << " bottom " << box.bottom;
+    }
+
+    std::unique_ptr<testsupport::Harness> harness;
+    std::unique_ptr<Main> main;
+    std::shared_ptr<Spider> spider;
+};
+
+}
+
+// Ten seconds of a still table draw only the timer's seconds, and what is shown then is what a
+// whole new drawing of the table shows.
+TEST_F(MainStillTableTest, ALongStillStretchDrawsOnlyTheTicksAndShowsTheTableAsBefore) {
+    playUntilStill();
+    harness->step(16, 30);
+    const auto before = harness->screenshot();
+    const int64_t presented = harness->app().framesPresented();
+    harness->step(16, 625);
+    const int64_t drawn = harness->app().framesPresented() - presented;
+    EXPECT_GE(drawn, 9);
+    EXPECT_LE(drawn, 11);
+
+    const auto after = harness->screenshot();
+    expectNothingStale("after ten seconds");
+
+    // Only the time display moved on: a small part of the screen.
+    const Box ticked = difference(before, after);
+    EXPECT_FALSE(ticked.empty());
+    EXPECT_LT(ticked.area(), before.width() * before.height() / 20);
+}
+
+// Frames that draw only what changed still show the whole table as it stands: through the deal,
+// a card carried by a finger and let go, and a row dealt from the stock.
+TEST_F(MainStillTableTest, EveryFrameOfPlayShowsTheTableAsItStands) {
+    int frame = 0;
+    const auto check = [&] { expectNothingStale("frame " + std::to_string(++frame)); };
+    playUntilStill(check);
+
+    const auto placeOf = [this](const std::shared_ptr<GpuSolitaireCard>& card) {
+        return spider->baseSprite()->localToGlobal({card->x() + 10, card->y() + 10});
+    };
+    const auto from = placeOf(spider->tableaus()[0].back());
+    const auto to = placeOf(spider->tableaus()[5].back());
+    harness->touchBegin(0, float(from.x), float(from.y));
+    check();
+    for (int i = 1; i <= 8; ++i) {
+        harness->touchMove(0, float(from.x + (to.x - from.x) * i / 8), float(from.y + (to.y - from.y) * i / 8));
+        check();
+    }
+    harness->touchEnd(0, float(to.x), float(to.y));
+    check();
+    playUntilStill(check);
+
+    const auto stock = placeOf(spider->stocks().back());
+    harness->tap(float(stock.x), float(stock.y));
+    check();
+    playUntilStill(check);
+    EXPECT_GT(frame, 100);
+}
