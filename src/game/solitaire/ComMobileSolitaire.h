@@ -109,6 +109,7 @@ public:
     std::vector<Pile>& freecells() { return _freecells; }
     std::vector<Pile>& reserves() { return _reserves; }
     const Pile& dragCards() const { return _dragCards; }
+    bool dragCardMovable() const { return _dragCardMovable; }
     std::vector<GpuSolitaireSequence>& sequences() { return _sequences; }
 
     // --- layers ---
@@ -257,6 +258,8 @@ protected:
     virtual void touchEndCard(const GpuSolitaireCardLocation& location);
     // The holding finger lifted off every card: by default the held cards go back.
     virtual void releaseDragCards() { cancelDragCards(); }
+    // Places the held cards under the finger, each kept on the screen.
+    void followFinger();
     // --- layer touch hooks: true when the touch is used up ---
     virtual bool touchBeginBase(rt::gpu::Point point);
     virtual bool touchMoveBase(rt::gpu::Point point);
@@ -342,7 +345,6 @@ private:
     void onCardTouch(rt::gpu::Event& event);
     void beginCardTouch(const rt::gpu::Touch& touch);
     void onLayerTouch(rt::gpu::Event& event, bool uiLayer);
-    void followFinger();
     void subscribeStageListeners();
     void unsubscribeStageListeners();
     std::optional<GpuSolitaireCardLocation> touchedCardLocation(const rt::gpu::DisplayObject* touched, CardPtr& card);

@@ -22,6 +22,7 @@ class GpuRadioDialog;
 class GpuSolitaireScore;
 class GpuToolbar;
 class StatisticsView;
+class SpiderZoomingBaloon;
 namespace rt::gpu {
 class Button;
 class ParticleSystem;
@@ -48,6 +49,8 @@ public:
     static constexpr int STEP_STARTGAME = 1100;
     static constexpr int STEP_TOMAIN = 1500;
     static constexpr int STEP_MAIN = 2000;
+    static constexpr int STEP_WAITZOOMING = 3000;
+    static constexpr int STEP_ZOOMING = 3100;
     static constexpr int STEP_MOVETOWASTE = 11000;
     static constexpr int STEP_MOVETOWASTE2 = 11500;
     static constexpr int STEP_MOVETOWASTE3 = 11800;
@@ -171,6 +174,18 @@ public:
     // The random source of the shuffle (the runtime's when none), for the games made after it.
     static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
 
+    // --- touch input: drop targets, tap selection, slide selection ---
+    const CardPtr& hoverCard() const { return _hoverCard; }
+    CardPtr selectedCard() const { return _selectedCards.empty() ? nullptr : _selectedCards.front(); }
+    const CardPtr& targetCard() const { return _targetCard; }
+    const std::shared_ptr<SpiderZoomingBaloon>& zoomingBaloon() const { return _zoomingBaloon; }
+    int zoomingColumn() const { return _zoomingColumn; }
+    int zoomingIndex() const { return _zoomingIndex; }
+    int untilZooming() const { return _untilZooming; }
+    // The column a lift now would drop the held cards on, as the search finds it.
+    std::optional<GpuSolitaireCardTarget> chooseDropTarget();
+    std::vector<GpuSolitaireCardTarget> getDropTargets(const rt::gpu::Rectangle& held);
+
     // --- toolbar actions, main menu, New Game dialog and Back key ---
     // Opens the New Game dialog, the current suit count checked (one suit before the first game).
     void chooseLevel(bool cancelable = true);
@@ -247,8 +262,10 @@ public:
 
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
+    void draggingCard() override;
     void touchEndCard(const GpuSolitaireCardLocation& location) override;
     void releaseDragCards() override;
+    bool touchBeginBaseUI(rt::gpu::Point point) override;
 
 private:
     void prepareAtlas();
@@ -290,7 +307,6 @@ private:
     bool acceptsCardTouch();
     void dealFromStock();
     void holdRun(const GpuSolitaireCardLocation& location);
-    std::vector<GpuSolitaireCardTarget> dropCandidates(int fromColumn);
 
     // --- saved games ---
     bool restoreGame(const std::string& record);
@@ -300,7 +316,9 @@ private:
     void flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds, rt::tween::Easing easing,
                    std::function<void()> onStart = nullptr);
     void flyMove(int column);
+    void flyColumnHome(const Pile& column, double seconds, rt::tween::Easing easing);
     void flyDealtRow(const SpiderChange& change);
+    void bringRunToFront(const CardPtr& card);
     void flyToWaste(const SpiderChange& change);
     std::shared_ptr<rt::gpu::ParticleSystem> startDeckBurst(rt::gpu::Point at);
     void removeDeckBurst(const std::shared_ptr<rt::gpu::ParticleSystem>& burst);
@@ -331,7 +349,6 @@ private:
     static void consumeKey(rt::app::KeyEvent& event);
 
     // --- Jokers, undo and hints ---
-    bool touchBeginBaseUI(rt::gpu::Point point) override;
     bool tableTouchInJokerSelection();
     void initializeJokerSelection();
     void finalizeJokerSelection();
@@ -410,4 +427,38 @@ private:
     std::shared_ptr<GpuSolitaireCard> _jokerTarget;
     std::optional<SpiderChange> _jokerPull;   // made in the model as the Joker is thrown, shown after
     SpiderJokerAnimation _jokerAnimation{*this};
+
+    // --- touch input: drop targets, tap selection, slide selection ---
+    void setHoverCard(const CardPtr& card);
+    void setSelectedCard(const CardPtr& card);
+    void dropStaleSelection();
+    void showDropTarget();
+    void hideTargetCard();
+    void endHold();
+    int64_t heldMs() const;
+    bool isTap() const;
+    void tapCard(const CardPtr& card);
+    bool moveSelectedRun(int column);
+    void slideBack();
+    void onTableauSpaceTouch(rt::gpu::Event& event, int column);
+    void prepareTouchParts();
+    void prepareTargetCard();
+    void clearTouchParts();
+    void stepWaitZooming();
+    void beginZooming();
+    void showZoomingCards();
+    void slideZooming();
+    void fadeOutZooming();
+    void fadeZooming(double alpha);
+    double bannerBottom() const;
+
+    CardPtr _hoverCard;
+    CardPtr _targetCard;             // the drop marker over an empty column
+    int _selectedMoves = -1;         // the game's move count when the tap selection was made
+    int _untilZooming = 0;
+    std::shared_ptr<SpiderZoomingBaloon> _zoomingBaloon;
+    int _zoomingFade = 0;            // counts the balloon's fades, so an old fade-out lets a new opening be
+    rt::gpu::Point _zoomingStartPos;
+    int _zoomingColumn = -1;
+    int _zoomingIndex = -1;
 };
