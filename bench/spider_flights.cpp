@@ -15,6 +15,7 @@
 #include "game/solitaire/ComSpiderSolitaire.h"
 #include "game/solitaire/GpuSolitaireCard.h"
 #include "game/solitaire/spider/SpiderTesting.h"
+#include "game/ui/GpuRadioDialog.h"
 #include "rt/fs/Directories.h"
 #include "rt/gpu/AllocationCounter.h"
 #include "rt/gpu/Sprite.h"
@@ -38,7 +39,10 @@ struct Game {
         main = std::make_unique<Main>(harness->app());
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
-        for (int i = 0; i < 30 && spider->storedStep() != Spider::STEP_STARTGAME; ++i) harness->step();
+        // The first start asks for the game: one suit, as preselected.
+        for (int i = 0; i < 30 && !spider->radioDialog(); ++i) harness->step();
+        if (const auto dialog = spider->radioDialog()) dialog->hide();
+        for (int i = 0; i < 60 && spider->storedStep() != Spider::STEP_STARTGAME; ++i) harness->step();
     }
     ~Game() {
         spider.reset();

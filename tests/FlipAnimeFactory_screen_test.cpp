@@ -31,6 +31,8 @@ struct BackgroundScreen : ::testing::Test {
         rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID,
                                                             testpaths::scratchDir("background_home")));
         harness.step(16, 40);
+        harness.back();   // the game's first-start dialog would lie over the pictures
+        harness.step(16, 30);
         ASSERT_TRUE(GameScreen::gpuBase);
         FlipAnimeFactory::descriptionSource = [this](const std::string& name) -> std::optional<std::string> {
             auto it = descriptions.find(name);

@@ -152,6 +152,8 @@ TEST_F(MainSceneTest, GameOverToReplayAndToTheMenu) {
     tapButton(list().btnStart);
     runUntil([this] { return list().currentStep() == CommandList::STEP_MAIN; });
     harness.step(16, 30);
+    harness.back();   // the Spider game behind asks for a game; its dialog would cover the buttons
+    harness.step(16, 30);
 
     losing->lose = true;
     runUntil([this] { return list().btnReplay() && list().btnReplay()->alpha() == 1; });
@@ -169,6 +171,8 @@ TEST_F(MainSceneTest, GameOverToReplayAndToTheMenu) {
     harness.step(16, 60);
     EXPECT_EQ(GameScreen::scrBase->blackLevel(), 0) << "a new game";
     shot("replayed");
+    harness.back();
+    harness.step(16, 30);
 
     losing->lose = true;
     runUntil([this] { return list().btnMenu && list().btnMenu->alpha() == 1; });

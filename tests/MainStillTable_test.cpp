@@ -50,6 +50,7 @@ protected:
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
+        solitairetest::startNewGame(*harness, *spider);   // the first start asks for the game
     }
     void TearDown() override { solitairetest::endRealGame(spider, main, harness); }
 

@@ -48,14 +48,24 @@ void readText(const rt::xml::Element& xml, const char* name, std::string& field)
 
 }
 
-void GameSetting::loadSiteSettings() {
-    std::string url = environment("SPIDER_SERVER_URL");
+namespace {
+
+// An http(s) root address from the environment, ending in "/"; "" when unset or not one.
+std::string siteAddress(const char* name, const std::string& what) {
+    std::string url = environment(name);
     if (!url.empty() && !isWebAddress(url)) {
-        rt::app::trace("SPIDER_SERVER_URL is not an http(s) address; the score service is off");
+        rt::app::trace(std::string(name) + " is not an http(s) address; " + what + " is off");
         url.clear();
     }
     if (!url.empty() && !url.ends_with('/')) url += '/';
-    serverURL = url;
+    return url;
+}
+
+}
+
+void GameSetting::loadSiteSettings() {
+    serverURL = siteAddress("SPIDER_SERVER_URL", "the score service");
+    makerURL = environment("SPIDER_MAKER_URL").empty() ? serverURL : siteAddress("SPIDER_MAKER_URL", "the more-games page");
 }
 
 std::string GameSetting::siteScreenName(const std::string& fromGameText) {

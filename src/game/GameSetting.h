@@ -29,10 +29,13 @@ public:
     // Root address of the score and portal server, ending in "/"; "" means no server, and the
     // parts that talk to it stay off.
     static inline std::string serverURL;
+    // Root address of the maker's own site (its more-games page), ending in "/"; "" means none.
+    static inline std::string makerURL;
 
     // The site settings, from the environment: SPIDER_SERVER_URL gives serverURL (an http:// or
     // https:// address; unset, empty or anything else leaves it "") and SPIDER_SCREEN_NAME the
-    // maker's portal account name. The shell calls this first thing at start-up.
+    // maker's portal account name, SPIDER_MAKER_URL makerURL (the same rules; unset, it is the
+    // portal's). The shell calls this first thing at start-up.
     static void loadSiteSettings();
     // The account name the game text gives, unless the site settings name another.
     static std::string siteScreenName(const std::string& fromGameText);

@@ -61,4 +61,9 @@ int PortalAddress::soundState(double volume, double musicVolume) {
     return musicVolume <= 0 ? 1 : 2;
 }
 
+std::string PortalAddress::morePage(bool english) {
+    if (GameSetting::makerURL.empty()) return "";
+    return GameSetting::makerURL + "smartphone/more.php?from=spidersolitaire&os=android&lang=" + (english ? "en" : "ja");
+}
+
 std::string PortalAddress::homePage() { return GameSetting::serverURL.empty() ? "" : GameSetting::serverURL + "en/"; }

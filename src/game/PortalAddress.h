@@ -26,6 +26,9 @@ public:
     // The sound state a play report announces: 0 silent, 1 music off, 2 music on.
     static int soundState(double volume, double musicVolume);
 
+    // The maker's more-games page for English or Japanese players; "" without a maker site.
+    static std::string morePage(bool english);
+
     // The portal's English home page; "" without a portal.
     static std::string homePage();
 

@@ -62,7 +62,7 @@ TEST_F(SpiderListTest, FirstUpdateClearsTheOverlayAndResizesWaitForTheTable) {
     frames(1);
     EXPECT_TRUE(list.scrSizeChangeable) << "once the table background stands";
     frames(3);
-    EXPECT_EQ(spider->storedStep(), ComSpiderSolitaire::STEP_STARTGAME) << "a new game is dealt";
+    EXPECT_EQ(spider->currentStep(), ComSpiderSolitaire::STEP_IDLE) << "the empty table waits for a choice";
     EXPECT_EQ(savedRecord(), "");
 }
 

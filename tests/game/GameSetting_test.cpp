@@ -216,6 +216,20 @@ TEST(GameSetting, SiteSettingsComeFromTheEnvironment) {
     setenv("SPIDER_SCREEN_NAME", "other", 1);
     EXPECT_EQ(GameSetting::siteScreenName("fromtext"), "other");
     unsetenv("SPIDER_SCREEN_NAME");
+
+    // The maker's site is the portal's unless named, under the same rules.
+    setenv("SPIDER_SERVER_URL", "https://scores.example.test/", 1);
+    GameSetting::loadSiteSettings();
+    EXPECT_EQ(GameSetting::makerURL, "https://scores.example.test/");
+    setenv("SPIDER_MAKER_URL", "https://maker.example.test", 1);
+    GameSetting::loadSiteSettings();
+    EXPECT_EQ(GameSetting::makerURL, "https://maker.example.test/");
+    setenv("SPIDER_MAKER_URL", "javascript:alert(1)", 1);
+    GameSetting::loadSiteSettings();
+    EXPECT_EQ(GameSetting::makerURL, "");
+    unsetenv("SPIDER_MAKER_URL");
+    unsetenv("SPIDER_SERVER_URL");
+    GameSetting::loadSiteSettings();
     GameSetting::serverURL = saved;
 }
 

@@ -29,6 +29,8 @@ TEST(RoomItemTooltipScreen, ThePointerOnAnItemShowsItsTextsInTheTooltipBox) {
     testsupport::Harness harness(360, 640);
     Main main(harness.app());
     harness.step(16, 40);
+    harness.back();   // the game's first-start dialog would take the touches
+    harness.step(16, 30);
     ASSERT_TRUE(GameScreen::roomViewer && GameScreen::scrBase && GameScreen::scrBase->itemToolTip);
 
     RoomViewer& room = *GameScreen::roomViewer;

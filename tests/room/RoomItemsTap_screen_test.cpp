@@ -37,6 +37,8 @@ TEST(RoomItemsTapScreen, SparklesPlayAndTapsHitOnlyOpaquePixels) {
     testsupport::Harness harness(360, 640);
     Main main(harness.app());
     harness.step(16, 40);
+    harness.back();   // the game's first-start dialog would take the taps
+    harness.step(16, 30);
     ASSERT_TRUE(GameScreen::gpuBase);
 
     auto room = std::make_shared<RoomViewer>();

@@ -23,9 +23,12 @@
 #include "game/solitaire/spider/SpiderScore.h"
 #include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/StatisticsView.h"
-#include "game/solitaire/spider/WinMessages.h"
 #include "room/RoomViewer.h"
+#include "game/GameSetting.h"
+#include "game/PortalAddress.h"
+#include "game/solitaire/spider/WinMessages.h"
 #include "game/ui/GpuMenu.h"
+#include "game/ui/GpuRadioDialog.h"
 #include "game/solitaire/spider/SpiderHelpPage.h"
 #include "game/solitaire/SolitaireWebView.h"
 #include "game/ui/GpuToolbar.h"
@@ -82,6 +85,7 @@ ComSpiderSolitaire::~ComSpiderSolitaire() {
         _menu->removeEventListener(QuorvaneEvent::CLOSED, _menuClosed);
         _menu->dispose();
     }
+    disposeScreens();
     // Their listeners call back into this command.
     if (_toolbar) _toolbar->finalize();
     if (_toolbarActBtn) _toolbarActBtn->removeFromParent(true);
@@ -158,16 +162,6 @@ void ComSpiderSolitaire::buildMenu() {
     _menu->build();
 }
 
-// The menu's choices belong to the play screens, which come later.
-void ComSpiderSolitaire::onMenuClosed(rt::gpu::Event&) {}
-
-void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
-    if (backKeyOnScoreScreen(event)) return;
-    if (event.keyCode() == rt::app::KeyEvent::KEY_BACK && backKeyInPlay()) {
-        event.preventDefault();
-        event.stopImmediatePropagation();
-    }
-}
 
 void ComSpiderSolitaire::update() {
     ComMobileSolitaire::update();
@@ -238,11 +232,15 @@ void ComSpiderSolitaire::stepInit() {
     getStatus(STEP_CLEARSTAGE);
 }
 
-// Until the New Game dialog comes, a start without a stored game deals a game of the level the
-// command list holds; a first start, which holds none, gets one suit, the easiest game.
+// A start without a stored game waits on an empty table for the player's choice of game.
 void ComSpiderSolitaire::stepChooseLevel2() {
-    if (owner()->playStatus.empty() && (owner()->level < 1 || owner()->level > 3)) owner()->level = 1;
-    step = STEP_PREPARESTAGE;
+    if (!owner()->playStatus.empty()) {
+        step = STEP_PREPARESTAGE;
+        return;
+    }
+    step = STEP_IDLE;
+    updateToolbarButtons();
+    chooseLevel(true);
 }
 
 void ComSpiderSolitaire::stepPrepareStage() {
@@ -713,6 +711,9 @@ void ComSpiderSolitaire::onToolbarClick(int index) {
     case TOOLBTN_HINT:
         if (step == STEP_MAIN) showHints();
         break;
+    case TOOLBTN_NEW: chooseLevel(); break;
+    case TOOLBTN_MENU: openMainMenu(); break;
+    case TOOLBTN_SETTING: openSettings(); break;
     default: break;
     }
 }
@@ -828,16 +829,151 @@ void ComSpiderSolitaire::showIconBanner() {
     if (owner()) owner()->createIconBannerY(rect, true);
 }
 
+// --- toolbar actions, main menu, New Game dialog and Back key ---
+
+namespace {
+
+const std::vector<std::string> RETRY_EN = {"No", "Yes"};
+const std::vector<std::string> RETRY_JA = {"いいえ", "はい"};
+constexpr int RETRY_NO = 0;
+const std::string RETRY_CAPTION_EN = "Are you sure you want to retry this game?";
+const std::string RETRY_CAPTION_JA = "現在のゲームを最初から始めますか？";
+
+struct NewGameTexts {
+    std::string caption, ok, cancel;
+    std::array<std::string, 3> rows;
+};
+const NewGameTexts NEWGAME_EN = {"New Game", "Play", "Cancel", {"1 suit", "2 suits", "4 suits"}};
+const NewGameTexts NEWGAME_JA = {"新しいゲーム", "スタート", "キャンセル", {"1スート", "2スート", "4スート"}};
+
+// The density the portal's pages are laid out for: a screen wider than 310 pixels counts as zoomed.
+constexpr double PAGE_WIDTH = 310;
+
+bool english() { return GameScreen::lang == "en"; }
+
+}
+
+// The screens it opened call back into it; the main menu is its own and goes in the destructor.
+void ComSpiderSolitaire::disposeScreens() {
+    if (_menuRetry) _menuRetry->dispose();
+    _menuRetry.reset();
+    if (_radioDialog) _radioDialog->dispose();
+    _radioDialog.reset();
+    if (_setting) _setting->dispose();
+    _setting.reset();
+    if (_statistics) _statistics->dispose();
+    _statistics.reset();
+    if (_webClose) removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
+    _webClose.reset();
+}
+
+// The toolbar stays untouchable under the menu: the step is parked and put back when it closes.
+void ComSpiderSolitaire::openMainMenu() {
+    if (!_menu) return;
+    _menu->setVisibleAt(0, step == STEP_MAIN);
+    _menu->show();
+    if (_toolbar) _toolbar->setTouchable(false);
+    if (_toolbarActBtn) _toolbarActBtn->setTouchable(false);
+    _backStep = step;
+    step = STEP_NONE;
+}
+
+void ComSpiderSolitaire::onMenuClosed(rt::gpu::Event& event) {
+    if (_toolbar) _toolbar->setTouchable(true);
+    if (_toolbarActBtn) _toolbarActBtn->setTouchable(true);
+    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
+    const std::string tag = index >= 0 && index < _menu->length() ? _menu->getTagAt(index) : "Cancel";
+    if (tag == "Retry Game") retryGame();
+    else if (tag == "My Records") openStatistics();
+    else if (tag == "World Ranking" || tag == "Help" || tag == "Apps") openWebPage(tag);
+    else step = _backStep;
+}
+
+// A game not yet moved is dealt again at once; one with moves asks first.
+void ComSpiderSolitaire::retryGame() {
+    if (moves() == 0) {
+        prepareStage("retry");
+        return;
+    }
+    _menuRetry = std::make_shared<GpuMenu>();
+    _menuRetry->setCaption(english() ? RETRY_CAPTION_EN : RETRY_CAPTION_JA);
+    _menuRetry->setItems(english() ? RETRY_EN : RETRY_JA, RETRY_EN);
+    _menuRetry->setCancelId(RETRY_NO);
+    _menuRetry->addEventListener(QuorvaneEvent::CLOSED, [this](rt::gpu::Event& e) { onMenuRetryClosed(e); });
+    _menuRetry->build();
+    _menuRetry->show();
+}
+
+void ComSpiderSolitaire::onMenuRetryClosed(rt::gpu::Event& event) {
+    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
+    const bool yes = index >= 0 && _menuRetry->getTagAt(index) == "Yes";
+    _menuRetry->dispose();   // its dispatch keeps it alive until this listener returns
+    _menuRetry.reset();
+    if (!yes) {
+        step = _backStep;
+        return;
+    }
+    countAbandonedGame();
+    prepareStage("retry");
+}
+
+void ComSpiderSolitaire::chooseLevel(bool cancelable) {
+    if (_radioDialog || !rt::gpu::Scene::current()) return;
+    const NewGameTexts& texts = english() ? NEWGAME_EN : NEWGAME_JA;
+    _radioDialog = std::make_shared<GpuRadioDialog>(_textureAtlas);
+    _radioDialog->setCaption(texts.caption);
+    _radioDialog->okText = texts.ok;
+    _radioDialog->cancelText = texts.cancel;
+    _radioDialog->cancelable = cancelable;
+    for (int row = 0; row < int(texts.rows.size()); ++row) _radioDialog->setItemAt(row, texts.rows[row]);
+    _radioDialog->setSelectedIndex(std::clamp(owner()->level - 1, 0, int(texts.rows.size()) - 1));
+    _radioDialog->addEventListener(QuorvaneEvent::CLOSED, [this](rt::gpu::Event& e) { onRadioDialogClosed(e); });
+    _radioDialog->show();
+}
+
+void ComSpiderSolitaire::onRadioDialogClosed(rt::gpu::Event& event) {
+    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
+    _radioDialog->dispose();
+    _radioDialog.reset();
+    if (index < 0) return;
+    countAbandonedGame();
+    clearStage(true);
+    owner()->level = index + 1;
+    step = STEP_PREPARESTAGE;
+}
+
+// A game left after at least one move counts as played and lost, once.
+void ComSpiderSolitaire::countAbandonedGame() {
+    if (!_statisticsUpdated && moves() != 0) updateStatistics(false);
+}
+
+// Screens over the table stop the play timer and the banner until they close.
+void ComSpiderSolitaire::pausePlay() {
+    _savePlaying = _playing;
+    _playing = PLAYING_PAUSED;
+}
+
+void ComSpiderSolitaire::resumePlay() { _playing = _savePlaying; }
+
+void ComSpiderSolitaire::hideBanner() {
+    auto& ads = AdManager::curManager();
+    ads.removeAd();
+    ads.adVisible = false;
+}
+
+void ComSpiderSolitaire::showBanner() {
+    auto& ads = AdManager::curManager();
+    ads.adVisible = true;
+    ads.rebuildAd();
+}
+
 // --- help and web pages ---
 
 void ComSpiderSolitaire::showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
                                         const std::vector<std::string>& names, int backStep) {
     if (webPage().isOpen()) return;
-    auto& ads = AdManager::curManager();
-    ads.removeAd();
-    ads.adVisible = false;
-    _savePlaying = _playing;
-    _playing = PLAYING_PAUSED;
+    hideBanner();
+    pausePlay();
     _webClose = addEventListener(QuorvaneEvent::WEBCLOSE,
                                  rt::gpu::EventDispatcher::makeListener([this, backStep](rt::gpu::Event&) { onWebClose(backStep); }));
     showHtml(page, pictures, names);
@@ -856,11 +992,115 @@ void ComSpiderSolitaire::onWebClose(int backStep) {
     if (!_webClose) return;
     removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
     _webClose.reset();
-    _playing = _savePlaying;
+    resumePlay();
     step = backStep;
-    auto& ads = AdManager::curManager();
-    ads.adVisible = true;
-    ads.rebuildAd();
+    showBanner();
+}
+
+void ComSpiderSolitaire::openSettings() {
+    if (_setting || !GameScreen::roomViewer) return;
+    hideBanner();
+    pausePlay();
+    const rt::gpu::Point cardSize = layoutPoint("cardSize").value_or(rt::gpu::Point{52, 70});
+    _setting = SettingsView::open(GameScreen::roomViewer, SpiderTableLayout::isLarge(layoutType()), cardSize,
+                                  [this](const SettingsView::Changes& changes) { onSettingsClosed(changes); });
+    _settingBgmVolume = _setting->addEventListener(QuorvaneGpuEvent::BGMVOLCHANGED, [this](rt::gpu::Event&) {
+        GameScreen::setDirectBGMVolume(SettingManager::statusBgmVolume);
+        setBgmVolume(SettingManager::statusBgmVolume);
+    });
+    _settingSeVolume = _setting->addEventListener(QuorvaneGpuEvent::SEVOLCHANGED, [this](rt::gpu::Event&) {
+        GameScreen::setVolume(SettingManager::statusSeVolume);
+        setSeVolume(SettingManager::statusSeVolume);
+    });
+}
+
+void ComSpiderSolitaire::onSettingsClosed(const SettingsView::Changes& changes) {
+    _setting->removeEventListener(QuorvaneGpuEvent::BGMVOLCHANGED, _settingBgmVolume);
+    _setting->removeEventListener(QuorvaneGpuEvent::SEVOLCHANGED, _settingSeVolume);
+    _setting->dispose();
+    _setting.reset();
+    resumePlay();
+    showBanner();
+    dispatchEventType(QuorvaneEvent::SAVECONFIG);
+    applySettings(changes);
+}
+
+// The switches the table reads at the moment of use (slide selection, undo by Back, the toolbar
+// by touch) need nothing here; the rest change what is on the table.
+void ComSpiderSolitaire::applySettings(const SettingsView::Changes& changes) {
+    if (changes.cardback) changeCardBack();
+    if (changes.layout) {
+        scrSizeChanged();
+    } else if (changes.smartCardLayout) {
+        for (const auto& column : _tableaus) moveCards(column, true, 0.3, false);
+    }
+    if (changes.wallpaper) {
+        _nextStep = step;
+        step = STEP_CHANGEWALLPAPER;
+    }
+}
+
+void ComSpiderSolitaire::changeCardBack() {
+    if (!_textureAtlas) return;
+    auto back = _textureAtlas->getTexture("card_back" + twoDigits(SettingManager::statusCardback));
+    if (!back) return;
+    _textureCardBack = back;
+    for (const auto& card : _cards) card->setTextureBack(back);
+}
+
+void ComSpiderSolitaire::openStatistics() {
+    if (!GameScreen::roomViewer) {
+        step = _backStep;
+        return;
+    }
+    pausePlay();
+    hideBanner();
+    _statistics = StatisticsView::open(GameScreen::roomViewer, [this] { onStatisticsClosed(); });
+}
+
+void ComSpiderSolitaire::onStatisticsClosed() {
+    _statistics->dispose();
+    _statistics.reset();
+    resumePlay();
+    showBanner();
+    step = _backStep;
+}
+
+std::string ComSpiderSolitaire::worldRankingAddress(double dpi, int stageWidth, int stageHeight) {
+    const double zoom = std::max(1.0, std::min(stageWidth, stageHeight) / PAGE_WIDTH);
+    return PortalAddress::hiscore(GameScreen::mobileid, dpi / zoom, false);
+}
+
+// Help is built in; the two portal pages need the portal's address.
+void ComSpiderSolitaire::openWebPage(const std::string& tag) {
+    if (tag == "Help") {
+        if (!openHelp(_backStep)) step = _backStep;
+        return;
+    }
+    std::string page;
+    if (tag == "Apps") page = PortalAddress::morePage(english());
+    else if (const auto* stage = GameScreen::nativeStage(); stage && !GameSetting::serverURL.empty())
+        page = worldRankingAddress(stage->dpi(), stage->stageWidth(), stage->stageHeight());
+    if (page.empty()) {
+        rt::app::trace("no portal address: the " + tag + " page stays closed");
+        step = _backStep;
+        return;
+    }
+    showPausedPage(page, {}, {}, _backStep);
+}
+
+// A consumed key does not reach the platform (which would send the game away) nor later listeners.
+void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+}
+
+// Registered on the first frame, so it runs before the menus, dialogs and screens opened later;
+// under them the step is parked or play is paused, and they answer Back themselves.
+void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
+    if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _radioDialog) return;
+    if (backKeyOnScoreScreen(event)) return;
+    if (backKeyInPlay()) consumeKey(event);
 }
 
 // --- flights: moves, deals, clearing and turn-up ---

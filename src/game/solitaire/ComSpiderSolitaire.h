@@ -9,6 +9,7 @@
 #include "game/solitaire/GpuSolitaireCardTarget.h"
 #include "game/solitaire/SpiderJokerAnimation.h"
 #include "game/solitaire/SpiderWallpaper.h"
+#include "game/solitaire/spider/SettingsView.h"
 #include "general/CGUtil.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
@@ -17,8 +18,10 @@
 class ClearDemo;
 class ComGameClear;
 class GpuMenu;
+class GpuRadioDialog;
 class GpuSolitaireScore;
 class GpuToolbar;
+class StatisticsView;
 namespace rt::gpu {
 class Button;
 class ParticleSystem;
@@ -168,6 +171,17 @@ public:
     // The random source of the shuffle (the runtime's when none), for the games made after it.
     static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
 
+    // --- toolbar actions, main menu, New Game dialog and Back key ---
+    // Opens the New Game dialog, the current suit count checked (one suit before the first game).
+    void chooseLevel(bool cancelable = true);
+    int backStep() const { return _backStep; }
+    const std::shared_ptr<GpuMenu>& menuRetry() const { return _menuRetry; }
+    const std::shared_ptr<GpuRadioDialog>& radioDialog() const { return _radioDialog; }
+    const std::shared_ptr<SettingsView>& settingsView() const { return _setting; }
+    const std::shared_ptr<StatisticsView>& statisticsView() const { return _statistics; }
+    // The world-ranking page for a screen of that density and size.
+    static std::string worldRankingAddress(double dpi, int stageWidth, int stageHeight);
+
     // --- help and web pages ---
     // Shows a page in the game's web view (showHtml's page, pictures and names) over the paused
     // table: the ad goes and play pauses; when the view closes, play goes on as it was, the step
@@ -296,6 +310,26 @@ private:
     void stepMoveToWaste3();
     std::vector<int> pileOrder() const;
 
+    // --- toolbar actions, main menu, New Game dialog and Back key ---
+    void disposeScreens();
+    void openMainMenu();
+    void onMenuRetryClosed(rt::gpu::Event& event);
+    void retryGame();
+    void onRadioDialogClosed(rt::gpu::Event& event);
+    void countAbandonedGame();
+    void pausePlay();
+    void resumePlay();
+    static void hideBanner();
+    static void showBanner();
+    void openSettings();
+    void onSettingsClosed(const SettingsView::Changes& changes);
+    void applySettings(const SettingsView::Changes& changes);
+    void changeCardBack();
+    void openStatistics();
+    void onStatisticsClosed();
+    void openWebPage(const std::string& tag);
+    static void consumeKey(rt::app::KeyEvent& event);
+
     // --- Jokers, undo and hints ---
     bool touchBeginBaseUI(rt::gpu::Point point) override;
     bool tableTouchInJokerSelection();
@@ -327,6 +361,15 @@ private:
     std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
+
+    // --- toolbar actions, main menu, New Game dialog and Back key ---
+    int _backStep = STEP_NONE;
+    std::shared_ptr<GpuMenu> _menuRetry;
+    std::shared_ptr<GpuRadioDialog> _radioDialog;
+    std::shared_ptr<SettingsView> _setting;
+    rt::gpu::EventDispatcher::ListenerPtr _settingBgmVolume;
+    rt::gpu::EventDispatcher::ListenerPtr _settingSeVolume;
+    std::shared_ptr<StatisticsView> _statistics;
 
     // --- help and web pages ---
     void onWebClose(int backStep);

@@ -1,7 +1,6 @@
 #include "rt/web/WebViewHost.h"
 
-#include "rt/web/detail/GtkHost.h"
-#include "rt/web/detail/GtkWebView.h"
+#include "rt/web/detail/WebBackendLoader.h"
 
 #include <utility>
 
@@ -15,7 +14,7 @@ WebViewHost& WebViewHost::instance()
 
 std::shared_ptr<WebView> WebViewHost::createWebView()
 {
-    return _factory ? _factory() : std::make_shared<detail::GtkWebView>();
+    return _factory ? _factory() : detail::WebBackendLoader::instance().backend().createWebView();
 }
 
 WebViewHost::Factory WebViewHost::setFactory(Factory factory)
@@ -25,17 +24,25 @@ WebViewHost::Factory WebViewHost::setFactory(Factory factory)
 
 bool WebViewHost::available()
 {
-    return detail::GtkHost::instance().available();
+    return detail::WebBackendLoader::instance().backend().available();
 }
 
 const std::string& WebViewHost::failure() const
 {
-    return detail::GtkHost::instance().failure();
+    static const std::string none;
+    const detail::WebBackend* backend = detail::WebBackendLoader::instance().loaded();
+    return backend ? backend->failure() : none;
+}
+
+bool WebViewHost::started() const
+{
+    return detail::WebBackendLoader::instance().loaded() != nullptr;
 }
 
 void WebViewHost::pump()
 {
-    detail::GtkHost::instance().pump();
+    if (detail::WebBackend* backend = detail::WebBackendLoader::instance().loaded())
+        backend->pump();
     std::vector<std::function<void()>> tasks;
     tasks.swap(_posted);
     for (auto& task : tasks)

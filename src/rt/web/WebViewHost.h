@@ -14,7 +14,8 @@ class Subscription;
 namespace rt::web {
 
 // What all web views share: the factory that makes them and the pump that runs their pending
-// work, once a frame, on the main thread. It never blocks the game.
+// work, once a frame, on the main thread. It never blocks the game. The native views start with
+// the first one made or with available(), not before.
 class WebViewHost {
 public:
     using Factory = std::function<std::shared_ptr<WebView>()>;
@@ -27,6 +28,7 @@ public:
 
     bool available();                             // starts the native views on the first call; false without a display
     const std::string& failure() const;           // why they are not available
+    bool started() const;                         // whether anything has started the native views yet
 
     void pump();                                  // pending native work and posted tasks; never waits
     void post(std::function<void()> task);        // runs at the next pump

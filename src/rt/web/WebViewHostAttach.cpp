@@ -4,7 +4,7 @@
 
 #include "rt/app/Application.h"
 #include "rt/app/detail/Native.h"
-#include "rt/web/detail/GtkHost.h"
+#include "rt/web/detail/WebBackendLoader.h"
 
 #include <memory>
 
@@ -12,15 +12,15 @@ namespace rt::web {
 
 rt::app::Subscription WebViewHost::attach(rt::app::Application& application)
 {
-    detail::GtkHost& gtk = detail::GtkHost::instance();
-    gtk.setParentWindow(rt::app::detail::Native::window(application));
-    gtk.setOnViewMoved([&application] { application.requestRender(); });
+    detail::WebBackendLoader& native = detail::WebBackendLoader::instance();
+    native.setParentWindow(rt::app::detail::Native::window(application));
+    native.setOnViewMoved([&application] { application.requestRender(); });
     auto frames = std::make_shared<rt::app::Subscription>(application.onEnterFrame([this](int) { pump(); }));
     // Letting go of the window as well: views must not ask a destroyed window where it is.
-    return rt::app::Subscription([&gtk, frames] {
+    return rt::app::Subscription([&native, frames] {
         frames->cancel();
-        gtk.setOnViewMoved(nullptr);
-        gtk.setParentWindow(nullptr);
+        native.setOnViewMoved(nullptr);
+        native.setParentWindow(nullptr);
     });
 }
 

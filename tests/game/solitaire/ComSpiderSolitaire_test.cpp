@@ -22,6 +22,7 @@
 #include "rt/xml/Document.h"
 #include "support/Harness.h"
 #include "support/TestPaths.h"
+#include "SpiderNewGame.h"
 
 namespace {
 
@@ -37,11 +38,8 @@ protected:
         spider = std::dynamic_pointer_cast<ComSpiderSolitaire>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
     }
-    // The start deals a game and waits for its flights.
-    void runUntilTheDeal() {
-        for (int i = 0; i < 30 && spider->storedStep() != ComSpiderSolitaire::STEP_STARTGAME; ++i) harness->step();
-        ASSERT_EQ(spider->storedStep(), ComSpiderSolitaire::STEP_STARTGAME);
-    }
+    // The start asks for a game; one suit is dealt.
+    void runUntilTheDeal() { solitairetest::startNewGame(*harness, *spider); }
     void runUntil(int step) {
         for (int i = 0; i < 30 && spider->currentStep() != step; ++i) harness->step();
         ASSERT_EQ(spider->currentStep(), step);

@@ -14,6 +14,7 @@
 #include "rt/fs/Directories.h"
 #include "support/Harness.h"
 #include "RealGameRun.h"
+#include "SpiderNewGame.h"
 #include "spider/SpiderTesting.h"
 #include "support/TestPaths.h"
 
@@ -32,7 +33,7 @@ protected:
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
-        for (int i = 0; i < 30 && spider->storedStep() != Spider::STEP_STARTGAME; ++i) harness->step();
+        solitairetest::startNewGame(*harness, *spider);
         ASSERT_EQ(spider->currentStep(), Spider::STEP_NONE) << "waiting on the deal's flights";
     }
     void TearDown() override {

@@ -17,6 +17,7 @@
 #include "rt/gpu/Sprite.h"
 #include "support/Harness.h"
 #include "RealGameRun.h"
+#include "SpiderNewGame.h"
 #include "spider/SpiderTesting.h"
 #include "support/TestPaths.h"
 
@@ -36,6 +37,7 @@ protected:
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
+        solitairetest::startNewGame(*harness, *spider);
         settle();
     }
     void TearDown() override {

@@ -19,6 +19,7 @@
 #include "rt/gpu/Button.h"
 #include "support/Harness.h"
 #include "RealGameRun.h"
+#include "SpiderNewGame.h"
 #include "spider/SpiderTesting.h"
 #include "support/TestPaths.h"
 
@@ -40,7 +41,7 @@ protected:
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
-        GameScreen::commands->level = level;
+        startNewGame(*harness, *spider, level - 1);   // the New Game dialog's row of that suit count
         playUntilMain();
         ASSERT_EQ(spider->game().level(), level);
         ASSERT_EQ(spider->currentStep(), Spider::STEP_MAIN);

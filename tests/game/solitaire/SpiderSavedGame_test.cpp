@@ -19,6 +19,7 @@
 #include "support/Harness.h"
 #include "support/TestPaths.h"
 #include "RealGameRun.h"
+#include "SpiderNewGame.h"
 #include "spider/SpiderTesting.h"
 
 namespace {
@@ -46,6 +47,7 @@ protected:
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
+        if (storedSave().empty()) solitairetest::startNewGame(*harness, *spider);   // no game to take up: one suit
     }
     void quit() {
         if (harness) solitairetest::endRealGame(spider, main, harness);

@@ -25,6 +25,7 @@
 #include "rt/fs/Directories.h"
 #include "support/Harness.h"
 #include "RealGameRun.h"
+#include "SpiderNewGame.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -47,6 +48,7 @@ protected:
         harness->step(16, 4);
         spider = std::dynamic_pointer_cast<Spider>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
+        solitairetest::startNewGame(*harness, *spider);
         for (int i = 0; i < 300 && spider->currentStep() != Spider::STEP_MAIN; ++i) harness->step();
         ASSERT_EQ(spider->currentStep(), Spider::STEP_MAIN);
         spider->clearAllCards();   // the tests lay out tables of their own

@@ -146,7 +146,7 @@ protected:
         harness->step(16, 13);
         spider = std::dynamic_pointer_cast<ComSpiderSolitaire>(GameScreen::commands->getItem(0));
         ASSERT_TRUE(spider);
-        ASSERT_EQ(spider->storedStep(), ComSpiderSolitaire::STEP_STARTGAME) << "start-up never hangs on the wallpaper";
+        ASSERT_EQ(spider->currentStep(), ComSpiderSolitaire::STEP_IDLE) << "start-up never hangs on the wallpaper";
         EXPECT_TRUE(GameScreen::commands->scrSizeChangeable);
     }
     std::unique_ptr<testsupport::Harness> harness;
@@ -200,8 +200,8 @@ TEST(WallpaperChangeTest, ANewWallpaperIsFetchedAndThePlayGoesBackToItsStep) {
     SettingManager::statusWallpaper = 12;
     {
         SpiderProbe spider(&stage.list);
-        for (int i = 0; i < 10 && spider.storedStep() != ComSpiderSolitaire::STEP_STARTGAME; ++i) spider.update();
-        ASSERT_EQ(spider.storedStep(), ComSpiderSolitaire::STEP_STARTGAME) << "the deal is under way";
+        for (int i = 0; i < 10 && spider.currentStep() != ComSpiderSolitaire::STEP_IDLE; ++i) spider.update();
+        ASSERT_EQ(spider.currentStep(), ComSpiderSolitaire::STEP_IDLE) << "the table stands, waiting for a game";
         const auto first = spider.wallpaper().bgTexture();
         ASSERT_TRUE(first);
 

@@ -1,8 +1,8 @@
-#include "rt/web/detail/GtkWebView.h"
+#include "rt/web/detail/gtk/GtkWebView.h"
 
 #include "rt/fs/FileUrl.h"
 #include "rt/web/WebViewHost.h"
-#include "rt/web/detail/GtkHost.h"
+#include "rt/web/detail/gtk/GtkHost.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestPaths.h"
 

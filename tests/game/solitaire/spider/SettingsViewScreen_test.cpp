@@ -23,6 +23,7 @@
 #include "rt/tween/Juggler.h"
 #include "support/TestPaths.h"
 #include "ScreenTesting.h"
+#include "SettingTesting.h"
 
 namespace {
 
@@ -32,16 +33,7 @@ using sheettest::SheetStage;
 using screentest::GameAtlas;
 using screentest::Look;
 
-void defaults() {
-    SettingManager::statusLayout = SettingManager::DEFAULT_LAYOUT;
-    SettingManager::statusSmartCardLayout = false;
-    SettingManager::statusSlideSelection = true;
-    SettingManager::statusUndoWithBackButton = true;
-    SettingManager::statusShowHideToolbarByTouchScreen = true;
-    SettingManager::statusWallpaper = SettingManager::DEFAULT_WALLPAPER;
-    SettingManager::statusCardback = SettingManager::DEFAULT_CARDBACK;
-    SettingManager::statusBgmVolume = SettingManager::statusSeVolume = SettingManager::DEFAULT_VOLUME;
-}
+using settingtest::defaults;
 
 class SettingsViewScreenTest : public ::testing::Test {
 protected:

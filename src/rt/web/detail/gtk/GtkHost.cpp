@@ -1,6 +1,6 @@
-#include "rt/web/detail/GtkHost.h"
+#include "rt/web/detail/gtk/GtkHost.h"
 
-#include "rt/web/detail/GtkWebView.h"
+#include "rt/web/detail/gtk/GtkWebView.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

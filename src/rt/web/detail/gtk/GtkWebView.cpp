@@ -1,7 +1,7 @@
-#include "rt/web/detail/GtkWebView.h"
+#include "rt/web/detail/gtk/GtkWebView.h"
 
 #include "rt/web/WebViewHost.h"
-#include "rt/web/detail/GtkHost.h"
+#include "rt/web/detail/gtk/GtkHost.h"
 
 #include <webkit2/webkit2.h>
 
