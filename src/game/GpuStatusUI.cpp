@@ -19,7 +19,9 @@ void GpuStatusUI::setPosition(rt::gpu::Point value) {
 
 void GpuStatusUI::setValue(int32_t v) {
     if (v == _value) return;
+    const bool sameText = _valueShown && shownUnit(v) == shownUnit(_value);
     _value = v;
+    if (sameText) return;   // a time display is set every frame but changes once a second
     showValue();
     alignPosition();
 }
@@ -63,7 +65,15 @@ std::string GpuStatusUI::formatValue(int32_t v) const {
     }
 }
 
-void GpuStatusUI::showValue() { setText(formatValue(_value)); }
+int32_t GpuStatusUI::shownUnit(int32_t v) const {
+    const bool time = _format == FORMAT_TIME_HMMSS || _format == FORMAT_TIME_MMSS;
+    return time ? v / 1000 : v;
+}
+
+void GpuStatusUI::showValue() {
+    setText(formatValue(_value));
+    _valueShown = true;
+}
 
 // The displayed width includes the owner's scale.
 void GpuStatusUI::alignPosition() {

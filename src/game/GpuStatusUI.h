@@ -52,6 +52,7 @@ private:
 
     std::string formatValue(int32_t v) const;   // the text the format gives; the current one for an unknown format
 
+    int32_t shownUnit(int32_t v) const;   // values with one unit show the same text
     void showValue();
     void alignPosition();
 
@@ -59,6 +60,7 @@ private:
     int _align;
     rt::gpu::Point _position;
     int32_t _value = -1;
+    bool _valueShown = false;
     int32_t _denominator = 0;
     int32_t _digit = 0;
 };

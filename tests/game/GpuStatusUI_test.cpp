@@ -106,3 +106,19 @@ TEST(GpuStatusUI, RightAlignmentFollowsValuesButNotDigitAlone) {
     EXPECT_EQ(ui->x(), 170);
     EXPECT_EQ(ui->y(), 5);
 }
+
+// A time display is set every frame; its text must still follow each second, from the first value on.
+TEST(GpuStatusUI, TimeTextFollowsTheSecondsOfValuesSetEveryFrame) {
+    struct Step { int value; const char* text; };
+    const Step steps[] = {{0, "00:00"}, {16, "00:00"}, {999, "00:00"}, {1000, "00:01"}, {1983, "00:01"},
+                          {2001, "00:02"}, {1999, "00:01"}, {60000, "01:00"}, {-1, "00:00"}};
+    auto ui = counter(GpuStatusUI::FORMAT_TIME_MMSS);
+    for (const auto& s : steps) {
+        ui->setValue(s.value);
+        EXPECT_EQ(ui->value(), s.value);
+        EXPECT_EQ(ui->text(), s.text) << "after " << s.value;
+    }
+    auto late = counter(GpuStatusUI::FORMAT_TIME_HMMSS);
+    late->setValue(500);   // the first value shows even within the unit the display starts in
+    EXPECT_EQ(late->text(), "0:00:00");
+}

@@ -39,8 +39,10 @@ size_t Mixer::playingCount() const {
 
 void Mixer::pump(int elapsedMs) {
     _queue->reclaim();
-    fillAll();
-    if (silent()) passTime(elapsedMs);
+    if (silent())
+        passTime(elapsedMs);
+    else
+        feedAll([](SoundChannel& channel) { channel.fill(); });
     completeDrained();
     if (_failure) std::rethrow_exception(std::exchange(_failure, nullptr));
 }
@@ -82,10 +84,11 @@ void Mixer::forget(const SoundChannel* channel) {
         _channels.erase(it);
 }
 
-void Mixer::fillAll() {
-    walk([this](const auto& channel) {
+template <typename Feed>
+void Mixer::feedAll(Feed feed) {
+    walk([this, &feed](const auto& channel) {
         try {
-            channel->fill();
+            feed(*channel);
         } catch (...) {
             if (!_failure) _failure = std::current_exception();
         }
@@ -101,18 +104,13 @@ void Mixer::completeDrained() {
     });
 }
 
-// Plays the elapsed time into nothing, in steps no longer than a topped-up queue holds, so a long
-// frame uses up the sources just as the device would have.
+// With nobody to hear them, the elapsed frames go by, unmade where the sources allow, so
+// positions and endings follow the clock just as the device would have made them.
 void Mixer::passTime(int elapsedMs) {
     _pendingTime += static_cast<int64_t>(std::max(elapsedMs, 0)) * Mp3Decoder::SAMPLE_RATE;
-    auto frames = static_cast<size_t>(_pendingTime / 1000);
+    const auto frames = static_cast<size_t>(_pendingTime / 1000);
     _pendingTime %= 1000;
-    while (frames > 0) {
-        size_t step = std::min(frames, MAX_BLOCK);
-        _queue->discard(step);
-        frames -= step;
-        if (frames > 0) fillAll();
-    }
+    feedAll([frames](SoundChannel& channel) { channel.pass(frames); });
 }
 
 }

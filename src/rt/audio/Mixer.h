@@ -58,7 +58,8 @@ private:
     // are visited too, channels that stop are emptied in place and dropped once the walk is over.
     template <typename Visit>
     void walk(Visit visit);
-    void fillAll();
+    template <typename Feed>
+    void feedAll(Feed feed);   // a throwing channel keeps the others fed; its error waits for the pump's end
     void completeDrained();
     void passTime(int elapsedMs);
 

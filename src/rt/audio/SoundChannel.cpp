@@ -56,6 +56,41 @@ void SoundChannel::fill() {
     }
 }
 
+void SoundChannel::pass(size_t frames) {
+    if (playing() && !skipAhead(frames)) playUnheard(frames);
+}
+
+// The queued frames go first; the source then moves on by the rest without making them.
+bool SoundChannel::skipAhead(size_t frames) {
+    if (_sourceDone) return false;   // only queued frames are left, which playUnheard uses up
+    const size_t queued = std::min(frames, _voice->buffered());
+    size_t skipped = 0;
+    std::optional<bool> more;
+    try {
+        more = _source->skip(frames - queued, skipped);
+    } catch (...) {
+        _sourceDone = true;
+        throw;
+    }
+    if (!more) return false;
+    _sourceDone = !*more;
+    _voice->discard(queued);
+    _voice->passUnqueued(skipped);
+    return true;
+}
+
+// Made frames are dropped in steps no longer than a topped-up queue holds, so a long frame uses
+// up the source just as the device would have.
+void SoundChannel::playUnheard(size_t frames) {
+    fill();
+    while (playing() && frames > 0) {
+        const size_t step = std::min(frames, Mixer::MAX_BLOCK);
+        _voice->discard(step);
+        frames -= step;
+        if (frames > 0) fill();
+    }
+}
+
 bool SoundChannel::drained() const { return playing() && _sourceDone && _voice->buffered() == 0; }
 
 void SoundChannel::complete() {

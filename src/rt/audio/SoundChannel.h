@@ -42,6 +42,9 @@ private:
     enum class State { Playing, Stopped, Complete };
 
     void fill();                         // tops the queue up from the source
+    void pass(size_t frames);            // no device plays: the frames go by unheard, unmade where the source can
+    bool skipAhead(size_t frames);       // false: the source cannot skip
+    void playUnheard(size_t frames);
     bool drained() const;                // the source is done and every frame was heard
     void complete();
     void close(State state);

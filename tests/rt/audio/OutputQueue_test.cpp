@@ -47,7 +47,7 @@ TEST(OutputQueue, WrapsAroundTheRingAndNeverTakesMoreThanItsRoom) {
     std::vector<float> frames(CAPACITY * 2);
     for (size_t i = 0; i < frames.size(); ++i) frames[i] = float(i % 1000) / 1000.0f;
     voice->push(frames.data(), CAPACITY - 10);
-    queue.discard(CAPACITY - 20);
+    voice->discard(CAPACITY - 20);
     voice->push(frames.data(), CAPACITY);   // only the room is taken
     EXPECT_EQ(voice->room(), 0u);
     std::vector<float> out(30 * 2);

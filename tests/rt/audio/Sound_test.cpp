@@ -3,6 +3,7 @@
 #include "rt/audio/SampleSound.h"
 #include "rt/audio/Sound.h"
 #include "rt/audio/SoundChannel.h"
+#include "rt/audio/detail/Mp3Playback.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +241,32 @@ TEST_F(SoundTest, AThrowingProviderEndsOnlyItsOwnChannel) {
     EXPECT_EQ(failedDone.count, 1);
     EXPECT_TRUE(fine->playing());
     EXPECT_EQ(Mixer::instance().playingCount(), 1u);
+}
+
+// With no device, playback moves on without decoding; once heard again it must go on from the
+// very frame a full decode would have reached, across loop ends, and end with the last pass.
+TEST(Mp3Skip, SkippingThenFillingGivesTheFramesOfAFullPlayback) {
+    auto decoder = [] { return Mp3Decoder::fromFile(testpaths::sourceData("audio/tone_stereo.mp3")); };
+    const int64_t length = decoder().length();
+    const int64_t start = length / 3;
+    std::vector<float> whole;
+    detail::Mp3Playback reference(decoder(), start, 2);
+    while (reference.fill(whole, Mixer::MAX_BLOCK)) {}
+    ASSERT_EQ(int64_t(whole.size() / 2), 2 * (length - start));
+
+    for (const int64_t skip : {int64_t(0), int64_t(100), length - start, length - start + 7, 2 * (length - start) - 1}) {
+        SCOPED_TRACE(skip);
+        detail::Mp3Playback playback(decoder(), start, 2);
+        size_t skipped = 0;
+        ASSERT_EQ(playback.skip(size_t(skip), skipped), std::optional<bool>(true));
+        EXPECT_EQ(int64_t(skipped), skip);
+        std::vector<float> rest;
+        while (playback.fill(rest, Mixer::MAX_BLOCK)) {}
+        ASSERT_EQ(rest.size(), whole.size() - size_t(skip) * 2);
+        EXPECT_TRUE(std::equal(rest.begin(), rest.end(), whole.begin() + skip * 2));
+    }
+    detail::Mp3Playback past(decoder(), start, 2);
+    size_t skipped = 0;
+    EXPECT_EQ(past.skip(size_t(3 * length), skipped), std::optional<bool>(false));   // over the end: done
+    EXPECT_EQ(int64_t(skipped), 2 * (length - start));
 }

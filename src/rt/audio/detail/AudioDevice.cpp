@@ -34,6 +34,9 @@ AudioDevice::AudioDevice(OutputQueue& queue) {
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);   // SDL converts if the device differs
     if (_device == 0) {
         traceNoOutput();
+        // Leaving the subsystem up would keep its device-watching thread waking for nothing.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        _subsystem = false;
         return;
     }
     SDL_PauseAudioDevice(_device, 0);

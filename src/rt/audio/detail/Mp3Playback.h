@@ -11,6 +11,7 @@ public:
 
     bool fill(std::vector<float>& block, size_t room) override;
     double positionMs(int64_t playedFrames) const override;
+    std::optional<bool> skip(size_t frames, size_t& skipped) override;   // counts frames off without decoding them
 
 private:
     Mp3Decoder _decoder;

@@ -51,8 +51,4 @@ void OutputQueue::mix(float* out, size_t frames) {
     _mixesFinished.fetch_add(1);
 }
 
-void OutputQueue::discard(size_t frames) {
-    for (const auto& voice : _voices) voice->discard(frames);
-}
-
 }

@@ -26,8 +26,6 @@ public:
     VoiceRing* open(float volume);   // valid until close()
     void close(VoiceRing* voice);    // unknown voices are ignored
     size_t voiceCount() const { return _voices.size(); }
-    // Plays `frames` frames of every voice into nothing: time passing while no device plays.
-    void discard(size_t frames);
     void reclaim();                  // frees what closed voices left, once the device let go
 
     // --- the device's thread: `frames` mixed frames to `out`, silence where nothing is queued ---

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace rt::audio::detail {
@@ -14,6 +15,13 @@ public:
     virtual bool fill(std::vector<float>& block, size_t room) = 0;
     // Where playback stands, in ms, after `playedFrames` frames of this source have been heard.
     virtual double positionMs(int64_t playedFrames) const = 0;
+    // With nobody to hear it, moves on up to `frames` frames without making them and sets
+    // `skipped` to how many; false once no frame will follow, as fill. No value: this source
+    // cannot, and its frames are made and dropped instead.
+    virtual std::optional<bool> skip(size_t /* frames */, size_t& skipped) {
+        skipped = 0;
+        return std::nullopt;
+    }
 };
 
 }

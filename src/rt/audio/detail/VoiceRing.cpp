@@ -61,4 +61,9 @@ void VoiceRing::discard(size_t frames) {
     take(frames, [](const float*, size_t, size_t) {});
 }
 
+void VoiceRing::passUnqueued(size_t frames) {
+    _written.fetch_add(frames, std::memory_order_relaxed);
+    _read.fetch_add(frames, std::memory_order_release);
+}
+
 }

@@ -32,6 +32,8 @@ public:
     // Adds up to `frames` queued frames, times the volume, to `out`.
     void mixInto(float* out, size_t frames);
     void discard(size_t frames);
+    // Counts `frames` as heard beyond the queued ones, which must all be gone: no device plays.
+    void passUnqueued(size_t frames);
 
 private:
     template <typename Use>

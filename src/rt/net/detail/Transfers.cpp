@@ -96,7 +96,7 @@ bool Transfers::pending(uint64_t id) const {
 }
 
 void Transfers::poll() {
-    if (_closed || _polling) return;
+    if (_closed || _polling || idle()) return;
     _polling = true;
     const auto now = Clock::now();
     expireQueued(now);

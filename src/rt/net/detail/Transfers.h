@@ -34,6 +34,8 @@ public:
 
     size_t running() const { return _running.size(); }
     size_t queued() const { return _queued.size(); }
+    // Nothing running, waiting or left to deliver: a poll has nothing to do.
+    bool idle() const { return _running.empty() && _queued.empty() && _finished.empty(); }
 
 private:
     struct Transfer;
