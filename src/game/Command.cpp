@@ -67,6 +67,8 @@ void Command::wait(int tm, int nxstep) {
     _timer = app->setTimeout(tm, [this] { onTimer(); });
 }
 
+void Command::cancelWait() { _timer.cancel(); }
+
 void Command::prepare() {}
 
 void Command::update() {

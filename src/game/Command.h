@@ -89,6 +89,8 @@ protected:
     virtual void changeBlackLevel(double n, double tm, int nxstep);
     virtual void onTimer();
     virtual void wait(int tm, int nxstep);
+    // Drops a wait still running, so that it never sets the step of what replaced it.
+    void cancelWait();
 
     int step = 0;
     int nextStep = 0;

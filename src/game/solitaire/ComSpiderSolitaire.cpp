@@ -258,6 +258,7 @@ void ComSpiderSolitaire::stepPrepareStage() {
 // again on a retry.
 void ComSpiderSolitaire::prepareStage(const std::string& mode) {
     ComMobileSolitaire::prepareStage(mode);
+    cancelWait();   // the replaced game's pause before a turn-up would end the new deal's wait early
     _statisticsUpdated = false;
     const bool retry = mode == "retry" && !_cards.empty();
     if (!retry) {

@@ -86,6 +86,25 @@ TEST_F(SpiderTouchTest, ATapSelectsClearsMovesTheSelectionAndMovesOntoAOneHigher
     EXPECT_EQ(play.problems(), "");
 }
 
+// A retry during the short pause before an uncovered card turns up: the pause belongs to the
+// replaced game, so the retried deal still holds play until its last card has landed, and the
+// table it leaves is whole, each column's cards over the ones before.
+TEST_F(SpiderTouchTest, ARetryInThePauseBeforeATurnUpHoldsPlayUntilTheDealHasLanded) {
+    start({"? ? ? ? ? 8s", "", "", "", "", "", "", "", "", "? ? ? ? 9s"}, 1, 540, 960);
+    play.drag(play.centre(0), play.centre(9), 3);
+    ASSERT_EQ(spider().tableaus()[9].size(), 6u);
+    for (int f = 0; f < 60 && spider().tweenCount() > 0; ++f) play.harness->step();
+    ASSERT_TRUE(spider().tableaus()[0].back()->backside()) << "the pause before the turn-up is under way";
+    spider().prepareStage("retry");
+    int frames = 0;
+    for (; frames < 600 && spider().currentStep() != Spider::STEP_MAIN; ++frames) play.harness->step();
+    ASSERT_EQ(spider().currentStep(), Spider::STEP_MAIN);
+    EXPECT_EQ(spider().tweenCount(), 0) << "play came back after " << frames << " frames with the deal in the air";
+    play.playUntilMain();
+    EXPECT_EQ(play.problems(), "");
+    EXPECT_EQ(spider().moves(), 0);
+}
+
 // The selection is checked against the table when it is used: a deal since the tap drops it.
 TEST_F(SpiderTouchTest, ATapSelectionDoesNotSurviveADeal) {
     start(MIXED, 3);
