@@ -93,8 +93,8 @@ public:
     // A hidden object asks nothing, as showing it again is itself a change; off the stage the
     // request goes nowhere. Subclasses call it from setters of their own look.
     void setRequiresRedraw();
-    // For a part that an owner draws as its own look rather than as a child (a button's
-    // caption): the part's changes ask the owner for the redraw. The owner outlives the part.
+    // For a piece that an owner draws as its own look rather than as a child (a button's
+    // caption): the piece's changes ask the owner for the redraw. The owner outlives the piece.
     void setDrawnBy(DisplayObject* owner) { _drawnBy = owner; }
 
 protected:
