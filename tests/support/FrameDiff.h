@@ -1,0 +1,29 @@
+#pragma once
+// Where two screenshots of one size differ, for checks that what is on screen is a whole new
+// drawing of the scene as it stands.
+#include <algorithm>
+
+#include "rt/draw/BitmapData.h"
+
+namespace testsupport {
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1;   // inclusive; right < left: no pixel differs
+    bool empty() const { return right < left; }
+    int area() const { return empty() ? 0 : (right - left + 1) * (bottom - top + 1); }
+};
+
+inline Box difference(const rt::draw::BitmapData& a, const rt::draw::BitmapData& b) {
+    Box box{a.width(), a.height(), -1, -1};
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.getPixel32(x, y) == b.getPixel32(x, y)) continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x);
+            box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+}
+
+}
