@@ -84,10 +84,11 @@ protected:
             round.tapCentre(*spider().toolbarActBtn());
             round.harness->step(16, 30);
         }
+        round.shoot("before_" + name);
         const auto before = round.harness->screenshot();
         const auto time = spider().statusUI("time")->bounds(nullptr);
         ASSERT_NO_FATAL_FAILURE(round.openMenuRow(row));
-        ASSERT_TRUE(round.runUntil([&] { return !spider().menu()->shown(); }));
+        ASSERT_TRUE(round.runUntil([&] { return !spider().menu()->visible(); })) << "the menu slides away";
         double shown = 0;
         for (int i = 0; i < 120; ++i) {
             round.harness->step();
