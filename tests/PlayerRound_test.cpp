@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "game/GameScreen.h"
+#include "game/ComGameClear.h"
 #include "game/GameSetting.h"
+#include "game/InputText.h"
+#include "game/QuorvaneButton.h"
+#include "game/ScoreServerSetting.h"
 #include "game/GpuStatusUI.h"
 #include "game/solitaire/GpuSolitaireCard.h"
 #include "game/solitaire/SolitaireWebView.h"
@@ -13,12 +17,19 @@
 #include "game/solitaire/spider/SettingsView.h"
 #include "game/solitaire/spider/SpiderRules.h"
 #include "game/solitaire/spider/SpiderTesting.h"
+#include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/StatisticsView.h"
+#include "game/solitaire/spider/WonGame.h"
+#include "game/solitaire/GpuSolitaireScore.h"
 #include "game/ui/GpuImage.h"
 #include "game/ui/GpuMenu.h"
 #include "game/ui/GpuToolbar.h"
 #include "game/ui/ListPanelItem.h"
+#include "rt/fs/Directories.h"
 #include "rt/gpu/Button.h"
+#include "rt/store/LocalStore.h"
+#include "rt/xml/Document.h"
+#include "support/FakeScoreServer.h"
 #include "support/PlayerRound.h"
 
 // A player's round through the real game, in both languages and both orientations: each return
@@ -281,6 +292,63 @@ TEST_P(PlayerRoundTest, NewGameAndRetryAnsweredBothWays) {
     ASSERT_NO_FATAL_FAILURE(round.settle());
     EXPECT_EQ(spider().game().level(), 2) << "a new deal of two suits";
     round.expectTableAsDrawn("new_game_accepted");
+}
+
+// The win: a saved game one move from its end, the move, the score screen with its board, a
+// turn of the phone there, and back to a new deal.
+TEST_P(PlayerRoundTest, AWinThroughTheScoreScreenToANewDeal) {
+    testsupport::FakeScoreServer server;
+    ScoreServerSetting::timeoutMs = 3000;
+    const auto last = spidertest::wonGameBeforeLastMove();
+    {
+        rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, round.home));
+        rt::store::LocalStore store(rt::fs::Directories::current().userDirectory().root());
+        ASSERT_TRUE(store.setItem(Main::RECORD_SAVE, std::string(rt::xml::Document::DECLARATION) + "\n<data>" +
+                                                         SpiderSaveDocument::write(last.before) + "</data>"));
+    }
+    ASSERT_NO_FATAL_FAILURE(round.launch(GetParam()));
+    GameSetting::serverURL = server.root();   // the start read the site settings
+    ASSERT_NO_FATAL_FAILURE(round.settle());
+    round.expectTableAsDrawn("one_move_from_the_win");
+
+    const auto head = spider().cards().at(size_t(last.headId));
+    round.dragMove(head, last.toColumn, false);
+    ASSERT_TRUE(round.runUntil([&] { return bool(spider().closeButton()); }, 4000))
+        << "the score screen comes; step " << spider().currentStep();
+    round.harness->step(16, 120);   // the board's glyphs land
+    round.shoot("score_screen");
+    const auto& clear = spider().comClear();
+    if (clear && clear->nameDialog() && clear->nameDialog()->btnOk()) {
+        round.shoot("name_dialog");
+        round.tapCentre(*clear->nameDialog()->btnOk());
+        round.harness->step(16, 30);
+    }
+
+    // Turned, the score screen lays its board out anew: wholly on the screen, across its middle.
+    const auto screen = GetParam();
+    round.harness->resize(screen.height, screen.width);
+    round.harness->step(16, 60);
+    round.shoot("score_screen_turned");
+    ASSERT_TRUE(spider().showScore());
+    const auto board = spider().showScore()->bounds(nullptr);
+    EXPECT_GE(board.x, -0.5);
+    EXPECT_GE(board.y, -0.5);
+    EXPECT_LE(board.x + board.width, screen.height + 0.5) << "the board runs off the turned screen";
+    EXPECT_LE(board.y + board.height, screen.width + 0.5) << "the board runs off the turned screen";
+    EXPECT_NEAR(board.x + board.width / 2, screen.height / 2.0, 2) << "the board stands across the turned screen's middle";
+    round.harness->resize(screen.width, screen.height);
+    round.harness->step(16, 60);
+
+    ASSERT_TRUE(round.runUntil([&] { return bool(spider().closeButton()); }));
+    round.tapCentre(*spider().closeButton());
+    ASSERT_TRUE(round.runUntil([&] { return spider().currentStep() == Spider::STEP_IDLE; })) << "the score screen closes";
+    round.shoot("after_the_score_screen");
+    ASSERT_NO_FATAL_FAILURE(round.pressToolbar(Spider::TOOLBTN_NEW));
+    ASSERT_NO_FATAL_FAILURE(round.answerNewGame(0));
+    ASSERT_NO_FATAL_FAILURE(round.settle());
+    EXPECT_EQ(spider().moves(), 0);
+    round.expectTableAsDrawn("new_deal_after_the_win");
+    ScoreServerSetting::timeoutMs = 10000;
 }
 
 }  // namespace

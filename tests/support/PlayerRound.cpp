@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "game/CommandList.h"
@@ -92,8 +93,13 @@ void PlayerRound::end() {
 
 // --- running ---
 
+// The score server answers in real time while the game's clock is the harness's: the frames
+// of the send wait a little for it.
 bool PlayerRound::runUntil(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames && !done(); ++i) harness->step();
+    for (int i = 0; i < frames && !done(); ++i) {
+        harness->step();
+        if (spider && spider->currentStep() == Spider::STEP_SHOWSCORE_SEND) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return done();
 }
 
@@ -173,23 +179,23 @@ rt::gpu::Point PlayerRound::centre(const CardPtr& card) const {
 
 rt::gpu::Point PlayerRound::edge(const CardPtr& card) const {
     const auto c = centre(card);
-    return {c.x, c.y - spider->layoutPoint("cardSize").value().y * spider->cardScale() / 2 + 3};
+    return {c.x, c.y - spider->layoutPoint("cardSize").value().y / 2 + 3};
 }
 
 rt::gpu::Point PlayerRound::dropPoint(int column) const {
     const auto& pile = spider->tableaus().at(size_t(column));
     const auto at = pile.empty() ? spider->baseSprite()->localToGlobal(spider->getTableauCardPos(column, 0).value())
                                  : centre(pile.back());
-    return {at.x, at.y + spider->layoutPoint("cardSize").value().y * spider->cardScale()};
+    return {at.x, at.y + spider->layoutPoint("cardSize").value().y};
 }
 
 const PlayerRound::CardPtr& PlayerRound::top(int column) const { return spider->tableaus().at(size_t(column)).back(); }
 
-void PlayerRound::dragMove(const CardPtr& head, int to) {
+void PlayerRound::dragMove(const CardPtr& head, int to, bool thenSettle) {
     const auto from = head == top(spider->game().place(head->id)->column) ? centre(head) : edge(head);
     const auto at = dropPoint(to);
     harness->drag({float(from.x), float(from.y)}, {float(at.x), float(at.y)});
-    settle();
+    if (thenSettle) settle();
 }
 
 void PlayerRound::tapMove(const CardPtr& head, int to) {

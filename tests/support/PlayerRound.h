@@ -71,7 +71,7 @@ public:
     rt::gpu::Point edge(const CardPtr& card) const;   // the top strip, which shows under the next card
     rt::gpu::Point dropPoint(int column) const;       // where a held run lands on that column
     const CardPtr& top(int column) const;
-    void dragMove(const CardPtr& head, int to);
+    void dragMove(const CardPtr& head, int to, bool thenSettle = true);
     void tapMove(const CardPtr& head, int to);
     void balloonMove(const CardPtr& head, int to);
     void dealRow();

@@ -38,24 +38,49 @@ inline std::optional<std::pair<int, int>> gainingMove(const SpiderTable& table) 
     return best ? best : fallback;
 }
 
-inline std::optional<SpiderState> playToWin(unsigned seed) {
+// A game one move from its win: the state before that move, and the move (head card, column).
+struct LastMove {
+    SpiderState before;
+    int headId = 0;
+    int toColumn = 0;
+};
+
+inline std::optional<LastMove> playToLastMove(unsigned seed) {
     SpiderGame game(seededSource(seed));
     game.newDeal(1);
     for (int turn = 0; turn < 2000; ++turn) {
         const auto move = gainingMove(game.table());
+        const SpiderState before = game.state();
         const bool acted = move ? game.moveRun(move->first, move->second).has_value() : game.dealRow().has_value();
         if (!acted) return std::nullopt;
-        const SpiderState last = game.state();
         game.settle();
-        if (game.checkGameClear()) return last;
+        if (game.checkGameClear()) {
+            if (!move) return std::nullopt;
+            return LastMove{before, move->first, move->second};
+        }
     }
     return std::nullopt;
+}
+
+inline std::optional<SpiderState> playToWin(unsigned seed) {
+    auto last = playToLastMove(seed);
+    if (!last) return std::nullopt;
+    SpiderGame game;
+    if (!game.restore(last->before).empty() || !game.moveRun(last->headId, last->toColumn)) return std::nullopt;
+    return game.state();
 }
 
 // The first seeded game the plain player above wins.
 inline SpiderState wonGameLastMove() {
     for (unsigned seed = 1; seed < 500; ++seed)
         if (auto state = playToWin(seed)) return *state;
+    throw std::logic_error("no seeded one-suit game was won");
+}
+
+// The first seeded game the plain player above brings to its winning move.
+inline LastMove wonGameBeforeLastMove() {
+    for (unsigned seed = 1; seed < 500; ++seed)
+        if (auto last = playToLastMove(seed)) return *last;
     throw std::logic_error("no seeded one-suit game was won");
 }
 
