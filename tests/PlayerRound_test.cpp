@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "rt/store/LocalStore.h"
 #include "rt/xml/Document.h"
 #include "support/FakeScoreServer.h"
+#include "support/RealWebViews.h"
 #include "support/PlayerRound.h"
 
 // A player's round through the real game, in both languages and both orientations: each return
@@ -349,6 +351,61 @@ TEST_P(PlayerRoundTest, AWinThroughTheScoreScreenToANewDeal) {
     EXPECT_EQ(spider().moves(), 0);
     round.expectTableAsDrawn("new_deal_after_the_win");
     ScoreServerSetting::timeoutMs = 10000;
+}
+
+// Real web views over a window the player has moved on the desktop: each stands inside the
+// window where it is now, opened after the move or moved while open.
+class PlayerRoundMovedWindowTest : public PlayerRoundTest {
+protected:
+    void expectViewsInside(int x, int y, const std::string& when) {
+        const auto screen = GetParam();
+        const auto shown = RealWebViews::shownWindows();
+        for (const auto& view : shown) {
+            EXPECT_GE(view.x, x) << when << ": a web view stands left of the window";
+            EXPECT_GE(view.y, y) << when << ": a web view stands above the window";
+            EXPECT_LE(view.x + view.width, x + screen.width) << when << ": a web view stands right of the window";
+            EXPECT_LE(view.y + view.height, y + screen.height) << when << ": a web view stands below the window";
+        }
+    }
+    // Frames in real time, so that the web views load, show and follow the window.
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            round.harness->step();
+            RealWebViews::pumpFor(std::chrono::milliseconds(5));
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayerRoundMovedWindowTest,
+                         ::testing::Values(PlayerRound::Screen{"en", 360, 640}, PlayerRound::Screen{"ja", 640, 360}),
+                         screenName);
+
+TEST_P(PlayerRoundMovedWindowTest, WebViewsFollowTheWindow) {
+    Spider::setRandomSource(spidertest::seededSource(3));
+    ASSERT_NO_FATAL_FAILURE(round.launch(GetParam(), false));
+    ASSERT_NO_FATAL_FAILURE(round.answerNewGame(0));
+    ASSERT_NO_FATAL_FAILURE(round.settle());
+    run(40);
+    EXPECT_TRUE(RealWebViews::shownWindows().empty()) << "a banner with nothing to show draws nothing";
+    round.expectTableAsDrawn("real_views_table");
+
+    round.harness->moveWindow(600, 300);
+    run(5);
+    ASSERT_NO_FATAL_FAILURE(round.openMenuRow(MENU_HELP));
+    ASSERT_TRUE(round.runUntil([&] { return spider().webPage().isOpen(); }));
+    ASSERT_TRUE(RealWebViews::pumpUntil([] { return !RealWebViews::shownWindows().empty(); })) << "the help page shows";
+    run(10);
+    expectViewsInside(600, 300, "help opened after the move");
+
+    round.harness->moveWindow(100, 50);
+    run(10);
+    expectViewsInside(100, 50, "help moved while open");
+
+    round.harness->back();
+    ASSERT_TRUE(round.runUntil([&] { return !spider().webPage().isOpen(); }));
+    run(10);
+    round.expectTableAsDrawn("after_help_in_the_moved_window");
+    EXPECT_TRUE(RealWebViews::shownWindows().empty()) << "no web view stays over the table once the help page has closed";
 }
 
 }  // namespace

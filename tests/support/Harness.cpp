@@ -94,6 +94,11 @@ void Harness::resize(int width, int height) {
     step();
 }
 
+void Harness::moveWindow(int x, int y) {
+    SDL_SetWindowPosition(rt::app::detail::Native::window(*_app), x, y);
+    step();
+}
+
 // The software renderer draws into the window surface, which keeps the presented frame, so it
 // can be read back after present.
 rt::draw::BitmapData Harness::screenshot() const {

@@ -46,6 +46,8 @@ public:
     void activate();
     void deactivate();
     void resize(int width, int height);
+    // Moves the window on the desktop, as the player's window manager would.
+    void moveWindow(int x, int y);
 
     rt::draw::BitmapData screenshot() const;             // the last presented frame, opaque
     void saveScreenshot(const std::filesystem::path& path) const;   // PNG; throws when it cannot write

@@ -28,6 +28,22 @@ GtkWidget* RealWebViews::shownPage() {
     return page;
 }
 
+std::vector<RealWebViews::Placed> RealWebViews::shownWindows() {
+    std::vector<Placed> placed;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        GtkWidget* window = GTK_WIDGET(item->data);
+        if (!gtk_widget_get_visible(window) || !gtk_widget_get_window(window)) continue;
+        Placed at;
+        gdk_window_get_origin(gtk_widget_get_window(window), &at.x, &at.y);
+        at.width = gtk_widget_get_allocated_width(window);
+        at.height = gtk_widget_get_allocated_height(window);
+        placed.push_back(at);
+    }
+    g_list_free(windows);
+    return placed;
+}
+
 void RealWebViews::tap(GtkWidget* page, double x, double y) {
     for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
         GdkEvent* event = gdk_event_new(type);

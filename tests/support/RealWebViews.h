@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 
@@ -18,6 +19,11 @@ public:
     static void tap(GtkWidget* page, double x, double y);
     // The same tap inside every shown view.
     static void tapShownViews(double x, double y);
+    // Where the shown top-level views stand on the screen.
+    struct Placed {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    static std::vector<Placed> shownWindows();
     // The page's colour at a point as 0xRRGGBB; all bits set when it cannot be read.
     static std::uint32_t pixelAt(GtkWidget* page, int x, int y);
 };
