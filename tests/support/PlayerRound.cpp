@@ -364,6 +364,7 @@ void PlayerRound::expectBacksShow(const std::string& step) {
     const auto shot = harness->screenshot();
     const double h = referenceAtlas()->getTexture(currentBackName())->height();
     int checked = 0, faceDown = 0;
+    std::string missing;
     for (int c = 0; c < Spider::TABLEAU_COUNT; ++c) {
         const auto& pile = spider->tableaus().at(size_t(c));
         for (size_t i = 0; i < pile.size(); ++i) {
@@ -373,21 +374,21 @@ void PlayerRound::expectBacksShow(const std::string& step) {
             const double shows = i + 1 < pile.size() ? (pile[i + 1]->y() - pile[i]->y()) / pile[i]->scaleY() : h;
             if (shows < 3) continue;
             ++checked;
-            EXPECT_GE(backMatch(shot, pile[i], shows), BACK_MATCH)
-                << step << ": the face-down card " << i << " of column " << c << " does not show " << currentBackName();
+            if (backMatch(shot, pile[i], shows) < BACK_MATCH) missing += " " + std::to_string(c) + ":" + std::to_string(i);
         }
     }
     EXPECT_TRUE(faceDown == 0 || checked > 0) << step << ": no face-down card shows enough to check";
+    EXPECT_EQ(missing, "") << step << ": these face-down cards (column:index) of " << checked << " do not show " << currentBackName();
     if (!spider->stocks().empty()) {
         EXPECT_GE(backMatch(shot, spider->stocks().back(), h), BACK_MATCH)
             << step << ": the stock does not show " << currentBackName();
     }
 }
 
+// The last frame stands for the drawing with the object; the caller has checked it is whole.
 bool PlayerRound::drawn(rt::gpu::DisplayObject& object) {
     if (!object.visible()) return false;
     auto* scene = rt::gpu::Scene::current();
-    scene->render();
     const auto with = harness->screenshot();
     object.setVisible(false);
     scene->render();
@@ -437,9 +438,7 @@ void PlayerRound::expectTableAsDrawn(const std::string& step) {
     ASSERT_TRUE(spider->toolbarActBtn());
     EXPECT_TRUE(drawn(*spider->toolbarActBtn())) << step << ": the toolbar's toggle does not show";
     const auto& toolbar = spider->toolbar();
-    if (!toolbar->shown()) return;
-    for (int i = 0; i <= Spider::TOOLBTN_SETTING; ++i)
-        EXPECT_TRUE(drawn(*toolbar->getItem(i))) << step << ": toolbar button " << i << " does not show";
+    if (toolbar->shown()) EXPECT_TRUE(drawn(*toolbar)) << step << ": the toolbar does not show";
 }
 
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "Main.h"
@@ -39,6 +40,7 @@ public:
         int width = 360;
         int height = 640;
         std::string name() const;   // "en_360x640"
+        friend void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name(); }
     };
 
     // The round's home (its stored records) and its screenshots go to scratch folders of that name.
@@ -94,7 +96,8 @@ public:
     void expectTableAsDrawn(const std::string& step);
     // Every face-down card on the table and the stock's top show the current back.
     void expectBacksShow(const std::string& step);
-    // The object's box changes when the object is left out of a new drawing: it is drawn.
+    // The last frame's pixels in the object's box change when a new drawing leaves the object
+    // out: it is drawn.
     bool drawn(rt::gpu::DisplayObject& object);
     // A whole new drawing of the scene differs from the last frame: the area of the difference.
     int staleArea(std::string* where = nullptr);
