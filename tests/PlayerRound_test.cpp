@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/ComGameClear.h"
 #include "game/GameSetting.h"
@@ -18,7 +19,6 @@
 #include "game/solitaire/spider/SettingsView.h"
 #include "game/solitaire/spider/SpiderRules.h"
 #include "game/solitaire/spider/SpiderTesting.h"
-#include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/StatisticsView.h"
 #include "game/solitaire/spider/WonGame.h"
 #include "game/solitaire/GpuSolitaireScore.h"
@@ -28,8 +28,6 @@
 #include "game/ui/ListPanelItem.h"
 #include "rt/fs/Directories.h"
 #include "rt/gpu/Button.h"
-#include "rt/store/LocalStore.h"
-#include "rt/xml/Document.h"
 #include "support/FakeScoreServer.h"
 #include "support/RealWebViews.h"
 #include "support/PlayerRound.h"
@@ -126,6 +124,29 @@ protected:
         round.expectTableAsDrawn("after_" + name);
         EXPECT_EQ(spider().playing(), Spider::PLAYING_PLAY);
     }
+
+    // From a stored game one move from its end, the move, on to the score screen with its name
+    // asked and answered.
+    void winToTheScoreScreen(testsupport::FakeScoreServer& server, bool fakeWeb) {
+        ScoreServerSetting::timeoutMs = 3000;
+        const auto last = spidertest::wonGameBeforeLastMove();
+        ASSERT_NO_FATAL_FAILURE(round.storeGame(last.before));
+        ASSERT_NO_FATAL_FAILURE(round.launch(GetParam(), fakeWeb));
+        GameSetting::serverURL = server.root();   // the start read the site settings
+        ASSERT_NO_FATAL_FAILURE(round.settle());
+        round.expectTableAsDrawn("one_move_from_the_win");
+        round.dragMove(spider().cards().at(size_t(last.headId)), last.toColumn, false);
+        ASSERT_TRUE(round.runUntil([&] { return bool(spider().closeButton()); }, 4000))
+            << "the score screen comes; step " << spider().currentStep();
+        round.harness->step(16, 120);   // the board's glyphs land
+        round.shoot("score_screen");
+        const auto& clear = spider().comClear();
+        if (clear && clear->nameDialog() && clear->nameDialog()->btnOk()) {
+            round.tapCentre(*clear->nameDialog()->btnOk());
+            round.harness->step(16, 30);
+        }
+    }
+    ~PlayerRoundTest() override { ScoreServerSetting::timeoutMs = 10000; }
 
     PlayerRound round;
 };
@@ -300,31 +321,7 @@ TEST_P(PlayerRoundTest, NewGameAndRetryAnsweredBothWays) {
 // turn of the phone there, and back to a new deal.
 TEST_P(PlayerRoundTest, AWinThroughTheScoreScreenToANewDeal) {
     testsupport::FakeScoreServer server;
-    ScoreServerSetting::timeoutMs = 3000;
-    const auto last = spidertest::wonGameBeforeLastMove();
-    {
-        rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, round.home));
-        rt::store::LocalStore store(rt::fs::Directories::current().userDirectory().root());
-        ASSERT_TRUE(store.setItem(Main::RECORD_SAVE, std::string(rt::xml::Document::DECLARATION) + "\n<data>" +
-                                                         SpiderSaveDocument::write(last.before) + "</data>"));
-    }
-    ASSERT_NO_FATAL_FAILURE(round.launch(GetParam()));
-    GameSetting::serverURL = server.root();   // the start read the site settings
-    ASSERT_NO_FATAL_FAILURE(round.settle());
-    round.expectTableAsDrawn("one_move_from_the_win");
-
-    const auto head = spider().cards().at(size_t(last.headId));
-    round.dragMove(head, last.toColumn, false);
-    ASSERT_TRUE(round.runUntil([&] { return bool(spider().closeButton()); }, 4000))
-        << "the score screen comes; step " << spider().currentStep();
-    round.harness->step(16, 120);   // the board's glyphs land
-    round.shoot("score_screen");
-    const auto& clear = spider().comClear();
-    if (clear && clear->nameDialog() && clear->nameDialog()->btnOk()) {
-        round.shoot("name_dialog");
-        round.tapCentre(*clear->nameDialog()->btnOk());
-        round.harness->step(16, 30);
-    }
+    ASSERT_NO_FATAL_FAILURE(winToTheScoreScreen(server, true));
 
     // Turned, the score screen lays its board out anew: wholly on the screen, across its middle.
     const auto screen = GetParam();
@@ -350,7 +347,6 @@ TEST_P(PlayerRoundTest, AWinThroughTheScoreScreenToANewDeal) {
     ASSERT_NO_FATAL_FAILURE(round.settle());
     EXPECT_EQ(spider().moves(), 0);
     round.expectTableAsDrawn("new_deal_after_the_win");
-    ScoreServerSetting::timeoutMs = 10000;
 }
 
 // Real web views over a window the player has moved on the desktop: each stands inside the
@@ -366,6 +362,17 @@ protected:
             EXPECT_LE(view.x + view.width, x + screen.width) << when << ": a web view stands right of the window";
             EXPECT_LE(view.y + view.height, y + screen.height) << when << ": a web view stands below the window";
         }
+    }
+    // Whether the icon banner's view shows: a shown window where the banner stands in the window.
+    bool bannerShows() {
+        const auto [x, y] = round.harness->windowPosition();
+        const auto banner = GameScreen::commands->webViewRect();
+        if (!banner) return false;
+        for (const auto& view : RealWebViews::shownWindows()) {
+            if (view.x - int(x) == banner->x && view.y - int(y) == banner->y && view.width == banner->width && view.height == banner->height)
+                return true;
+        }
+        return false;
     }
     // Frames in real time, so that the web views load, show and follow the window.
     void run(int frames) {
@@ -386,7 +393,7 @@ TEST_P(PlayerRoundMovedWindowTest, WebViewsFollowTheWindow) {
     ASSERT_NO_FATAL_FAILURE(round.answerNewGame(0));
     ASSERT_NO_FATAL_FAILURE(round.settle());
     run(40);
-    EXPECT_TRUE(RealWebViews::shownWindows().empty()) << "a banner with nothing to show draws nothing";
+    EXPECT_TRUE(RealWebViews::shownWindows().empty()) << "an ad page with nothing to show draws nothing";
     round.expectTableAsDrawn("real_views_table");
 
     round.harness->moveWindow(600, 300);
@@ -406,6 +413,23 @@ TEST_P(PlayerRoundMovedWindowTest, WebViewsFollowTheWindow) {
     run(10);
     round.expectTableAsDrawn("after_help_in_the_moved_window");
     EXPECT_TRUE(RealWebViews::shownWindows().empty()) << "no web view stays over the table once the help page has closed";
+}
+
+TEST_P(PlayerRoundMovedWindowTest, TheScoreScreensViewsFollowTheWindow) {
+    testsupport::FakeScoreServer server;
+    ASSERT_NO_FATAL_FAILURE(winToTheScoreScreen(server, false));
+    run(30);
+    round.shoot("score_screen_real_views");
+    EXPECT_FALSE(bannerShows()) << "the banner, with nothing to show, draws nothing on the score screen";
+
+    round.harness->moveWindow(500, 200);
+    run(20);
+    expectViewsInside(500, 200, "the score screen after the move");
+    EXPECT_FALSE(bannerShows()) << "the banner, with nothing to show, draws nothing on the score screen";
+
+    ASSERT_TRUE(round.runUntil([&] { return bool(spider().closeButton()); }));
+    round.tapCentre(*spider().closeButton());
+    ASSERT_TRUE(round.runUntil([&] { return spider().currentStep() == Spider::STEP_IDLE; })) << "the score screen closes";
 }
 
 }  // namespace

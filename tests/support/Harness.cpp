@@ -99,6 +99,12 @@ void Harness::moveWindow(int x, int y) {
     step();
 }
 
+Harness::Point Harness::windowPosition() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(rt::app::detail::Native::window(*_app), &x, &y);
+    return {float(x), float(y)};
+}
+
 // The software renderer draws into the window surface, which keeps the presented frame, so it
 // can be read back after present.
 rt::draw::BitmapData Harness::screenshot() const {

@@ -48,6 +48,7 @@ public:
     void resize(int width, int height);
     // Moves the window on the desktop, as the player's window manager would.
     void moveWindow(int x, int y);
+    Point windowPosition() const;
 
     rt::draw::BitmapData screenshot() const;             // the last presented frame, opaque
     void saveScreenshot(const std::filesystem::path& path) const;   // PNG; throws when it cannot write

@@ -17,6 +17,7 @@
 #include "game/solitaire/spider/SettingManager.h"
 #include "game/solitaire/spider/SettingsView.h"
 #include "game/solitaire/spider/SettingTesting.h"
+#include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/GpuStatusUI.h"
 #include "game/ui/GpuButton.h"
 #include "game/ui/GpuButtonBar.h"
@@ -37,6 +38,8 @@
 #include "rt/gpu/Scene.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
+#include "rt/store/LocalStore.h"
+#include "rt/xml/Document.h"
 #include "support/FrameDiff.h"
 #include "support/TestPaths.h"
 
@@ -74,6 +77,13 @@ PlayerRound::~PlayerRound() {
     GameSetting::makerURL.clear();
     Spider::setRandomSource({});
     settingtest::defaults();
+}
+
+void PlayerRound::storeGame(const SpiderState& state) {
+    rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, home));
+    rt::store::LocalStore store(rt::fs::Directories::current().userDirectory().root());
+    ASSERT_TRUE(store.setItem(Main::RECORD_SAVE, std::string(rt::xml::Document::DECLARATION) + "\n<data>" +
+                                                     SpiderSaveDocument::write(state) + "</data>"));
 }
 
 void PlayerRound::launch(const Screen& screen, bool fakeWeb) {

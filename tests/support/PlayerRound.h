@@ -14,6 +14,7 @@
 
 #include "Main.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
+#include "game/solitaire/spider/SpiderState.h"
 #include "rt/draw/BitmapData.h"
 #include "rt/gpu/Point.h"
 #include "rt/gpu/Rectangle.h"
@@ -49,6 +50,8 @@ public:
     PlayerRound(const PlayerRound&) = delete;
     PlayerRound& operator=(const PlayerRound&) = delete;
 
+    // Stores the game the next launch takes up.
+    void storeGame(const SpiderState& state);
     // Starts the application on the round's home, with fake web views when `fakeWeb`.
     void launch(const Screen& screen, bool fakeWeb = true);
     // Stops it in the order its parts depend on; the home stays for the next launch.
