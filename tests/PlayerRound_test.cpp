@@ -203,6 +203,7 @@ TEST_P(PlayerRoundTest, AHandOfPlay) {
     EXPECT_EQ(spider().game().counters().usedJoker, 0) << "the first undo gave the Joker back";
     EXPECT_EQ(table().stock.size(), 50u) << "the second took the row back";
     round.expectTableAsDrawn("undo_twice");
+    round.expectSameAfterARestart("hand");
 }
 
 TEST_P(PlayerRoundTest, SettingsClosedUnchangedAndWithEachChange) {
@@ -265,6 +266,7 @@ TEST_P(PlayerRoundTest, SettingsClosedUnchangedAndWithEachChange) {
     ASSERT_NO_FATAL_FAILURE(round.openSettings());
     ASSERT_NO_FATAL_FAILURE(round.closeSettingsWithBack());
     round.expectTableAsDrawn("settings_unchanged_on_new_back");
+    round.expectSameAfterARestart("settings_changed");
 }
 
 TEST_P(PlayerRoundTest, MenuScreensWithAndWithoutAddresses) {

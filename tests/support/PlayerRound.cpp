@@ -88,6 +88,8 @@ void PlayerRound::storeGame(const SpiderState& state) {
 
 void PlayerRound::launch(const Screen& screen, bool fakeWeb) {
     rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, home));
+    _screen = screen;
+    _fakeWeb = fakeWeb;
     if (fakeWeb) web = std::make_unique<FakeWeb>();
     harness = std::make_unique<Harness>(screen.width, screen.height, screen.language);
     main = std::make_unique<Main>(harness->app());
@@ -430,6 +432,26 @@ double PlayerRound::changedShare(const rt::draw::BitmapData& before, const rt::g
         for (int x = 0; x < now.width(); ++x)
             changed += !left.contains({x + 0.5, y + 0.5}) && !near(now.getPixel32(x, y), before.getPixel32(x, y));
     return double(changed) / (now.width() * now.height());
+}
+
+void PlayerRound::expectSameAfterARestart(const std::string& step) {
+    settle();
+    if (spider->toolbar()->shown()) {   // a small screen starts with the toolbar out of sight
+        tapCentre(*spider->toolbarActBtn());
+        harness->step(16, 30);
+    }
+    settle();
+    const auto before = harness->screenshot();
+    const auto time = spider->statusUI("time")->bounds(nullptr);
+    shoot(step + "_before_the_restart");
+    harness->deactivate();
+    ASSERT_TRUE(harness->app().exiting());
+    end();
+    ASSERT_NO_FATAL_FAILURE(launch(_screen, _fakeWeb));
+    settle();
+    harness->step(16, 30);
+    shoot(step + "_after_the_restart");
+    EXPECT_EQ(changedShare(before, time), 0) << step << ": a new start draws another table";
 }
 
 void PlayerRound::expectTableAsDrawn(const std::string& step) {

@@ -97,6 +97,9 @@ public:
     // The table as a player sees it once play is back: see the file's head. `step` names the
     // screenshot and every failure.
     void expectTableAsDrawn(const std::string& step);
+    // The table as drawn equals the table a new start draws from the game it saves, the timer's
+    // digits aside: the application is sent to the background and started again on its home.
+    void expectSameAfterARestart(const std::string& step);
     // Every face-down card on the table and the stock's top show the current back.
     void expectBacksShow(const std::string& step);
     // The last frame's pixels in the object's box change when a new drawing leaves the object
@@ -124,6 +127,8 @@ private:
     // current back in the shot.
     double backMatch(const rt::draw::BitmapData& shot, const CardPtr& card, double bottom);
 
+    Screen _screen;
+    bool _fakeWeb = true;
     std::shared_ptr<rt::gpu::TextureAtlas> _reference;
     std::string _referenceName;
 };
