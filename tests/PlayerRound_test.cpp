@@ -39,7 +39,6 @@ namespace {
 using testsupport::PlayerRound;
 using Spider = ComSpiderSolitaire;
 
-constexpr int MENU_RETRY = 0;
 constexpr int MENU_RECORDS = 1;
 constexpr int MENU_RANKING = 2;
 constexpr int MENU_HELP = 3;
