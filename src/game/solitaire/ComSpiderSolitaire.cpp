@@ -1503,7 +1503,7 @@ void ComSpiderSolitaire::stopFlights() {
     _coinsInFlight = 0;
 }
 
-void ComSpiderSolitaire::showCoins() { setCoins(_game.counters().coins - _coinsInFlight); }
+void ComSpiderSolitaire::showCoins() { setCoins(SpiderCounters::added(_game.counters().coins, -std::int64_t(_coinsInFlight))); }
 
 void ComSpiderSolitaire::flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds,
                                    rt::tween::Easing easing, std::function<void()> onStart) {
