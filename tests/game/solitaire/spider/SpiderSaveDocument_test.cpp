@@ -207,10 +207,11 @@ TEST(SpiderSaveDocumentTest, ACounterAtTheLimitStaysThereThroughMoveUndoHintDeal
         ASSERT_TRUE(game.undo());
         const SpiderCounters& after = game.counters();
         const int held = counterOf(after, c.name);
-        if (std::string(c.name) == "score")
+        if (std::string(c.name) == "score") {
             EXPECT_LE(std::abs(std::int64_t(held) - c.limit), 1000) << "near its end, not wrapped round: " << held;
-        else
+        } else {
             EXPECT_EQ(held, c.limit) << "held at the limit";
+        }
         for (const int count : {after.time, after.moves, after.undoCount, after.hints}) EXPECT_GT(count, 0);
         SpiderScore::rows(after);   // the score board is drawn up from these counters too
 
