@@ -189,6 +189,38 @@ TEST_P(AtlasTest, NumberGlyphsFitTheirCornerAndSuitsFitBesideThem) {
     }
 }
 
+bool clearRow(const rt::draw::BitmapData& b, int y) {
+    for (int x = 0; x < b.width(); ++x)
+        if (b.getPixel32(x, y) >> 24) return false;
+    return true;
+}
+
+// The court glyphs hold their index letter at the top and half the picture below it, down to the
+// card's middle line. Between them runs a clear band, so that the letter's box and the suit
+// beside it in the same strip stay clear of the picture on the card.
+TEST_P(AtlasTest, CourtPicturesStandClearOfTheirIndexAndTheSuit) {
+    const AtlasSizes& sizes = GetParam();
+    const rt::draw::BitmapData two = atlas().cut("cardnob02");
+    int letterHeight = 0;
+    while (letterHeight < two.height() && !clearRow(two, letterHeight)) ++letterHeight;
+    const int suitBottom = 3 + atlas().size("suite0").height - sizes.rankOffsetY;   // in the glyph's rows
+    for (const char* prefix : {"cardnor", "cardnob"}) {
+        for (int n = 11; n <= 13; ++n) {
+            const std::string name = prefix + twoDigits(n);
+            const rt::draw::BitmapData glyph = atlas().cut(name);
+            int y = 0;
+            while (y < glyph.height() && !clearRow(glyph, y)) ++y;
+            const int indexBottom = y;
+            while (y < glyph.height() && clearRow(glyph, y)) ++y;
+            EXPECT_GE(indexBottom, letterHeight) << name << ": the index reaches down as far as a number's";
+            EXPECT_GE(y - indexBottom, 2) << name << ": no clear band under the index";
+            EXPECT_GE(y, suitBottom + 1) << name << ": the picture reaches up beside the suit";
+            EXPECT_LT(y, glyph.height()) << name << ": no picture";
+            EXPECT_FALSE(clearRow(glyph, glyph.height() - 1)) << name << ": the picture stops short of the middle line";
+        }
+    }
+}
+
 // Each plate carries its icon at the game's icon offset and its longest text at the digits offset.
 TEST_P(AtlasTest, CounterPlatesHoldTheirIconAndLongestText) {
     const AtlasSizes& sizes = GetParam();
