@@ -1,19 +1,14 @@
 // The generated texture atlases, read back from the asset folder as the game reads them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "rt/draw/BitmapData.h"
-#include "rt/draw/ImageCodec.h"
-#include "rt/xml/Document.h"
-#include "support/TestPaths.h"
+#include "support/AtlasSheet.h"
 
 namespace {
 
@@ -23,9 +18,7 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
-struct Region {
-    int x, y, width, height;
-};
+using Region = testsupport::AtlasSheet::Region;
 
 struct AtlasSizes {
     const char* name;
@@ -82,33 +75,13 @@ std::map<std::string, std::optional<Size>> expectedRegions(const AtlasSizes& siz
     return names;
 }
 
-struct Atlas {
-    rt::draw::BitmapData sheet;
-    std::map<std::string, Region> regions;
-
-    rt::draw::BitmapData cut(const std::string& name) const {
-        const Region& r = regions.at(name);
-        rt::draw::BitmapData out(r.width, r.height, true, 0);
-        out.copyPixels(sheet, {double(r.x), double(r.y), double(r.width), double(r.height)}, 0, 0);
-        return out;
-    }
+struct Atlas : testsupport::AtlasSheet {
     Size size(const std::string& name) const { return {regions.at(name).width, regions.at(name).height}; }
 };
 
 Atlas load(const AtlasSizes& sizes) {
-    auto base = testpaths::assetDir() / sizes.name;
-    Atlas atlas;
-    atlas.sheet = rt::draw::ImageCodec::loadImage(base.string() + ".png");
-    std::ifstream file(base.string() + ".xml", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    rt::xml::Document doc = rt::xml::Document::parse(text.str());
-    for (const rt::xml::Element& e : doc.root().children("SubTexture")) {
-        auto number = [&](const char* attribute) { return std::stoi(e.attribute(attribute).value_or("")); };
-        std::string name = e.attribute("name").value_or("");
-        EXPECT_FALSE(atlas.regions.count(name)) << "listed twice: " << name;
-        atlas.regions[name] = {number("x"), number("y"), number("width"), number("height")};
-    }
+    Atlas atlas{testsupport::AtlasSheet::load(sizes.name)};
+    for (const auto& name : atlas.listedTwice) ADD_FAILURE() << "listed twice: " << name;
     return atlas;
 }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "rt/draw/ImageCodec.h"
+#include "support/AtlasSheet.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -64,6 +67,51 @@ TEST_P(HelpPage, LinksNowhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpPage, testing::Values("en", "ja"));
+
+bool opaqueAt(const rt::draw::BitmapData& picture, const rt::draw::BitmapData& part, int left, int top) {
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const uint32_t p = part.getPixel32(x, y);
+            if (p >> 24 == 0xFF && picture.getPixel32(left + x, top + y) != p) return false;
+        }
+    return true;
+}
+
+// The left edge where the part's opaque pixels stand unchanged in the picture, -1 when nowhere.
+int findIn(const rt::draw::BitmapData& picture, const rt::draw::BitmapData& part) {
+    for (int top = 0; top + part.height() <= picture.height(); ++top)
+        for (int left = 0; left + part.width() <= picture.width(); ++left)
+            if (opaqueAt(picture, part, left, top)) return left;
+    return -1;
+}
+
+// The help's picture of the table shows the game's own art: its toolbar holds the game's six
+// buttons in the game's order, and its stock the card back a new game starts with.
+TEST_P(HelpPage, TablePictureShowsTheGamesToolbarButtonsAndCards) {
+    const auto picture = rt::draw::ImageCodec::loadImage(embeddedPicture("help.png", GetParam()));
+    const auto large = testsupport::AtlasSheet::load("texture_m");
+    int previous = -1;
+    for (const char* button : {"toolbtn_joker", "toolbtn_undo", "toolbtn_hint", "toolbtn_new", "toolbtn_menu",
+                               "toolbtn_setting"}) {
+        const int left = findIn(picture, large.cut(button));
+        EXPECT_GT(left, previous) << button << " is missing or out of order";
+        previous = std::max(previous, left);
+    }
+    EXPECT_GE(findIn(picture, testsupport::AtlasSheet::load("texture_s").cut("card_back00")), 0);
+}
+
+// The Joker card and the suit marks beside the text are the game's own.
+TEST(HelpPictures, JokerAndSuitsAreTheAtlasArt) {
+    const auto large = testsupport::AtlasSheet::load("texture_m");
+    auto same = [](const rt::draw::BitmapData& a, const rt::draw::BitmapData& b) {
+        return a.width() == b.width() && a.height() == b.height() && a.getPixels(a.rect()) == b.getPixels(b.rect());
+    };
+    EXPECT_TRUE(same(rt::draw::ImageCodec::loadImage(helpDir() / "joker.png"), large.cut("card4_0")));
+    for (int mark = 0; mark < 4; ++mark) {
+        const std::string n = std::to_string(mark);
+        EXPECT_TRUE(same(rt::draw::ImageCodec::loadImage(helpDir() / ("suit" + n + ".png")), large.cut("suite" + n))) << n;
+    }
+}
 
 // The game embeds all seven pictures whichever of them a page shows.
 TEST(HelpPictures, EveryEmbeddedPictureDecodes) {
