@@ -113,6 +113,15 @@ TEST(HelpPictures, JokerAndSuitsAreTheAtlasArt) {
     }
 }
 
+// The page tells the player to tap the header's close button, which the game draws as a light
+// square with a dark cross.
+TEST(HelpPictures, CloseLooksLikeTheHeadersButton) {
+    const auto close = rt::draw::ImageCodec::loadImage(helpDir() / "close.png");
+    auto grey = [&](int x, int y) { return int(close.getPixel32(x, y) & 0xFF); };
+    EXPECT_LT(grey(close.width() / 2 - 1, close.height() / 2 - 1), 0x80) << "the cross";
+    EXPECT_GT(grey(close.width() / 2 - 1, close.height() / 6), 0xD0) << "the face above it";
+}
+
 // The game embeds all seven pictures whichever of them a page shows.
 TEST(HelpPictures, EveryEmbeddedPictureDecodes) {
     for (const char* language : {"en", "ja"})
