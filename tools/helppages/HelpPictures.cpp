@@ -1,11 +1,11 @@
 #include "HelpPictures.h"
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "CardPainter.h"
 #include "TextStamp.h"
+#include "general/CloseButtonArt.h"
 #include "rt/draw/Shape.h"
 
 namespace helppages {
@@ -149,24 +149,10 @@ void drawToolbar(Sprite& picture, const AtlasArt& large, const HelpTexts& texts)
 
 }
 
-// The close button of the page's header as the game draws it: a light rounded square with a dark
-// cross and a shadow to its lower right.
 BitmapData HelpPictures::close() {
-    constexpr double SIDE = 45, SHADOW = 3, CORNER = SIDE / 3;
+    constexpr double SIDE = 45;   // with its shadow, 48 pixels
     Sprite picture;
-    auto& g = picture.graphics();
-    g.beginFill(0x000000, 0.8);
-    g.drawRoundRect(SHADOW, SHADOW, SIDE, SIDE, CORNER);
-    g.endFill();
-    g.beginGradientFill(Graphics::Gradient{Graphics::GradientType::Linear, {0xFFFFFF, 0xDFDFDF}, {1, 1}, {0, 255},
-                                           Matrix::createGradientBox(SIDE, SIDE, std::numbers::pi / 2)});
-    g.drawRoundRect(0, 0, SIDE, SIDE, CORNER);
-    g.endFill();
-    g.lineStyle(SIDE / 8, 0x404040);
-    g.moveTo(0.3 * SIDE, 0.3 * SIDE);
-    g.lineTo(0.7 * SIDE, 0.7 * SIDE);
-    g.moveTo(0.7 * SIDE, 0.3 * SIDE);
-    g.lineTo(0.3 * SIDE, 0.7 * SIDE);
+    CloseButtonArt::draw(picture.graphics(), SIDE);
     return rendered(picture, 48, 48);
 }
 
