@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,6 +66,21 @@ TEST_P(HelpPage, ShowsOnlyPicturesTheGameWritesAndAllOfThemExist) {
 TEST_P(HelpPage, LinksNowhere) {
     EXPECT_TRUE(_page.select_nodes("//a").empty());
     EXPECT_TRUE(_page.select_nodes("//*[@href]").empty());
+}
+
+// Claims the page makes about play, held to what the game does: the balloon shows its cards at
+// table size, and on a phone-sized screen the round ^ button shows the hidden toolbar.
+TEST_P(HelpPage, DescribesTheBalloonAndTheToolbarAsTheGameShowsThem) {
+    struct Claims {
+        std::vector<std::string> said, unsaid;
+    };
+    const Claims claims = GetParam() == "en"
+                              ? Claims{{"the size of the cards on the table", "<b>^</b>"}, {"enlarged"}}
+                              : Claims{{"場のカードと同じ大きさ", "<b>^</b>"}, {"大きく表示"}};
+    std::ifstream file(helpDir() / ("help_" + GetParam() + ".html"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    for (const auto& phrase : claims.said) EXPECT_NE(text.find(phrase), std::string::npos) << phrase;
+    for (const auto& phrase : claims.unsaid) EXPECT_EQ(text.find(phrase), std::string::npos) << phrase;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpPage, testing::Values("en", "ja"));
