@@ -60,46 +60,53 @@ void kingCrown(Graphics& g, const AtlasMetrics& m, uint32_t color) {
     g.endFill();
 }
 
+// A tiara of three pearl-tipped points joined by scalloped arcs on a rounded band: lighter than
+// the King's crown, and with fewer parts, so that it still reads in the Queen's smaller room.
 void queenCrown(Graphics& g, const AtlasMetrics& m, uint32_t color) {
     emblemOutline(g, m);
     g.beginGradientFill(Shapes::vertical(Palette::GOLD_LIGHT, Palette::GOLD_DARK, 0, 0, 100, 50));
-    Shapes::polygon(g, {{14, 38}, {12, 20}, {26, 30}, {31, 12}, {41, 28}, {50, 6}, {59, 28}, {69, 12}, {74, 30},
-                        {88, 20}, {86, 38}});
+    g.moveTo(14, 38);
+    g.lineTo(9, 14);
+    g.curveTo(30, 34, 50, 8);
+    g.curveTo(70, 34, 91, 14);
+    g.lineTo(86, 38);
+    g.lineTo(14, 38);
     g.endFill();
-    g.beginGradientFill(Shapes::vertical(Palette::GOLD, Palette::GOLD_DARK, 0, 36, 100, 14));
-    g.drawRoundRect(12, 36, 76, 13, 8);
+    g.beginGradientFill(Shapes::vertical(Palette::GOLD, Palette::GOLD_DARK, 0, 34, 100, 16));
+    g.drawRoundRect(10, 34, 80, 14, 12);
     g.endFill();
     g.beginFill(0xFFFDF4);
-    for (auto [x, y] : {std::pair{12.0, 18.0}, {31.0, 10.0}, {50.0, 5.0}, {69.0, 10.0}, {88.0, 18.0}}) {
-        g.drawCircle(x, y, 5.5);
-    }
+    for (auto [x, y] : {std::pair{9.0, 11.0}, {50.0, 6.5}, {91.0, 11.0}}) g.drawCircle(x, y, 6.5);
     g.endFill();
     g.lineStyle(NAN);
     g.beginFill(color);
-    g.drawCircle(50, 42.5, 4.5);
+    g.drawCircle(50, 41, 4.5);
     g.endFill();
 }
 
-// A brimmed cap with a sweeping feather: the page's hat, told from the two crowns at a glance.
+// A cap worn at a slant with a long plume: the turned copy sweeps the other way, so the doubled
+// picture reads as two figures rather than one round shape, and apart from the crowns at a glance.
 void jackCap(Graphics& g, const AtlasMetrics& m, uint32_t color) {
     emblemOutline(g, m);
-    g.beginGradientFill(Shapes::vertical(Palette::GOLD_LIGHT, Palette::GOLD, 0, 0, 100, 36));
-    g.moveTo(70, 30);
-    g.curveTo(74, -2, 14, 4);
-    g.curveTo(52, 12, 70, 30);
+    g.beginGradientFill(Shapes::vertical(0xFFFFFF, Palette::GOLD_LIGHT, 60, 0, 40, 40));
+    g.moveTo(56, 30);
+    g.curveTo(70, 2, 100, 1);
+    g.curveTo(92, 22, 70, 34);
+    g.lineTo(56, 30);
     g.endFill();
     g.beginFill(color);
-    g.moveTo(20, 42);
-    g.curveTo(22, 10, 50, 10);
-    g.curveTo(78, 10, 80, 42);
-    g.lineTo(20, 42);
+    g.moveTo(6, 40);
+    g.curveTo(0, 18, 30, 16);
+    g.lineTo(58, 14);
+    g.curveTo(80, 14, 80, 40);
+    g.lineTo(6, 40);
     g.endFill();
-    g.beginGradientFill(Shapes::vertical(Palette::GOLD, Palette::GOLD_DARK, 0, 36, 100, 14));
-    g.drawRoundRect(6, 36, 88, 13, 12);
+    g.beginGradientFill(Shapes::vertical(Palette::GOLD_LIGHT, Palette::GOLD_DARK, 0, 36, 100, 14));
+    g.drawRoundRect(4, 37, 84, 12, 10);
     g.endFill();
     g.lineStyle(NAN);
-    g.beginFill(Palette::WHITE);
-    g.drawCircle(50, 42.5, 4);
+    g.beginFill(color);
+    g.drawCircle(44, 43, 4);
     g.endFill();
 }
 
@@ -143,7 +150,7 @@ CardFaces::PlacedRank CardFaces::placedRank(const TextFormat& format, int number
 void CardFaces::courtPicture(Canvas& c, const AtlasMetrics& m, int number, uint32_t color, int top) {
     const double cx = m.cardWidth / 2.0 - m.rankOffsetX, base = m.rankHeight();
     // A pixel is left for the outline's antialiasing above the drawing's box.
-    const double eh = base - top - 1, ew = std::min((number == JACK + 1 ? 3.1 : 2.5) * eh, m.rankWidth() - 4.0);
+    const double eh = base - top - 1, ew = std::min((number == JACK + 1 ? 2.8 : 2.5) * eh, m.rankWidth() - 4.0);
     Graphics emblem;
     if (number == JACK) jackCap(emblem, m, color);
     else if (number == JACK + 1) queenCrown(emblem, m, color);
