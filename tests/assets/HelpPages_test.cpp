@@ -85,8 +85,9 @@ TEST_P(HelpPage, DescribesTheBalloonAndTheToolbarAsTheGameShowsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, HelpPage, testing::Values("en", "ja"));
 
-bool opaqueAt(const rt::draw::BitmapData& picture, const rt::draw::BitmapData& part, int left, int top) {
-    for (int y = 0; y < part.height(); ++y)
+// Whether the part's opaque pixels from row `fromRow` down stand unchanged at (left, top).
+bool opaqueAt(const rt::draw::BitmapData& picture, const rt::draw::BitmapData& part, int left, int top, int fromRow) {
+    for (int y = fromRow; y < part.height(); ++y)
         for (int x = 0; x < part.width(); ++x) {
             const uint32_t p = part.getPixel32(x, y);
             if (p >> 24 == 0xFF && picture.getPixel32(left + x, top + y) != p) return false;
@@ -94,26 +95,30 @@ bool opaqueAt(const rt::draw::BitmapData& picture, const rt::draw::BitmapData& p
     return true;
 }
 
-// The left edge where the part's opaque pixels stand unchanged in the picture, -1 when nowhere.
-int findIn(const rt::draw::BitmapData& picture, const rt::draw::BitmapData& part) {
+// The left edge where the part's opaque pixels from row `fromRow` down stand unchanged in the
+// picture, -1 when nowhere.
+int findIn(const rt::draw::BitmapData& picture, const rt::draw::BitmapData& part, int fromRow = 0) {
     for (int top = 0; top + part.height() <= picture.height(); ++top)
         for (int left = 0; left + part.width() <= picture.width(); ++left)
-            if (opaqueAt(picture, part, left, top)) return left;
+            if (opaqueAt(picture, part, left, top, fromRow)) return left;
     return -1;
 }
 
 // The help's picture of the table shows the game's own art: its toolbar holds the game's six
-// buttons in the game's order, and its stock the card back a new game starts with.
+// buttons in the game's order (the Joker button's top under its badges, as in the game), and its
+// stock the card back a new game starts with.
 TEST_P(HelpPage, TablePictureShowsTheGamesToolbarButtonsAndCards) {
     const auto picture = rt::draw::ImageCodec::loadImage(embeddedPicture("help.png", GetParam()));
     const auto large = testsupport::AtlasSheet::load("texture_m");
+    const int badgeHeight = large.regions.at("btn_joker").height;
     int previous = -1;
     for (const char* button : {"toolbtn_joker", "toolbtn_undo", "toolbtn_hint", "toolbtn_new", "toolbtn_menu",
                                "toolbtn_setting"}) {
-        const int left = findIn(picture, large.cut(button));
+        const int left = findIn(picture, large.cut(button), button == std::string("toolbtn_joker") ? badgeHeight : 0);
         EXPECT_GT(left, previous) << button << " is missing or out of order";
         previous = std::max(previous, left);
     }
+    EXPECT_GE(findIn(picture, large.cut("btn_joker")), 0) << "the Joker badges";
     EXPECT_GE(findIn(picture, testsupport::AtlasSheet::load("texture_s").cut("card_back00")), 0);
 }
 

@@ -130,6 +130,13 @@ void drawStockAndWaste(Sprite& picture, const CardPainter& cards, const HelpText
                    0xFFFFFF, true);
 }
 
+// A new game's three Joker badges on the Joker button, where the game puts them: the first one
+// 12 pixels in from the button's left edge, each later one 4 pixels further left and over it.
+void drawJokerBadges(Sprite& picture, const AtlasArt& large, double buttonLeft, double buttonTop) {
+    const BitmapData badge = large.region("btn_joker");
+    for (int n = 0; n < 3; ++n) place(picture, badge, buttonLeft + 12 - 4 * n, buttonTop);
+}
+
 // The game's toolbar: its black bar with the six buttons as the atlas draws them, each named below.
 void drawToolbar(Sprite& picture, const AtlasArt& large, const HelpTexts& texts) {
     const double top = TABLE_HEIGHT + 16;
@@ -140,8 +147,9 @@ void drawToolbar(Sprite& picture, const AtlasArt& large, const HelpTexts& texts)
     const double pitch = WIDTH / double(HelpPictures::TOOLBAR_BUTTONS.size());
     for (size_t i = 0; i < HelpPictures::TOOLBAR_BUTTONS.size(); ++i) {
         const BitmapData button = large.region(HelpPictures::TOOLBAR_BUTTONS[i]);
-        const double cx = pitch * (double(i) + 0.5);
-        place(picture, button, cx - button.width() / 2.0, top + BUTTON_TOP);
+        const double cx = pitch * (double(i) + 0.5), left = std::round(cx - button.width() / 2.0);
+        place(picture, button, left, top + BUTTON_TOP);
+        if (i == 0) drawJokerBadges(picture, large, left, top + BUTTON_TOP);
         TextStamp::put(picture, texts.buttons[i], cx, top + BUTTON_TOP + button.height() + 4, Anchor::Top, texts.font, 14,
                        0xE8EAED);
     }
