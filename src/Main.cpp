@@ -19,6 +19,7 @@
 #include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
+#include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "general/AdManager.h"
 #include "general/IniArray.h"
 #include "general/TextNumber.h"
@@ -396,7 +397,7 @@ void Main::savePlayStatus() {
         if (_store->isSupported() && !_store->removeItem(RECORD_SAVE)) trace("cannot remove " + RECORD_SAVE);
         return;
     }
-    trace(status);
+    trace(SpiderSaveDocument::summary(status));
     saveToStorage(RECORD_SAVE, status);
     _commandList->playStatus.clear();
 }

@@ -260,7 +260,7 @@ void ComGameClear::onSendScore(const rt::net::HttpResponse& response) {
     const auto doc = ScoreReply::read(text);
     const auto root = doc ? doc->root() : rt::xml::Element();
     const std::string newId = Module::trimString(root.child("mobileid").text());
-    say("reply: " + withoutDeviceIds(text));
+    say("reply: " + ScoreReply::excerpt(withoutDeviceIds(text)));
     _done = true;
     if (!root.child("game")) {
         const std::string error = Module::trimString(root.child("error").text());
@@ -450,7 +450,7 @@ void ComGameClear::request(const std::string& url, void (ComGameClear::*onResult
                            void (ComGameClear::*onFault)(const rt::net::HttpFault&)) {
     // The handle is ours: finalize and the destructor cancel it, so neither callback outlives us.
     _request = rt::net::HttpClient::shared().get(
-        {url, std::chrono::milliseconds(ScoreServerSetting::timeoutMs)},
+        {url, std::chrono::milliseconds(ScoreServerSetting::timeoutMs), ScoreServerSetting::MAX_REPLY_BYTES},
         [this, onResult](const rt::net::HttpResponse& response) { (this->*onResult)(response); },
         [this, onFault](const rt::net::HttpFault& fault) { (this->*onFault)(fault); });
 }

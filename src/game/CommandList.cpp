@@ -408,7 +408,7 @@ void CommandList::savePlayStatus() {
     const std::string index = std::to_string(comIndex);
     if (step == STEP_MAIN && insideList()) {
         playStatus = getItem(comIndex)->playStatus();
-        rt::app::trace("save play status " + index + " " + playStatus);
+        rt::app::trace("save play status " + index);   // the shell traces what it stores
         return;
     }
     // "none" leaves the stored record alone: a broken session, or a stored game that no

@@ -11,6 +11,7 @@
 #include "rt/app/Application.h"
 #include "rt/codec/Base64.h"
 #include "rt/codec/Zlib.h"
+#include "rt/net/WebAddress.h"
 
 namespace {
 
@@ -21,10 +22,6 @@ constexpr double MAX_EXACT_INTEGER = 9007199254740992.0;
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
-}
-
-bool isWebAddress(const std::string& url) {
-    return url.starts_with("http://") || url.starts_with("https://");
 }
 
 double leadingInteger(const rt::xml::Element& e) { return TextNumber::leadingInteger(e.text()); }
@@ -50,11 +47,12 @@ void readText(const rt::xml::Element& xml, const char* name, std::string& field)
 
 namespace {
 
-// An http(s) root address from the environment, ending in "/"; "" when unset or not one.
+// An http(s) root address from the environment, ending in "/"; "" when unset or not one. An
+// address without a host would have the requests' paths looked up as host names.
 std::string siteAddress(const char* name, const std::string& what) {
     std::string url = environment(name);
-    if (!url.empty() && !isWebAddress(url)) {
-        rt::app::trace(std::string(name) + " is not an http(s) address; " + what + " is off");
+    if (const std::string problem = url.empty() ? "" : rt::net::WebAddress::problem(url); !problem.empty()) {
+        rt::app::trace(std::string(name) + " " + problem + "; " + what + " is off");
         url.clear();
     }
     if (!url.empty() && !url.ends_with('/')) url += '/';

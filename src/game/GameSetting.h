@@ -33,7 +33,8 @@ public:
     static inline std::string makerURL;
 
     // The site settings, from the environment: SPIDER_SERVER_URL gives serverURL (an http:// or
-    // https:// address; unset, empty or anything else leaves it "") and SPIDER_SCREEN_NAME the
+    // https:// address with a host and no control character; unset, empty or anything else
+    // leaves it "", with one trace line saying why) and SPIDER_SCREEN_NAME the
     // maker's portal account name, SPIDER_MAKER_URL makerURL (the same rules; unset, it is the
     // portal's). The shell calls this first thing at start-up.
     static void loadSiteSettings();

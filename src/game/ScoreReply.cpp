@@ -17,6 +17,17 @@ std::optional<rt::xml::Document> ScoreReply::read(std::string_view text) {
     }
 }
 
+std::string ScoreReply::excerpt(std::string_view text) {
+    size_t end = 0;
+    // A character is a lead byte with its continuation bytes (10xxxxxx), so none is cut in two.
+    for (size_t characters = 0; end < text.size(); ++end) {
+        const bool continuation = (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+        if (!continuation && characters++ == EXCERPT_CHARACTERS) break;
+    }
+    if (end == text.size()) return std::string(text);
+    return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 int64_t ScoreReply::value(const rt::xml::Element& root, std::string_view name) {
     return root.child(name).integer().value_or(0);
 }

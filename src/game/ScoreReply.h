@@ -20,6 +20,11 @@ public:
     // sign-in page has).
     static std::optional<rt::xml::Document> read(std::string_view text);
 
+    // How much of a reply a trace shows: a reply is a few lines, but a broken server may send
+    // anything, so at most the first EXCERPT_CHARACTERS characters, and the whole size when cut.
+    static constexpr size_t EXCERPT_CHARACTERS = 200;
+    static std::string excerpt(std::string_view text);
+
     // True when the daily, the weekly or the all-time board would take the score.
     static bool qualifies(const rt::xml::Element& root, int32_t score);
 

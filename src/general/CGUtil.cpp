@@ -4,9 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
+#include "general/CloseButtonArt.h"
 #include "general/Module.h"
 #include "item/RGBQuads.h"
 #include "rt/app/Application.h"
@@ -109,29 +109,6 @@ void requireParent(const std::shared_ptr<rt::gpu::DisplayObjectContainer>& paren
 
 void freeTexture(const std::shared_ptr<rt::gpu::Texture>& texture) {
     if (texture) texture->dispose();
-}
-
-// The face, its shadow and the cross of the close button, drawn from the origin.
-void drawCloseButton(rt::draw::Graphics& g, double sz) {
-    const double s = std::round(sz * 0.0625), corner = sz / 3;
-    g.beginFill(0x000000, 0.8);
-    g.drawRoundRect(s, s, sz, sz, corner);
-    g.endFill();
-
-    rt::draw::Graphics::Gradient face;
-    face.colors = {0xFFFFFF, 0xDFDFDF};
-    face.alphas = {1, 1};
-    face.ratios = {0, 255};
-    face.matrix = rt::draw::Matrix::createGradientBox(sz, sz, std::numbers::pi / 2);
-    g.beginGradientFill(face);
-    g.drawRoundRect(0, 0, sz, sz, corner);
-    g.endFill();
-
-    g.lineStyle(sz / 8, 0x404040);
-    g.moveTo(0.3 * sz, 0.3 * sz);
-    g.lineTo(0.7 * sz, 0.7 * sz);
-    g.moveTo(0.7 * sz, 0.3 * sz);
-    g.lineTo(0.3 * sz, 0.7 * sz);
 }
 
 }
@@ -268,7 +245,7 @@ CGUtil::CloseButton CGUtil::createCloseButton() {
     if (auto* scene = rt::gpu::Scene::current()) view = scene->viewPort();
 
     rt::draw::Shape shape;
-    drawCloseButton(shape.graphics(), closeButtonSide(app->dpi(), view.width, view.height));
+    CloseButtonArt::draw(shape.graphics(), closeButtonSide(app->dpi(), view.width, view.height));
 
     CloseButton record;
     record.upBitmapData = createBitmapDataFrom(shape);

@@ -1,19 +1,14 @@
 // The generated texture atlases, read back from the asset folder as the game reads them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "rt/draw/BitmapData.h"
-#include "rt/draw/ImageCodec.h"
-#include "rt/xml/Document.h"
-#include "support/TestPaths.h"
+#include "support/AtlasSheet.h"
 
 namespace {
 
@@ -23,9 +18,7 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
-struct Region {
-    int x, y, width, height;
-};
+using Region = testsupport::AtlasSheet::Region;
 
 struct AtlasSizes {
     const char* name;
@@ -82,33 +75,13 @@ std::map<std::string, std::optional<Size>> expectedRegions(const AtlasSizes& siz
     return names;
 }
 
-struct Atlas {
-    rt::draw::BitmapData sheet;
-    std::map<std::string, Region> regions;
-
-    rt::draw::BitmapData cut(const std::string& name) const {
-        const Region& r = regions.at(name);
-        rt::draw::BitmapData out(r.width, r.height, true, 0);
-        out.copyPixels(sheet, {double(r.x), double(r.y), double(r.width), double(r.height)}, 0, 0);
-        return out;
-    }
+struct Atlas : testsupport::AtlasSheet {
     Size size(const std::string& name) const { return {regions.at(name).width, regions.at(name).height}; }
 };
 
 Atlas load(const AtlasSizes& sizes) {
-    auto base = testpaths::assetDir() / sizes.name;
-    Atlas atlas;
-    atlas.sheet = rt::draw::ImageCodec::loadImage(base.string() + ".png");
-    std::ifstream file(base.string() + ".xml", std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    rt::xml::Document doc = rt::xml::Document::parse(text.str());
-    for (const rt::xml::Element& e : doc.root().children("SubTexture")) {
-        auto number = [&](const char* attribute) { return std::stoi(e.attribute(attribute).value_or("")); };
-        std::string name = e.attribute("name").value_or("");
-        EXPECT_FALSE(atlas.regions.count(name)) << "listed twice: " << name;
-        atlas.regions[name] = {number("x"), number("y"), number("width"), number("height")};
-    }
+    Atlas atlas{testsupport::AtlasSheet::load(sizes.name)};
+    for (const auto& name : atlas.listedTwice) ADD_FAILURE() << "listed twice: " << name;
     return atlas;
 }
 
@@ -186,6 +159,38 @@ TEST_P(AtlasTest, NumberGlyphsFitTheirCornerAndSuitsFitBesideThem) {
         Size s = atlas().size("suite" + std::to_string(mark));
         EXPECT_LE(s.width + 2, sizes.card.width / 2) << mark;
         EXPECT_LE(s.height + 3, sizes.card.height / 2) << mark;
+    }
+}
+
+bool clearRow(const rt::draw::BitmapData& b, int y) {
+    for (int x = 0; x < b.width(); ++x)
+        if (b.getPixel32(x, y) >> 24) return false;
+    return true;
+}
+
+// The court glyphs hold their index letter at the top and half the picture below it, down to the
+// card's middle line. Between them runs a clear band, so that the letter's box and the suit
+// beside it in the same strip stay clear of the picture on the card.
+TEST_P(AtlasTest, CourtPicturesStandClearOfTheirIndexAndTheSuit) {
+    const AtlasSizes& sizes = GetParam();
+    const rt::draw::BitmapData two = atlas().cut("cardnob02");
+    int letterHeight = 0;
+    while (letterHeight < two.height() && !clearRow(two, letterHeight)) ++letterHeight;
+    const int suitBottom = 3 + atlas().size("suite0").height - sizes.rankOffsetY;   // in the glyph's rows
+    for (const char* prefix : {"cardnor", "cardnob"}) {
+        for (int n = 11; n <= 13; ++n) {
+            const std::string name = prefix + twoDigits(n);
+            const rt::draw::BitmapData glyph = atlas().cut(name);
+            int y = 0;
+            while (y < glyph.height() && !clearRow(glyph, y)) ++y;
+            const int indexBottom = y;
+            while (y < glyph.height() && clearRow(glyph, y)) ++y;
+            EXPECT_GE(indexBottom, letterHeight) << name << ": the index reaches down as far as a number's";
+            EXPECT_GE(y - indexBottom, 2) << name << ": no clear band under the index";
+            EXPECT_GE(y, suitBottom + 1) << name << ": the picture reaches up beside the suit";
+            EXPECT_LT(y, glyph.height()) << name << ": no picture";
+            EXPECT_FALSE(clearRow(glyph, glyph.height() - 1)) << name << ": the picture stops short of the middle line";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -17,6 +18,7 @@
 #include "game/MessageDlg.h"
 #include "game/NativeTextInput.h"
 #include "game/QuorvaneButton.h"
+#include "game/ScoreReply.h"
 #include "game/ScoreServerSetting.h"
 #include "general/CGUtil.h"
 #include "general/Module.h"
@@ -309,6 +311,30 @@ TEST_F(ComGameClearTest, ATimedOutSubmissionIsANetworkError) {
     ASSERT_TRUE(untilStep(ComGameClear::STEP_WAITSCORE2));
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(350));
     EXPECT_EQ(retryLines().at(1), "failed to send your score.\n(Network Error)\nDo you want to retry?");
+}
+
+// A successful submission's reply padded out to the given length.
+std::string successOfLength(size_t length) {
+    const std::string head = "<result><game>209</game><!--", tail = "--></result>";
+    return head + std::string(length - head.size() - tail.size(), 'x') + tail;
+}
+
+TEST_F(ComGameClearTest, AReplyPastTheLimitIsAFailedRequestTracedOnce) {
+    const size_t limit = ScoreServerSetting::MAX_REPLY_BYTES;
+    server.scriptGetScore({{200, RANKS}});
+    server.scriptClr({{200, successOfLength(limit + 1)}, {200, successOfLength(limit)}});
+    make();
+    enterName("Kim");
+    ASSERT_TRUE(untilStep(ComGameClear::STEP_WAITSCORE2));
+    EXPECT_EQ(retryLines().at(1), "failed to send your score.\n(Network Error)\nDo you want to retry?");
+    EXPECT_EQ(std::count(traces.begin(), traces.end(), "GameClear: sending failed: reply longer than 65536 bytes"), 1);
+    answer(*com->retryDialog()->button(MessageDlg::BTN_YES));
+    ASSERT_TRUE(untilFinished());
+    EXPECT_TRUE(com->sent()) << "a reply of the limit's length is read";
+    // Its trace shows the reply's beginning and its size, not the whole of it.
+    const auto reply = std::find_if(traces.begin(), traces.end(), [](const auto& line) { return line.starts_with("GameClear: reply: "); });
+    ASSERT_NE(reply, traces.end());
+    EXPECT_EQ(*reply, "GameClear: reply: " + successOfLength(limit).substr(0, ScoreReply::EXCERPT_CHARACTERS) + "... (65536 bytes)");
 }
 
 TEST_F(ComGameClearTest, ASessionSkipsTheQueryAndTheName) {

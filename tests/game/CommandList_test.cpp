@@ -269,7 +269,7 @@ TEST_F(CommandListTest, SavePlayStatusInAndOutOfTheMainStep) {
     frames(3);
     list.savePlayStatus();
     EXPECT_EQ(list.playStatus, "<status />\n");
-    EXPECT_EQ(traces.back(), "save play status 0 <status />\n");
+    EXPECT_EQ(traces.back(), "save play status 0") << "the shell traces what it stores";
 }
 
 TEST_F(CommandListTest, FailedGameFadesToGameOverAndTerminatedGameGoesBackToTheMenu) {

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/GameSetting.h"
 #include "general/KeyArray.h"
+#include "rt/app/Application.h"
 #include "rt/codec/Base64.h"
 #include "rt/codec/Zlib.h"
 #include "rt/xml/Document.h"
@@ -227,6 +229,47 @@ TEST(GameSetting, SiteSettingsComeFromTheEnvironment) {
     setenv("SPIDER_MAKER_URL", "javascript:alert(1)", 1);
     GameSetting::loadSiteSettings();
     EXPECT_EQ(GameSetting::makerURL, "");
+    unsetenv("SPIDER_MAKER_URL");
+    unsetenv("SPIDER_SERVER_URL");
+    GameSetting::loadSiteSettings();
+    GameSetting::serverURL = saved;
+}
+
+// A refused address leaves its service off and says why in one line, naming the variable and
+// not echoing the address.
+TEST(GameSetting, SiteAddressesWithoutAHostOrWithControlCharactersAreRefused) {
+    const std::string saved = GameSetting::serverURL;
+    std::vector<std::string> traces;
+    rt::app::setTraceSink([&](const std::string& line) { traces.push_back(line); });
+    const struct {
+        const char* value;
+        const char* line;
+    } cases[] = {
+        {"http://", "SPIDER_SERVER_URL has no host; the score service is off"},
+        {"https://", "SPIDER_SERVER_URL has no host; the score service is off"},
+        {"http://:8080/", "SPIDER_SERVER_URL has no host; the score service is off"},
+        {"http:///game/", "SPIDER_SERVER_URL has no host; the score service is off"},
+        {"http://scores.example.test/\r\napplication exit", "SPIDER_SERVER_URL holds a control character; the score service is off"},
+        {"http://scores.example.test\t/", "SPIDER_SERVER_URL holds a control character; the score service is off"},
+        {"http://scores example.test/", "SPIDER_SERVER_URL is not a usable address (Bad hostname); the score service is off"},
+        {"ftp://elsewhere/", "SPIDER_SERVER_URL is not an http(s) address; the score service is off"},
+    };
+    for (const auto& c : cases) {
+        traces.clear();
+        setenv("SPIDER_SERVER_URL", c.value, 1);
+        GameSetting::loadSiteSettings();
+        EXPECT_EQ(GameSetting::serverURL, "") << c.value;
+        EXPECT_EQ(GameSetting::makerURL, "") << c.value;
+        EXPECT_EQ(traces, std::vector<std::string>{c.line}) << c.value;
+    }
+    setenv("SPIDER_SERVER_URL", "https://scores.example.test", 1);
+    setenv("SPIDER_MAKER_URL", "http://", 1);
+    traces.clear();
+    GameSetting::loadSiteSettings();
+    EXPECT_EQ(GameSetting::serverURL, "https://scores.example.test/");
+    EXPECT_EQ(GameSetting::makerURL, "");
+    EXPECT_EQ(traces, std::vector<std::string>{"SPIDER_MAKER_URL has no host; the more-games page is off"});
+    rt::app::setTraceSink(nullptr);
     unsetenv("SPIDER_MAKER_URL");
     unsetenv("SPIDER_SERVER_URL");
     GameSetting::loadSiteSettings();

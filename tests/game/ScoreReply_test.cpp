@@ -99,3 +99,19 @@ TEST(ScoreReply, RanksStayInsideThirtyTwoBits) {
 }
 
 }
+
+TEST(ScoreReply, AnExcerptIsTheFirstCharactersAndTheSizeWhenCut) {
+    const std::string wide = "世";   // three bytes, one character
+    struct Case {
+        std::string reply;
+        std::string excerpt;
+    };
+    const std::vector<Case> cases = {
+        {"<result/>", "<result/>"},
+        {std::string(200, 'a'), std::string(200, 'a')},
+        {std::string(201, 'a'), std::string(200, 'a') + "... (201 bytes)"},
+        {std::string(199, 'a') + wide + wide, std::string(199, 'a') + wide + "... (205 bytes)"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ScoreReply::excerpt(c.reply), c.excerpt) << c.reply.size();
+}

@@ -1,5 +1,6 @@
 #include "CardFaces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -40,13 +41,13 @@ TextFormat rankFormat(const AtlasMetrics& m, uint32_t color) {
     return format;
 }
 
-void emblemOutline(Graphics& g, const AtlasMetrics& m, uint32_t color) {
-    g.lineStyle(m.cardWidth >= 64 ? 1.3 : 1, color, 1, false, Graphics::ScaleMode::None);
+void emblemOutline(Graphics& g, const AtlasMetrics& m) {
+    g.lineStyle(m.cardWidth >= 64 ? 1.2 : 0.8, Palette::GOLD_DARK, 1, false, Graphics::ScaleMode::None);
 }
 
 // The emblems fill a 100 x 50 box, base on its bottom edge.
 void kingCrown(Graphics& g, const AtlasMetrics& m, uint32_t color) {
-    emblemOutline(g, m, color);
+    emblemOutline(g, m);
     g.beginGradientFill(Shapes::vertical(Palette::GOLD_LIGHT, Palette::GOLD_DARK, 0, 0, 100, 50));
     Shapes::polygon(g, {{10, 34}, {6, 8}, {30, 24}, {50, 4}, {70, 24}, {94, 8}, {90, 34}});
     g.endFill();
@@ -59,44 +60,53 @@ void kingCrown(Graphics& g, const AtlasMetrics& m, uint32_t color) {
     g.endFill();
 }
 
+// A tiara of three pearl-tipped points joined by scalloped arcs on a rounded band: lighter than
+// the King's crown, and with fewer parts, so that it still reads in the Queen's smaller room.
 void queenCrown(Graphics& g, const AtlasMetrics& m, uint32_t color) {
-    emblemOutline(g, m, color);
+    emblemOutline(g, m);
     g.beginGradientFill(Shapes::vertical(Palette::GOLD_LIGHT, Palette::GOLD_DARK, 0, 0, 100, 50));
-    Shapes::polygon(g, {{14, 38}, {12, 20}, {26, 30}, {31, 12}, {41, 28}, {50, 6}, {59, 28}, {69, 12}, {74, 30},
-                        {88, 20}, {86, 38}});
+    g.moveTo(14, 38);
+    g.lineTo(9, 14);
+    g.curveTo(30, 34, 50, 8);
+    g.curveTo(70, 34, 91, 14);
+    g.lineTo(86, 38);
+    g.lineTo(14, 38);
     g.endFill();
-    g.beginGradientFill(Shapes::vertical(Palette::GOLD, Palette::GOLD_DARK, 0, 36, 100, 14));
-    g.drawRoundRect(12, 36, 76, 13, 8);
+    g.beginGradientFill(Shapes::vertical(Palette::GOLD, Palette::GOLD_DARK, 0, 34, 100, 16));
+    g.drawRoundRect(10, 34, 80, 14, 12);
     g.endFill();
     g.beginFill(0xFFFDF4);
-    for (auto [x, y] : {std::pair{12.0, 18.0}, {31.0, 10.0}, {50.0, 5.0}, {69.0, 10.0}, {88.0, 18.0}}) {
-        g.drawCircle(x, y, 5.5);
-    }
+    for (auto [x, y] : {std::pair{9.0, 11.0}, {50.0, 6.5}, {91.0, 11.0}}) g.drawCircle(x, y, 6.5);
     g.endFill();
     g.lineStyle(NAN);
     g.beginFill(color);
-    g.drawCircle(50, 42.5, 4.5);
+    g.drawCircle(50, 41, 4.5);
     g.endFill();
 }
 
-// A beret worn at a slant with a long plume, so that the turned copy reads as a second figure.
+// A cap worn at a slant with a long plume: the turned copy sweeps the other way, so the doubled
+// picture reads as two figures rather than one round shape, and apart from the crowns at a glance.
 void jackCap(Graphics& g, const AtlasMetrics& m, uint32_t color) {
-    emblemOutline(g, m, color);
-    g.beginGradientFill(Shapes::vertical(Palette::GOLD_LIGHT, Palette::GOLD, 55, 0, 45, 36));
-    g.moveTo(58, 24);
-    g.curveTo(80, -4, 100, 0);
-    g.curveTo(94, 22, 68, 34);
-    g.lineTo(58, 24);
+    emblemOutline(g, m);
+    g.beginGradientFill(Shapes::vertical(0xFFFFFF, Palette::GOLD_LIGHT, 60, 0, 40, 40));
+    g.moveTo(56, 30);
+    g.curveTo(70, 2, 100, 1);
+    g.curveTo(92, 22, 70, 34);
+    g.lineTo(56, 30);
     g.endFill();
     g.beginFill(color);
-    g.moveTo(6, 50);
-    g.curveTo(0, 14, 38, 10);
-    g.curveTo(78, 8, 80, 44);
-    g.lineTo(6, 50);
+    g.moveTo(6, 40);
+    g.curveTo(0, 18, 30, 16);
+    g.lineTo(58, 14);
+    g.curveTo(80, 14, 80, 40);
+    g.lineTo(6, 40);
+    g.endFill();
+    g.beginGradientFill(Shapes::vertical(Palette::GOLD_LIGHT, Palette::GOLD_DARK, 0, 36, 100, 14));
+    g.drawRoundRect(4, 37, 84, 12, 10);
     g.endFill();
     g.lineStyle(NAN);
-    g.beginFill(Palette::GOLD_LIGHT);
-    g.drawCircle(44, 24, 5);
+    g.beginFill(color);
+    g.drawCircle(44, 43, 4);
     g.endFill();
 }
 
@@ -122,41 +132,39 @@ Canvas CardFaces::suit(const AtlasMetrics& m, int mark) {
     return c;
 }
 
-void CardFaces::courtEmblem(Canvas& c, const AtlasMetrics& m, int number, uint32_t color) {
-    bool large = m.cardWidth >= 64;
-    double cx = m.cardWidth / 2.0 - m.rankOffsetX, base = m.rankHeight();
-    double pw = large ? 42 : 26, ph = large ? 19 : 12, r = large ? 5 : 3;
-    double x0 = cx - pw / 2 + 0.5, x1 = cx + pw / 2 - 0.5, top = base - ph + 0.5;
-    Graphics panel;
-    panel.lineStyle(1, color, 0.7);
-    panel.beginFill(color == Palette::RED ? 0xFBE6E2 : 0xE6E9F0);
-    panel.moveTo(x0, base + 1);
-    panel.lineTo(x0, top + r);
-    panel.curveTo(x0, top, x0 + r, top);
-    panel.lineTo(x1 - r, top);
-    panel.curveTo(x1, top, x1, top + r);
-    panel.lineTo(x1, base + 1);
-    panel.endFill();
-    c.paint(panel);
+int CardFaces::pictureTop(const AtlasMetrics& m, const TextFormat& format, int number) {
+    constexpr int GAP = 2;
+    // The suit stands in the opposite corner of the same strip, 3 pixels from the card's top.
+    return std::max(3 + m.suitSize - m.rankOffsetY, placedRank(format, number).bottom()) + GAP;
+}
 
-    double ew = large ? 36 : 21, eh = large ? 16 : 9;
+CardFaces::PlacedRank CardFaces::placedRank(const TextFormat& format, int number) {
+    Ink reference = Ink::text("10", format);
+    Ink rank = Ink::text(RANKS[number], format);
+    return {rank, (reference.width() - rank.width()) / 2, rank.top() - reference.top()};
+}
+
+// The crown (or the Jack's cap) fills the room below the index, its band on the middle line, so
+// that the turned copy makes it double-headed as court figures are. The Queen's tail leaves her
+// tiara a little less room than the King's crown.
+void CardFaces::courtPicture(Canvas& c, const AtlasMetrics& m, int number, uint32_t color, int top) {
+    const double cx = m.cardWidth / 2.0 - m.rankOffsetX, base = m.rankHeight();
+    // A pixel is left for the outline's antialiasing above the drawing's box.
+    const double eh = base - top - 1, ew = std::min((number == JACK + 1 ? 2.8 : 2.5) * eh, m.rankWidth() - 4.0);
     Graphics emblem;
     if (number == JACK) jackCap(emblem, m, color);
     else if (number == JACK + 1) queenCrown(emblem, m, color);
     else kingCrown(emblem, m, color);
-    c.paint(emblem, Matrix{ew / 100, 0, 0, eh / 50, cx - ew / 2, base - eh - 1});
+    c.paint(emblem, Matrix{ew / 100, 0, 0, eh / 50, cx - ew / 2, top + 1.0});
 }
 
 Canvas CardFaces::numberGlyph(const AtlasMetrics& m, int number, bool red) {
     uint32_t color = red ? Palette::RED : Palette::BLACK;
     Canvas c(m.rankWidth(), m.rankHeight());
-    if (number >= JACK) courtEmblem(c, m, number, color);
     TextFormat format = rankFormat(m, color);
-    Ink reference = Ink::text("10", format);
-    Ink rank = Ink::text(RANKS[number], format);
-    int column = reference.width();
-    int x = (column - rank.width()) / 2;
-    c.stamp(rank.outlined(0xFFFFFF, 1, 0.6), x - 1, rank.top() - reference.top());
+    if (number >= JACK) courtPicture(c, m, number, color, pictureTop(m, format, number));
+    PlacedRank rank = placedRank(format, number);
+    c.stamp(rank.ink, rank.x, rank.y);
     return c;
 }
 

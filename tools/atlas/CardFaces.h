@@ -1,6 +1,8 @@
 #pragma once
 #include "AtlasMetrics.h"
+#include "Ink.h"
 #include "RegionList.h"
+#include "rt/draw/TextFormat.h"
 
 namespace atlas {
 
@@ -10,7 +12,8 @@ namespace atlas {
 //
 // The sprite puts a number glyph in the top-left corner and the same glyph turned half round in
 // the bottom-right one, so a glyph may fill the corner down to the card's middle line: the court
-// cards carry half an emblem there, base on the middle line, which the turned copy completes.
+// cards carry half a framed picture there, below the index and clear of it, which the turned copy
+// completes into a double-headed picture across the card's middle.
 class CardFaces {
 public:
     static void addTo(RegionList& regions, const AtlasMetrics& m);
@@ -19,7 +22,15 @@ private:
     static Canvas blankFace(const AtlasMetrics& m);
     static Canvas suit(const AtlasMetrics& m, int mark);
     static Canvas numberGlyph(const AtlasMetrics& m, int number, bool red);
-    static void courtEmblem(Canvas& c, const AtlasMetrics& m, int number, uint32_t color);
+    struct PlacedRank {
+        Ink ink;
+        int x, y;    // of the ink's top-left corner in the glyph
+        int bottom() const { return y + ink.height(); }
+    };
+    static PlacedRank placedRank(const rt::draw::TextFormat& format, int number);
+    // The first row of a court picture: clear of its index and of the suit beside it.
+    static int pictureTop(const AtlasMetrics& m, const rt::draw::TextFormat& format, int number);
+    static void courtPicture(Canvas& c, const AtlasMetrics& m, int number, uint32_t color, int top);
     static Canvas jokerFace(const AtlasMetrics& m);
     static Canvas selectFrame(const AtlasMetrics& m);
 };

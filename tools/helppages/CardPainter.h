@@ -1,25 +1,24 @@
 #pragma once
-#include <memory>
 #include <string>
 
-#include "rt/draw/Sprite.h"
+#include "AtlasArt.h"
+#include "rt/draw/BitmapData.h"
 
 namespace helppages {
 
-// Small playing cards for the help pictures, drawn as vectors with their origin at the top left.
+// Playing cards for the help pictures, put together from the atlas regions as the game's card
+// sprite puts them together on the table: the blank face, the suit in the top-right corner and
+// the number glyph in the top-left one, each with a copy turned half round in the opposite corner.
 // Marks follow the game: 0 hearts and 1 diamonds in red, 2 spades and 3 clubs in black.
 class CardPainter {
 public:
-    static std::shared_ptr<rt::draw::Sprite> face(int number, int mark, double width, double height);
-    static std::shared_ptr<rt::draw::Sprite> back(double width, double height);
-    static std::shared_ptr<rt::draw::Sprite> joker(double width, double height);
+    explicit CardPainter(const AtlasArt& atlas) : _atlas(atlas) {}
 
-    static std::string suitSymbol(int mark);
-    static uint32_t suitColour(int mark);
-    static std::string numberText(int number);   // 0 is the Ace, 12 the King
+    rt::draw::BitmapData face(int number, int mark) const;   // number 0 is the Ace, 12 the King
+    rt::draw::BitmapData back() const;                       // the back a new player's game shows
 
 private:
-    static std::shared_ptr<rt::draw::Sprite> blank(double width, double height, uint32_t edge);
+    const AtlasArt& _atlas;
 };
 
 }

@@ -1,10 +1,11 @@
 #include "HelpPictures.h"
 
-#include <numbers>
+#include <cmath>
 #include <vector>
 
 #include "CardPainter.h"
 #include "TextStamp.h"
+#include "general/CloseButtonArt.h"
 #include "rt/draw/Shape.h"
 
 namespace helppages {
@@ -20,10 +21,11 @@ using Anchor = TextStamp::Anchor;
 constexpr double WIDTH = 640;
 constexpr double TABLE_HEIGHT = 372;
 constexpr double TOOLBAR_HEIGHT = 96;
-constexpr double CARD_W = 40, CARD_H = 56;
+constexpr double CARD_W = 42, CARD_H = 56;   // the small atlas's cards, shown pixel for pixel
 constexpr double COLUMN_STEP = 50, COLUMN_X = 14, COLUMN_Y = 40;
-constexpr double DOWN_STEP = 7, UP_STEP = 17;
-constexpr double STOCK_X = COLUMN_X + COLUMN_STEP * 10 + 18, WASTE_Y = COLUMN_Y + 150;
+constexpr double DOWN_STEP = 7, UP_STEP = 18;
+constexpr double STOCK_X = COLUMN_X + COLUMN_STEP * 10 + 16, WASTE_Y = COLUMN_Y + 150;
+constexpr double BUTTON_TOP = 8;
 constexpr uint32_t GOLD = 0xF2C14E;
 
 BitmapData rendered(const rt::draw::DisplayObject& picture, int width, int height) {
@@ -48,10 +50,14 @@ std::vector<Column> exampleColumns() {
     };
 }
 
-void place(Sprite& parent, std::shared_ptr<Sprite> card, double x, double y) {
-    card->setX(x);
-    card->setY(y);
-    parent.addChild(std::move(card));
+// The picture pixel for pixel with its top-left corner at (x, y), whole pixels.
+void place(Sprite& parent, const BitmapData& picture, double x, double y) {
+    auto shape = std::make_shared<rt::draw::Shape>();
+    const Matrix at{1, 0, 0, 1, std::round(x), std::round(y)};
+    shape->graphics().beginBitmapFill(picture, at, false, false);
+    shape->graphics().drawRect(at.tx, at.ty, picture.width(), picture.height());
+    shape->graphics().endFill();
+    parent.addChild(shape);
 }
 
 void drawFelt(Sprite& picture) {
@@ -67,7 +73,7 @@ void drawFelt(Sprite& picture) {
     g.endFill();
 }
 
-double drawColumn(Sprite& picture, const Column& column, double x) {
+double drawColumn(Sprite& picture, const CardPainter& cards, const Column& column, double x) {
     double y = COLUMN_Y;
     if (column.faceDown == 0 && column.faceUp.empty()) {
         auto slot = std::make_shared<rt::draw::Shape>();
@@ -76,9 +82,9 @@ double drawColumn(Sprite& picture, const Column& column, double x) {
         picture.addChild(slot);
         return y;
     }
-    for (int i = 0; i < column.faceDown; ++i, y += DOWN_STEP) place(picture, CardPainter::back(CARD_W, CARD_H), x, y);
+    for (int i = 0; i < column.faceDown; ++i, y += DOWN_STEP) place(picture, cards.back(), x, y);
     for (auto [number, mark] : column.faceUp) {
-        place(picture, CardPainter::face(number, mark, CARD_W, CARD_H), x, y);
+        place(picture, cards.face(number, mark), x, y);
         y += UP_STEP;
     }
     return y - UP_STEP;
@@ -115,86 +121,67 @@ void drawRunNote(Sprite& picture, const HelpTexts& texts, double x, double top, 
     drawArrow(picture, noteEnd + 8, noteMiddle, STOCK_X + CARD_W / 2 + 3, WASTE_Y + CARD_H + 30);
 }
 
-void drawStockAndWaste(Sprite& picture, const HelpTexts& texts) {
-    for (int i = 0; i < 4; ++i) place(picture, CardPainter::back(CARD_W, CARD_H), STOCK_X + i * 2, COLUMN_Y + i * 2);
+void drawStockAndWaste(Sprite& picture, const CardPainter& cards, const HelpTexts& texts) {
+    for (int i = 0; i < 4; ++i) place(picture, cards.back(), STOCK_X + i * 2, COLUMN_Y + i * 2);
     TextStamp::put(picture, texts.stock, STOCK_X + CARD_W / 2 + 3, COLUMN_Y + CARD_H + 10, Anchor::Top, texts.font, 14,
                    0xFFFFFF, true);
-    place(picture, CardPainter::face(12, 2, CARD_W, CARD_H), STOCK_X + 3, WASTE_Y);
+    place(picture, cards.face(12, 2), STOCK_X + 3, WASTE_Y);
     TextStamp::put(picture, texts.waste, STOCK_X + CARD_W / 2 + 3, WASTE_Y + CARD_H + 8, Anchor::Top, texts.font, 14,
                    0xFFFFFF, true);
 }
 
-void drawToolbar(Sprite& picture, const HelpTexts& texts) {
-    static const char* icons[] = {"\u2605", "\u21B6", "?", "+", "\u2630", "\u2699"};
-    double top = TABLE_HEIGHT + 16;
+// A new game's three Joker badges on the Joker button, where the game puts them: the first one
+// 12 pixels in from the button's left edge, each later one 4 pixels further left and over it.
+void drawJokerBadges(Sprite& picture, const AtlasArt& large, double buttonLeft, double buttonTop) {
+    const BitmapData badge = large.region("btn_joker");
+    for (int n = 0; n < 3; ++n) place(picture, badge, buttonLeft + 12 - 4 * n, buttonTop);
+}
+
+// The game's toolbar: its black bar with the six buttons as the atlas draws them, each named below.
+void drawToolbar(Sprite& picture, const AtlasArt& large, const HelpTexts& texts) {
+    const double top = TABLE_HEIGHT + 16;
     auto& g = picture.graphics();
-    g.beginFill(0x202124);
-    g.drawRoundRect(0, top, WIDTH, TOOLBAR_HEIGHT, 24);
+    g.beginFill(0x000000);
+    g.drawRect(0, top, WIDTH, TOOLBAR_HEIGHT);
     g.endFill();
-    g.beginFill(0x202124);
-    g.drawRect(0, top, WIDTH, 24);
-    g.endFill();
-    double pitch = WIDTH / 6;
-    for (int i = 0; i < 6; ++i) {
-        double cx = pitch * (i + 0.5), cy = top + 34;
-        auto button = std::make_shared<rt::draw::Shape>();
-        Graphics::Gradient shine;
-        shine.colors = {0x5F6B7A, 0x39424E};
-        shine.alphas = {1, 1};
-        shine.ratios = {0, 255};
-        shine.matrix = Matrix::createGradientBox(52, 44, std::numbers::pi / 2, cx - 26, cy - 22);
-        button->graphics().lineStyle(1.5, 0x9AA5B1);
-        button->graphics().beginGradientFill(shine);
-        button->graphics().drawRoundRect(cx - 26, cy - 22, 52, 44, 14);
-        button->graphics().endFill();
-        picture.addChild(button);
-        TextStamp::put(picture, icons[i], cx, cy, Anchor::Centre, "Verdana", 26, i == 0 ? GOLD : 0xFFFFFF, true);
-        TextStamp::put(picture, texts.buttons[i], cx, cy + 27, Anchor::Top, texts.font, 14, 0xE8EAED);
+    const double pitch = WIDTH / double(HelpPictures::TOOLBAR_BUTTONS.size());
+    for (size_t i = 0; i < HelpPictures::TOOLBAR_BUTTONS.size(); ++i) {
+        const BitmapData button = large.region(HelpPictures::TOOLBAR_BUTTONS[i]);
+        const double cx = pitch * (double(i) + 0.5), left = std::round(cx - button.width() / 2.0);
+        place(picture, button, left, top + BUTTON_TOP);
+        if (i == 0) drawJokerBadges(picture, large, left, top + BUTTON_TOP);
+        TextStamp::put(picture, texts.buttons[i], cx, top + BUTTON_TOP + button.height() + 4, Anchor::Top, texts.font, 14,
+                       0xE8EAED);
     }
 }
 
 }
 
 BitmapData HelpPictures::close() {
+    constexpr double SIDE = 45;   // with its shadow, 48 pixels
     Sprite picture;
-    auto& g = picture.graphics();
-    g.lineStyle(3, 0xFFFFFF);
-    g.beginFill(0x3C4043);
-    g.drawCircle(24, 24, 21);
-    g.endFill();
-    g.lineStyle(5, 0xFFFFFF, 1, false, Graphics::ScaleMode::Normal, Graphics::Caps::Round);
-    g.moveTo(16, 16);
-    g.lineTo(32, 32);
-    g.moveTo(32, 16);
-    g.lineTo(16, 32);
+    CloseButtonArt::draw(picture.graphics(), SIDE);
     return rendered(picture, 48, 48);
 }
 
-BitmapData HelpPictures::suit(int mark) {
-    Sprite picture;
-    TextStamp::put(picture, CardPainter::suitSymbol(mark), 24, 24, Anchor::Centre, "Verdana", 52, CardPainter::suitColour(mark));
-    return rendered(picture, 48, 48);
-}
+BitmapData HelpPictures::suit(int mark) const { return _large.region("suite" + std::to_string(mark)); }
 
-BitmapData HelpPictures::joker() {
-    Sprite picture;
-    place(picture, CardPainter::joker(92, 128), 2, 1);
-    return rendered(picture, 96, 132);
-}
+BitmapData HelpPictures::joker() const { return _large.region("card4_0"); }
 
-BitmapData HelpPictures::overview(const HelpTexts& texts) {
+BitmapData HelpPictures::overview(const HelpTexts& texts) const {
+    const CardPainter cards(_small);
     Sprite picture;
     drawFelt(picture);
     TextStamp::put(picture, texts.tableau, COLUMN_X, 10, Anchor::TopLeft, texts.font, 15, 0xFFFFFF, true);
     auto columns = exampleColumns();
     for (size_t i = 0; i < columns.size(); ++i) {
         double x = COLUMN_X + COLUMN_STEP * double(i);
-        double topCard = drawColumn(picture, columns[i], x);
+        double topCard = drawColumn(picture, cards, columns[i], x);
         if (columns[i].faceUp.size() == 13)
             drawRunNote(picture, texts, x, COLUMN_Y + DOWN_STEP * columns[i].faceDown, topCard);
     }
-    drawStockAndWaste(picture, texts);
-    drawToolbar(picture, texts);
+    drawStockAndWaste(picture, cards, texts);
+    drawToolbar(picture, _large, texts);
     return rendered(picture, int(WIDTH), int(TABLE_HEIGHT + 16 + TOOLBAR_HEIGHT));
 }
 

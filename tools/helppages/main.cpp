@@ -1,6 +1,7 @@
 // Draws the pictures of the help pages into help/: close.png, suit0.png to suit3.png,
 // joker.png, and the table picture in each language, help_en.png and help_ja.png, which the
-// game writes out as help.png beside the page of that language.
+// game writes out as help.png beside the page of that language. The art comes from the atlases
+// texture_s and texture_m that the atlas tool has written into the same asset folder.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -15,16 +16,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
+        using helppages::AtlasArt;
         using helppages::HelpPictures;
         using rt::draw::ImageCodec;
-        auto folder = std::filesystem::path(argv[1]) / "help";
+        const std::filesystem::path assets = argv[1];
+        const AtlasArt small = AtlasArt::load(assets, "texture_s");
+        const AtlasArt large = AtlasArt::load(assets, "texture_m");
+        const HelpPictures pictures(small, large);
+        auto folder = assets / "help";
         std::filesystem::create_directories(folder);
         ImageCodec::savePng(HelpPictures::close(), folder / "close.png");
         for (int mark = 0; mark < 4; ++mark)
-            ImageCodec::savePng(HelpPictures::suit(mark), folder / ("suit" + std::to_string(mark) + ".png"));
-        ImageCodec::savePng(HelpPictures::joker(), folder / "joker.png");
+            ImageCodec::savePng(pictures.suit(mark), folder / ("suit" + std::to_string(mark) + ".png"));
+        ImageCodec::savePng(pictures.joker(), folder / "joker.png");
         for (const auto& texts : {helppages::HelpTexts::english(), helppages::HelpTexts::japanese()})
-            ImageCodec::savePng(HelpPictures::overview(texts), folder / ("help_" + texts.language + ".png"));
+            ImageCodec::savePng(pictures.overview(texts), folder / ("help_" + texts.language + ".png"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tool_helppages: %s\n", e.what());
         return 1;

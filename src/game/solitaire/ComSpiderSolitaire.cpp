@@ -1406,6 +1406,9 @@ void ComSpiderSolitaire::openWebPage(const std::string& tag) {
         page = worldRankingAddress(stage->dpi(), stage->stageWidth(), stage->stageHeight());
     if (page.empty()) {
         rt::app::trace("no portal address: the " + tag + " page stays closed");
+        const bool ranking = tag != "Apps";
+        showMessage(english() ? (ranking ? NO_SERVER_MESSAGE : NO_MAKER_MESSAGE) : (ranking ? NO_SERVER_MESSAGE_JA : NO_MAKER_MESSAGE_JA),
+                    std::nullopt, NO_PAGE_MESSAGE_SECONDS);
         step = _backStep;
         return;
     }
@@ -1503,7 +1506,7 @@ void ComSpiderSolitaire::stopFlights() {
     _coinsInFlight = 0;
 }
 
-void ComSpiderSolitaire::showCoins() { setCoins(_game.counters().coins - _coinsInFlight); }
+void ComSpiderSolitaire::showCoins() { setCoins(SpiderCounters::added(_game.counters().coins, -std::int64_t(_coinsInFlight))); }
 
 void ComSpiderSolitaire::flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds,
                                    rt::tween::Easing easing, std::function<void()> onStart) {

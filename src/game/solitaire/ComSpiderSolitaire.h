@@ -196,6 +196,16 @@ public:
     const std::shared_ptr<StatisticsView>& statisticsView() const { return _statistics; }
     // The world-ranking page for a screen of that density and size.
     static std::string worldRankingAddress(double dpi, int stageWidth, int stageHeight);
+    // Told over the table when World Ranking or Apps has no address to open, and play goes on.
+    static inline const std::string NO_SERVER_MESSAGE =
+        "World Ranking needs a score server.\nSet its address in\nSPIDER_SERVER_URL.";
+    static inline const std::string NO_SERVER_MESSAGE_JA =
+        "ワールドランキングには\nスコアサーバーが必要です。\nSPIDER_SERVER_URL に\nアドレスを設定してください。";
+    static inline const std::string NO_MAKER_MESSAGE =
+        "No maker's site is set, so there is\nno page of more apps. Set its\naddress in SPIDER_MAKER_URL.";
+    static inline const std::string NO_MAKER_MESSAGE_JA =
+        "メーカーのサイトが設定されていないため、\nアプリのページを開けません。\nSPIDER_MAKER_URL に\nアドレスを設定してください。";
+    static constexpr double NO_PAGE_MESSAGE_SECONDS = 3;
 
     // --- help and web pages ---
     // Shows a page in the game's web view (showHtml's page, pictures and names) over the paused

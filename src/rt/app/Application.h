@@ -200,6 +200,8 @@ private:
 };
 
 // Plain diagnostic output with no levels: one line on stderr, or to the sink when one is set.
+// Control characters in the text (line breaks included) arrive as escapes such as "\r", "\n" and
+// "\x1b", so that no text, wherever it came from, can make a line of its own.
 void trace(const std::string& text);
 void setTraceSink(std::function<void(const std::string&)> sink);   // nullptr: back to stderr
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,9 @@ namespace rt::net {
 struct HttpRequest {
     std::string url;
     std::optional<std::chrono::milliseconds> timeout;   // none: the client's default time-out
+    // The longest body this request takes, below the client's own limit; a longer one is a
+    // network fault, and the transfer stops as soon as it is known to be longer.
+    std::optional<size_t> maxBodyBytes = std::nullopt;
 };
 
 }

@@ -77,8 +77,9 @@ TEST_P(CardRowLook, EverySuitAndRankAndEveryLook) {
     const auto shot = stage->harness.screenshot();
     auto at = [&](int x, int y) { return rgb(shot.getPixel32(x, y)); };
 
-    // Nothing cut off: the last column and the last row stand inside the picture on their faces.
-    EXPECT_GT(luma(at(centreX(12), centreY(3))), 600);
+    // Nothing cut off: the last column and the last row stand inside the picture on their faces
+    // (beside the King's picture, which fills the middle of his card).
+    EXPECT_GT(luma(at(centreX(12) + w / 2 - 3, centreY(3))), 600);
     EXPECT_GT(luma(at(centreX(8), centreY(4) + h / 2 - 3)), 600);
     const int border = w / 10;
     // The selection border crawls over the card's edge: red shows over the white face.

@@ -13,6 +13,7 @@
 #include "game/QuorvaneEvent.h"
 #include "game/QuorvaneGpuEvent.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
+#include "game/solitaire/FadingMessage.h"
 #include "game/solitaire/GpuSolitaireCard.h"
 #include "game/solitaire/SolitaireWebView.h"
 #include "game/solitaire/spider/SettingManager.h"
@@ -28,6 +29,7 @@
 #include "rt/fs/Directories.h"
 #include "rt/gpu/Button.h"
 #include "rt/gpu/Sprite.h"
+#include "rt/gpu/TextField.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
 #include "support/FakeWeb.h"
@@ -378,6 +380,59 @@ TEST_F(SpiderMenuTest, WebPagesPauseUntilTheirViewClosesEachTime) {
         EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
         EXPECT_EQ(spider->playing(), Spider::PLAYING_PLAY);
         EXPECT_TRUE(AdManager::curManager().adVisible);
+    }
+}
+
+// Without a portal or a maker's site the page cannot open: the game says why over the table,
+// in the player's language, and play goes on at once.
+TEST_F(SpiderMenuTest, WorldRankingAndAppsWithoutAnAddressSayWhyAndPlayGoesOn) {
+    struct Case {
+        std::string language;
+        int row;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"en", 2, Spider::NO_SERVER_MESSAGE},
+        {"en", 4, Spider::NO_MAKER_MESSAGE},
+        {"ja", 2, Spider::NO_SERVER_MESSAGE_JA},
+        {"ja", 4, Spider::NO_MAKER_MESSAGE_JA},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language + " row " + std::to_string(c.row));
+        if (!harness || GameScreen::lang != c.language) {
+            end();
+            start(360, 640, c.language);
+            solitairetest::startNewGame(*harness, *spider);
+            settle();
+        }
+        GameSetting::serverURL.clear();
+        GameSetting::makerURL.clear();
+        openMenu();
+        chooseRow(spider->menu(), c.row);
+        ASSERT_TRUE(runUntil([&] { return spider->message() != nullptr; }));
+        harness->step(16, 30);   // faded in
+        EXPECT_FALSE(spider->webPage().isOpen());
+        EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
+        EXPECT_EQ(spider->playing(), Spider::PLAYING_PLAY);
+        EXPECT_TRUE(AdManager::curManager().adVisible);
+        const FadingMessage* box = spider->message();
+        ASSERT_TRUE(box);
+        std::string shown;
+        for (const auto& line : box->texts()) {
+            shown += (shown.empty() ? "" : "\n") + line->text();
+            expectOnScreen(*line, line->text());
+        }
+        EXPECT_EQ(shown, c.message);
+        EXPECT_GT(box->base()->alpha(), 0.5) << "faded in";
+        shoot("no_address_" + c.language + "_" + std::to_string(c.row));
+        harness->step(16, 240);
+        EXPECT_TRUE(!spider->message() || spider->message()->finished()) << "gone after its time";
+        // Play goes on: the stock still deals.
+        const int moves = spider->moves();
+        const auto stockTop = spider->stocks().back();
+        tapCentre(*stockTop);
+        settle();
+        EXPECT_EQ(spider->moves(), moves + 1);
     }
 }
 

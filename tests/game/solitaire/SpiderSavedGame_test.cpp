@@ -184,10 +184,18 @@ TEST_F(SpiderSavedGameTest, AGameSavedOnDeactivationComesBackCardForCardAndUndoe
     EXPECT_EQ(undone.table(), beforeMove) << "the move is taken back across the restart";
     EXPECT_EQ(undone.counters().undoCount, saved.counters.undoCount + 1);
     const std::string again = SpiderSaveDocument::write(spider->game().state());
+    const int moves = spider->game().counters().moves;
     deactivate();
-    ASSERT_NE(std::find(traces.begin(), traces.end(), "save play status 0 " + again), traces.end())
-        << "saved again as restored";
-    for (const auto& line : traces) EXPECT_EQ(line.find(SpiderSaveDocument::codeSuffix()), std::string::npos) << line;
+    EXPECT_EQ(storedSave(), std::string(rt::xml::Document::DECLARATION) + "\n<data>" + again + "</data>") << "saved again as restored";
+    // The trace tells of the save in one line and shows no card of it, face-down order least of all.
+    const std::string summary = "saved game: " + std::to_string(again.size()) + " bytes, level " +
+                                std::to_string(saved.level) + ", " + std::to_string(moves) + " moves";
+    EXPECT_NE(std::find(traces.begin(), traces.end(), summary), traces.end()) << summary;
+    for (const auto& line : traces) {
+        EXPECT_EQ(line.find(SpiderSaveDocument::codeSuffix()), std::string::npos) << line;
+        for (const char* card : {"<card", "<tableau", "<stock", "<seq", "backside"})
+            EXPECT_EQ(line.find(card), std::string::npos) << line.substr(0, 200);
+    }
 }
 
 TEST_F(SpiderSavedGameTest, AStoredGameNotYetTakenUpSurvivesAnEarlyDeactivation) {

@@ -169,6 +169,34 @@ TEST_F(HttpClientTest, ReplyLongerThanTheLimitIsAFault) {
     EXPECT_EQ(outcome.fault->kind, HttpFault::Kind::Network);
 }
 
+TEST_F(HttpClientTest, ARequestsOwnLimitStopsAnEndlessReplyEarly) {
+    constexpr size_t CHUNK = 64 * 1024, TOTAL = 60 * 1024 * 1024;
+    std::atomic<size_t> written{0};
+    std::atomic<bool> ended{false};
+    server.server().Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        // Not a text type, so that the server does not compress it and the bytes on the wire count.
+        res.set_chunked_content_provider("application/octet-stream", [&](size_t offset, httplib::DataSink& sink) {
+            const std::string chunk(CHUNK, 'x');
+            if (offset >= TOTAL || !sink.write(chunk.data(), chunk.size())) {
+                ended = true;
+                if (offset >= TOTAL) sink.done();
+                return offset < TOTAL;
+            }
+            written += CHUNK;
+            return true;
+        });
+    });
+    HttpClient client;   // its own limit lies far above the reply
+    Outcome outcome;
+    auto handle = fetch(client, {server.url("/endless"), 5s, 64 * 1024}, outcome);
+    ASSERT_TRUE(pollUntil(client, [&] { return outcome.arrived(); }));
+    ASSERT_TRUE(outcome.fault);
+    EXPECT_EQ(outcome.fault->kind, HttpFault::Kind::Network);
+    EXPECT_EQ(outcome.fault->message, "reply longer than 65536 bytes");
+    EXPECT_TRUE(pollUntil(client, [&] { return ended.load(); }));
+    EXPECT_LT(written.load(), TOTAL / 4) << "the transfer stopped once past the limit, not at the reply's end";
+}
+
 TEST_F(HttpClientTest, StalledReplyTimesOut) {
     HttpClient client;
     Outcome outcome;

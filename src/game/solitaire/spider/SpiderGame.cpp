@@ -1,7 +1,7 @@
 #include "game/solitaire/spider/SpiderGame.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstdint>
 
 #include "game/solitaire/spider/SpiderRules.h"
 #include "game/solitaire/spider/SpiderScore.h"
@@ -62,7 +62,7 @@ std::string SpiderGame::restore(SpiderState state) {
 int SpiderGame::jokersLeft() const { return std::max(0, JOKER_AMOUNT - _state.counters.usedJoker); }
 
 void SpiderGame::record(GpuSolitaireSequence sequence) {
-    _state.counters.coins += sequence.score;
+    _state.counters.coins = SpiderCounters::added(_state.counters.coins, sequence.score);
     _state.sequences.push_back(std::move(sequence));
     changed();
 }
@@ -85,7 +85,7 @@ std::optional<SpiderChange> SpiderGame::moveRun(int headId, int toColumn) {
     }
     from.resize(first);
     record(std::move(sequence));
-    _state.counters.moves += 1;
+    _state.counters.moves = SpiderCounters::added(_state.counters.moves, 1);
     return change;
 }
 
@@ -104,7 +104,7 @@ std::optional<SpiderChange> SpiderGame::dealRow() {
         change.cards.push_back({card.id, from, lastPlace(column(table, c), SpiderTable::TYPE_TABLEAU, c)});
     }
     record(std::move(sequence));
-    _state.counters.moves += 1;
+    _state.counters.moves = SpiderCounters::added(_state.counters.moves, 1);
     return change;
 }
 
@@ -122,8 +122,8 @@ std::optional<SpiderChange> SpiderGame::pullJoker(int targetColumn) {
     SpiderChange change{SpiderChange::KIND_JOKER, targetColumn, 0, {}};
     change.cards.push_back({card.id, *needed, lastPlace(to, SpiderTable::TYPE_TABLEAU, targetColumn)});
     record(GpuSolitaireSequence(nullptr, {*needed}, true, true));
-    _state.counters.usedJoker += 1;
-    _state.counters.moves += 1;
+    _state.counters.usedJoker = SpiderCounters::added(_state.counters.usedJoker, 1);
+    _state.counters.moves = SpiderCounters::added(_state.counters.moves, 1);
     return change;
 }
 
@@ -139,13 +139,13 @@ std::optional<SpiderChange> SpiderGame::undo() {
         for (auto it = sequence.cards.rbegin(); it != sequence.cards.rend(); ++it)
             if (std::find(touched.begin(), touched.end(), it->cardId) == touched.end()) touched.push_back(it->cardId);
         if (sequence.joker) next.counters.usedJoker = std::max(0, next.counters.usedJoker - 1);
-        next.counters.coins -= sequence.score;
-        change.score -= sequence.score;
+        next.counters.coins = SpiderCounters::added(next.counters.coins, -std::int64_t(sequence.score));
+        change.score = SpiderCounters::added(change.score, -std::int64_t(sequence.score));
         finished = sequence.finished;
         next.sequences.pop_back();
     }
-    next.counters.undoCount += 1;
-    next.counters.moves += 1;
+    next.counters.undoCount = SpiderCounters::added(next.counters.undoCount, 1);
+    next.counters.moves = SpiderCounters::added(next.counters.moves, 1);
     for (int id : touched) change.cards.push_back({id, *_state.table.find(id), *next.table.find(id)});
     _state = std::move(next);
     changed();
@@ -222,12 +222,11 @@ std::optional<SpiderHint> SpiderGame::showHints() {
     _hintIndex = (_hintIndex + 1) % list.size();
     if (!_hintUsed) {
         _hintUsed = true;
-        _state.counters.hints += 1;
+        _state.counters.hints = SpiderCounters::added(_state.counters.hints, 1);
     }
     return hint;
 }
 
 void SpiderGame::addPlayTime(int milliseconds) {
-    const long long time = static_cast<long long>(_state.counters.time) + milliseconds;
-    _state.counters.time = static_cast<int>(std::clamp<long long>(time, 0, std::numeric_limits<int>::max()));
+    _state.counters.time = std::max(0, SpiderCounters::added(_state.counters.time, milliseconds));
 }

@@ -139,6 +139,21 @@ std::string SpiderSaveDocument::write(const SpiderState& state) {
     return lines;
 }
 
+std::string SpiderSaveDocument::summary(std::string_view lines) {
+    std::string level = "?", moves = "?";
+    try {
+        const auto document = rt::xml::Document::parse(lines.substr(0, lines.find('\n')));
+        const Element status = document.root();
+        if (status.name() == "status") {
+            if (const auto value = DecimalText::leadingInteger(text(status, "level"))) level = std::to_string(*value);
+            if (const auto value = DecimalText::leadingInteger(text(status, "moves"))) moves = std::to_string(*value);
+        }
+    } catch (const std::runtime_error&) {
+        // not a status line: the size alone says something
+    }
+    return "saved game: " + std::to_string(lines.size()) + " bytes, level " + level + ", " + moves + " moves";
+}
+
 SpiderSaveDocument::Reading SpiderSaveDocument::read(std::string_view record) {
     try {
         return {readState(record), ""};

@@ -29,6 +29,11 @@ public:
     // below 0.
     static Reading read(std::string_view record);
 
+    // One line for the trace about the lines write gave: their size, level and moves as the
+    // status line says them ("?" where it does not). The cards, and above all the face-down
+    // order the store keeps secret, stay out of it.
+    static std::string summary(std::string_view lines);
+
     // 32 lower-case hexadecimal digits: the MD5 digest of the time text, "_", the moves text and
     // the code suffix.
     static std::string checkCode(std::string_view time, std::string_view moves);

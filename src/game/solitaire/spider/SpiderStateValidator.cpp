@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <exception>
 
 #include "game/solitaire/spider/SpiderGame.h"
@@ -118,6 +119,6 @@ std::string SpiderStateValidator::checkCounters(const SpiderState& state) {
     if (c.usedJoker != jokers || jokers > SpiderGame::JOKER_AMOUNT)
         return std::to_string(c.usedJoker) + " Jokers counted for " + std::to_string(jokers) + " pulls";
     if (c.time < 0 || c.undoCount < 0 || c.hints < 0) return "a negative count";
-    if (c.moves < actions + c.undoCount) return "fewer moves than actions and undos";
+    if (c.moves < std::int64_t(actions) + c.undoCount) return "fewer moves than actions and undos";
     return "";
 }

@@ -67,10 +67,10 @@ uint64_t Transfers::add(HttpRequest request, ResultCallback onResult, FaultCallb
     auto transfer = std::make_unique<Transfer>();
     transfer->id = _nextId++;
     transfer->deadline = Clock::now() + request.timeout.value_or(_options.defaultTimeout);
+    transfer->maxBodyBytes = std::min(_options.maxBodyBytes, request.maxBodyBytes.value_or(_options.maxBodyBytes));
     transfer->request = std::move(request);
     transfer->onResult = std::move(onResult);
     transfer->onFault = std::move(onFault);
-    transfer->maxBodyBytes = _options.maxBodyBytes;
     const uint64_t id = transfer->id;
     if (_closed) return id;
     _queued.push_back(std::move(transfer));
@@ -173,6 +173,8 @@ void Transfers::configure(Transfer& transfer, Clock::time_point now) const {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    // A length announced past the limit ends the transfer before any of the body comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBodyBytes));
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline - now);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max<long>(1, static_cast<long>(left.count())));
 }
@@ -203,8 +205,9 @@ void Transfers::settle(std::unique_ptr<Transfer> transfer, int result) {
 
     if (code == CURLE_OPERATION_TIMEDOUT) {
         finish(std::move(transfer), std::nullopt, {HttpFault::Kind::Timeout, 0, detail});
-    } else if (transfer->tooLarge) {
-        finish(std::move(transfer), std::nullopt, networkFault("reply too large"));
+    } else if (transfer->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        const std::string limit = std::to_string(transfer->maxBodyBytes);
+        finish(std::move(transfer), std::nullopt, networkFault("reply longer than " + limit + " bytes"));
     } else if (code != CURLE_OK) {
         finish(std::move(transfer), std::nullopt, networkFault(detail));
     } else if (status >= 400) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "game/solitaire/spider/SpiderGame.h"
 #include "game/solitaire/spider/SpiderSaveDocument.h"
+#include "game/solitaire/spider/SpiderScore.h"
 #include "rt/codec/Md5.h"
 #include "rt/xml/Document.h"
 #include "SpiderTesting.h"
@@ -133,3 +136,88 @@ TEST(SpiderSaveDocumentTest, TheCodeSuffixIsASettingBothSidesShare) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored game with one counter's text replaced, under a check code that fits it.
+std::string withCounter(const SpiderState& state, const std::string& name, const std::string& value) {
+    std::string text = SpiderSaveDocument::write(state);
+    const std::string status = text.substr(0, text.find('\n'));
+    const auto valueAt = status.find(" " + name + "=\"") + name.size() + 3;
+    std::string changed = status;
+    changed.replace(valueAt, status.find('"', valueAt) - valueAt, value);
+    const auto attribute = [&changed](const std::string& key) {
+        const auto at = changed.find(" " + key + "=\"") + key.size() + 3;
+        return changed.substr(at, changed.find('"', at) - at);
+    };
+    const auto codeAt = text.find("<code>") + 6;
+    text.replace(codeAt, 32, SpiderSaveDocument::checkCode(attribute("time"), attribute("moves")));
+    return record(changed + text.substr(status.size()));
+}
+
+int counterOf(const SpiderCounters& c, const std::string& name) {
+    if (name == "time") return c.time;
+    if (name == "moves") return c.moves;
+    if (name == "usedJokers") return c.usedJoker;
+    if (name == "undos") return c.undoCount;
+    if (name == "hints") return c.hints;
+    return c.coins;
+}
+
+}
+
+// A stored counter may stand at the 32-bit limit (or past it, read as the limit); play and the
+// next save go on from there with the counter held at the limit, never wrapped round.
+TEST(SpiderSaveDocumentTest, ACounterAtTheLimitStaysThereThroughMoveUndoHintDealAndSave) {
+    constexpr int MAX = 2147483647, MIN = -2147483647 - 1;
+    SpiderGame dealt(spidertest::seededSource(7));
+    dealt.newDeal(1);
+    for (unsigned seed = 8; spidertest::legalMoves(dealt.table()).empty(); ++seed) {
+        dealt = SpiderGame(spidertest::seededSource(seed));
+        dealt.newDeal(1);
+    }
+    // A count stays at its limit; the score moves by each action's points but never past its end.
+    const struct {
+        const char* name;
+        const char* stored;
+        int limit;
+    } cases[] = {
+        {"time", "2147483647", MAX},     {"time", "99999999999", MAX},     {"moves", "2147483647", MAX},
+        {"moves", "99999999999", MAX},   {"usedJokers", "2147483647", MAX}, {"undos", "2147483647", MAX},
+        {"undos", "99999999999", MAX},   {"hints", "2147483647", MAX},     {"hints", "99999999999", MAX},
+        {"score", "2147483647", MAX},    {"score", "99999999999", MAX},    {"score", "-2147483648", MIN},
+        {"score", "-99999999999", MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.stored);
+        const auto reading = SpiderSaveDocument::read(withCounter(dealt.state(), c.name, c.stored));
+        ASSERT_TRUE(reading.state) << reading.problem;
+        SpiderGame game;
+        ASSERT_EQ(game.restore(*reading.state), "") << "the whole check passes";
+        ASSERT_EQ(counterOf(game.counters(), c.name), c.limit);
+
+        const auto [head, to] = spidertest::legalMoves(game.table()).front();
+        ASSERT_TRUE(game.moveRun(head, to));
+        game.settle();
+        ASSERT_TRUE(game.undo());
+        game.addPlayTime(1000);
+        ASSERT_TRUE(game.showHints());
+        ASSERT_TRUE(game.dealRow());
+        game.settle();
+        ASSERT_TRUE(game.undo());
+        const SpiderCounters& after = game.counters();
+        const int held = counterOf(after, c.name);
+        if (std::string(c.name) == "score") {
+            EXPECT_LE(std::abs(std::int64_t(held) - c.limit), 1000) << "near its end, not wrapped round: " << held;
+        } else {
+            EXPECT_EQ(held, c.limit) << "held at the limit";
+        }
+        for (const int count : {after.time, after.moves, after.undoCount, after.hints}) EXPECT_GT(count, 0);
+        SpiderScore::rows(after);   // the score board is drawn up from these counters too
+
+        const auto saved = SpiderSaveDocument::read(record(SpiderSaveDocument::write(game.state())));
+        ASSERT_TRUE(saved.state) << saved.problem;
+        EXPECT_EQ(saved.state->counters, after) << "saved as played";
+        EXPECT_EQ(SpiderGame().restore(*saved.state), "");
+    }
+}
