@@ -12,6 +12,7 @@
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/GameSetting.h"
+#include "game/solitaire/FadingMessage.h"
 #include "game/solitaire/GpuSolitaireCard.h"
 #include "game/solitaire/RealGameRun.h"
 #include "game/solitaire/spider/SettingManager.h"
@@ -456,6 +457,8 @@ void PlayerRound::expectSameAfterARestart(const std::string& step) {
 
 void PlayerRound::expectTableAsDrawn(const std::string& step) {
     settle();
+    // A notice over the table (the Joker's, a missing address's) hides cards while it shows.
+    ASSERT_TRUE(runUntil([&] { return !spider->message() || spider->message()->finished(); })) << step << ": the notice fades";
     shoot(step);
     std::string where;
     EXPECT_EQ(staleArea(&where), 0) << step << ": the frame is not a whole new drawing of the table; differs " << where;

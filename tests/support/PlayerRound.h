@@ -94,7 +94,8 @@ public:
     void pickCell(int cell);
 
     // --- what the screen shows ---
-    // The table as a player sees it once play is back: see the file's head. `step` names the
+    // The table as a player sees it once play is back and any notice over it has faded: see the
+    // file's head. `step` names the
     // screenshot and every failure.
     void expectTableAsDrawn(const std::string& step);
     // The table as drawn equals the table a new start draws from the game it saves, the timer's
