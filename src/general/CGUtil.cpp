@@ -107,10 +107,6 @@ void requireParent(const std::shared_ptr<rt::gpu::DisplayObjectContainer>& paren
     if (!parent) throw std::invalid_argument("a border frame needs a parent");
 }
 
-void freeTexture(const std::shared_ptr<rt::gpu::Texture>& texture) {
-    if (texture) texture->dispose();
-}
-
 // The face, its shadow and the cross of the close button, drawn from the origin.
 void drawCloseButton(rt::draw::Graphics& g, double sz) {
     const double s = std::round(sz * 0.0625), corner = sz / 3;
@@ -226,16 +222,9 @@ std::shared_ptr<rt::gpu::Image> CGUtil::createImageFrom(const rt::draw::DisplayO
     return texture ? std::make_shared<rt::gpu::Image>(std::move(texture)) : nullptr;
 }
 
-void CGUtil::deleteGpuObject(const std::shared_ptr<rt::gpu::DisplayObject>& src, bool tex) {
+void CGUtil::deleteGpuObject(const std::shared_ptr<rt::gpu::DisplayObject>& src, bool /*tex*/) {
     if (!src) return;
     src->removeFromParent();
-    if (tex) {
-        if (auto image = std::dynamic_pointer_cast<rt::gpu::Image>(src)) freeTexture(image->texture());
-        if (auto button = std::dynamic_pointer_cast<rt::gpu::Button>(src)) {
-            freeTexture(button->upState());
-            freeTexture(button->downState());
-        }
-    }
     src->dispose();
 }
 

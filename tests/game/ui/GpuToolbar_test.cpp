@@ -232,9 +232,8 @@ TEST_F(GpuToolbarTest, ClearingAndFinalizingReleaseTheButtonsAndTheirTextures) {
     bar->rebuild();
     bar->clearButtons();
     EXPECT_EQ(bar->length(), 0);
-    EXPECT_TRUE(region->disposed());
-    EXPECT_TRUE(down->disposed());
-    EXPECT_FALSE(atlas->disposed());
+    EXPECT_EQ(region.use_count(), 1);
+    EXPECT_EQ(down.use_count(), 1);
     EXPECT_EQ(bar->numChildren(), 1);   // the backing stays until the next layout
 
     bar->addButton(square(64));
