@@ -16,6 +16,7 @@
 #include "rt/draw/Shape.h"
 #include "rt/draw/TextField.h"
 #include "rt/gpu/Button.h"
+#include "rt/gpu/ColorMatrixFilter.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Scene.h"
@@ -276,6 +277,14 @@ void CGUtil::deleteGpuButton(CloseButton& v) {
     }
     v.upBitmapData.dispose();
     v.downBitmapData.dispose();
+}
+
+std::shared_ptr<rt::gpu::Texture> CGUtil::createGreyTexture(const rt::gpu::Texture& src) {
+    const rt::gpu::Rectangle& area = src.region();
+    BitmapData pixels(int(area.width), int(area.height));
+    pixels.copyPixels(src.bitmapData(), {area.x, area.y, area.width, area.height}, 0, 0);
+    rt::gpu::ColorMatrixFilter().adjustSaturation(-1).applyTo(pixels);
+    return rt::gpu::Texture::fromBitmapData(std::move(pixels));
 }
 
 std::shared_ptr<rt::gpu::Texture> CGUtil::createMultilineTextTexture(double wd, const std::string& str,

@@ -91,6 +91,9 @@ public:
     // Removes the button's listeners, releases it with its textures and frees both bitmaps.
     static void deleteGpuButton(CloseButton& v);
 
+    // A new texture of src's own pixels (a region's part of its atlas) in grey, alpha kept.
+    static std::shared_ptr<rt::gpu::Texture> createGreyTexture(const rt::gpu::Texture& src);
+
     // The text word-wrapped to wd, as a texture. Null when the wrapped field is under one pixel.
     static std::shared_ptr<rt::gpu::Texture> createMultilineTextTexture(
         double wd, const std::string& str, const std::string& fontface, double fontsize, uint32_t fontcolor,
