@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "game/GameScreen.h"
 #include "game/ui/GpuButton.h"
@@ -12,8 +13,10 @@
 #include "game/ui/GpuToggleSwitch.h"
 #include "game/ui/ListPanel.h"
 #include "general/CGUtil.h"
+#include "general/Module.h"
 #include "rt/app/Application.h"
 #include "rt/draw/Shape.h"
+#include "rt/draw/TextField.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/TextField.h"
@@ -33,6 +36,38 @@ double screenDpi() {
 template <typename T>
 rt::gpu::Point sizeOf(const std::shared_ptr<T>& control) {
     return {control->width(), control->height()};
+}
+
+// Whether a wrapped text has a line of a single character (spaces aside).
+bool hasLoneCharacter(const std::string& wrapped) {
+    int characters = 0;
+    for (std::size_t i = 0; i <= wrapped.size(); ++i) {
+        if (i == wrapped.size() || wrapped[i] == '\n') {
+            if (characters == 1) return true;
+            characters = 0;
+        } else if (wrapped[i] != ' ' && (static_cast<unsigned char>(wrapped[i]) & 0xC0) != 0x80) {
+            ++characters;
+        }
+    }
+    return false;
+}
+
+// The caption wrapped to wd. When that leaves a character alone on a line (Japanese wraps
+// between any two characters), the narrowest width that keeps the number of lines spreads the
+// text evenly over them instead.
+std::shared_ptr<rt::draw::TextField> wrapCaption(double wd, const std::function<std::shared_ptr<rt::draw::TextField>(double)>& wrap) {
+    auto field = wrap(wd);
+    if (!field || !hasLoneCharacter(field->text())) return field;
+    const int lines = field->numLines();
+    double fits = wd, tooNarrow = 0;
+    while (fits - tooNarrow > 1) {
+        const double mid = (fits + tooNarrow) / 2;
+        const auto tried = wrap(mid);
+        if (tried && tried->numLines() <= lines) fits = mid;
+        else tooNarrow = mid;
+    }
+    auto even = wrap(fits);
+    return even && !hasLoneCharacter(even->text()) ? even : field;
 }
 
 }
@@ -306,8 +341,11 @@ double ListPanelItem::placeValueText(double w, double h, double minx) {
 }
 
 std::shared_ptr<rt::gpu::Image> ListPanelItem::makeLabel(double lw, uint32_t color) const {
-    auto texture = CGUtil::createMultilineTextTexture(lw, _text, GameScreen::fontFace, _fontSize, color, _fontBold,
-                                                      false, 0.2 * _fontSize, true);
+    const auto field = wrapCaption(lw, [&](double wd) {
+        return Module::createMultilineText(wd, _text, GameScreen::fontFace, _fontSize, color, _fontBold, false,
+                                           0.2 * _fontSize, true);
+    });
+    auto texture = field ? CGUtil::createTextureFrom(*field) : nullptr;
     if (!texture) return nullptr;
     auto label = std::make_shared<rt::gpu::Image>(std::move(texture));
     label->setTouchable(false);
