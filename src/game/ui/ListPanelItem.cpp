@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string_view>
 
 #include "game/GameScreen.h"
 #include "game/ui/GpuButton.h"
@@ -38,26 +39,38 @@ rt::gpu::Point sizeOf(const std::shared_ptr<T>& control) {
     return {control->width(), control->height()};
 }
 
-// Whether a wrapped text has a line of a single character (spaces aside).
-bool hasLoneCharacter(const std::string& wrapped) {
-    int characters = 0;
-    for (std::size_t i = 0; i <= wrapped.size(); ++i) {
-        if (i == wrapped.size() || wrapped[i] == '\n') {
-            if (characters == 1) return true;
-            characters = 0;
-        } else if (wrapped[i] != ' ' && (static_cast<unsigned char>(wrapped[i]) & 0xC0) != 0x80) {
-            ++characters;
-        }
+// Marks Japanese never starts a line with: the long vowel mark, small kana, closing punctuation.
+constexpr std::string_view NO_LINE_START = "ーッャュョァィゥェォっゃゅょぁぃぅぇぉ、。）」』・！？";
+
+std::string_view firstCharacter(std::string_view line) {
+    std::size_t end = 1;
+    while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
+    return line.substr(0, end);
+}
+
+// Whether each line of a wrapped text holds more than one character (spaces aside) and no line
+// after the first starts with a mark that may not start one.
+bool readsWell(std::string_view wrapped) {
+    bool first = true;
+    while (true) {
+        const std::size_t end = std::min(wrapped.find('\n'), wrapped.size());
+        const std::string_view line = wrapped.substr(0, end);
+        int characters = 0;
+        for (char c : line) characters += c != ' ' && (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (characters == 1) return false;
+        if (!first && !line.empty() && NO_LINE_START.find(firstCharacter(line)) != std::string_view::npos) return false;
+        if (end == wrapped.size()) return true;
+        wrapped.remove_prefix(end + 1);
+        first = false;
     }
-    return false;
 }
 
 // The caption wrapped to wd. When that leaves a character alone on a line (Japanese wraps
-// between any two characters), the narrowest width that keeps the number of lines spreads the
-// text evenly over them instead.
+// between any two characters), the text spreads evenly over the same number of lines instead:
+// the narrowest width that keeps them, or the next wider one whose lines read well.
 std::shared_ptr<rt::draw::TextField> wrapCaption(double wd, const std::function<std::shared_ptr<rt::draw::TextField>(double)>& wrap) {
     auto field = wrap(wd);
-    if (!field || !hasLoneCharacter(field->text())) return field;
+    if (!field || readsWell(field->text())) return field;
     const int lines = field->numLines();
     double fits = wd, tooNarrow = 0;
     while (fits - tooNarrow > 1) {
@@ -66,8 +79,11 @@ std::shared_ptr<rt::draw::TextField> wrapCaption(double wd, const std::function<
         if (tried && tried->numLines() <= lines) fits = mid;
         else tooNarrow = mid;
     }
-    auto even = wrap(fits);
-    return even && !hasLoneCharacter(even->text()) ? even : field;
+    for (double w = fits; w < wd; w += 1) {
+        auto even = wrap(w);
+        if (even && even->numLines() == lines && readsWell(even->text())) return even;
+    }
+    return field;
 }
 
 }
