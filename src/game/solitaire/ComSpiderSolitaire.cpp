@@ -1493,8 +1493,7 @@ std::array<bool, 6> ComSpiderSolitaire::toolbarButtonsEnabled(int step, int joke
 void ComSpiderSolitaire::updateToolbarButtons() {
     if (!_toolbar) return;
     const auto enabled = toolbarButtonsEnabled(step, int(_toolbarJokers.size()), _game.canUndo());
-    for (int i = 0; i < int(enabled.size()); ++i)
-        if (auto button = _toolbar->getItem(i)) button->setEnabled(enabled[size_t(i)]);
+    for (int i = 0; i < int(enabled.size()); ++i) _toolbar->setItemEnabled(i, enabled[size_t(i)]);
 }
 
 // A new deal or a retry drops everything still showing the game it replaces; an undo and the
