@@ -363,7 +363,7 @@ TEST_F(GtkWebViewTest, ViewHiddenWhileEmptyShowsOnlyAPageThatShowsSomething)
         view->loadFile(page);
         EXPECT_TRUE(shownViewWindows().empty()) << "shown before the page said anything";
         ASSERT_TRUE(pumpUntil([&] { return completed > 0; }));
-        EXPECT_EQ(pumpUntil([&] { return !shownViewWindows().empty(); }, std::chrono::milliseconds(1500)), c.shown);
+        EXPECT_EQ(pumpUntil([&] { return !shownViewWindows().empty(); }, std::chrono::milliseconds(800)), c.shown);
         EXPECT_EQ(view->viewport(), (rt::web::Viewport{0, 0, 320, 50}));
     }
 
