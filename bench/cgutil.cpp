@@ -31,7 +31,6 @@ void BM_TextTexture20(benchmark::State& state) {
         field.setText("Twenty characters ok");
         auto texture = CGUtil::createTextureFrom(field);
         benchmark::DoNotOptimize(texture.get());
-        texture->dispose();
     }
 }
 BENCHMARK(BM_TextTexture20)->Unit(benchmark::kMicrosecond);

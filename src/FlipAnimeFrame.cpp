@@ -81,10 +81,7 @@ void FlipAnimeFrame::pictureArrived(const Bitmap& picture) {
         regions.addEventListener(QuorvaneEvent::LOADED, _regionsListener);
         return;
     }
-    if (_owner->useTexture) {
-        texture = rt::gpu::Texture::fromBitmapData(*bitmapData);
-        selfTexture = true;
-    }
+    if (_owner->useTexture) texture = rt::gpu::Texture::fromBitmapData(*bitmapData);
     loaded();
 }
 
@@ -97,7 +94,6 @@ void FlipAnimeFrame::takeBitmap(Bitmap bitmap, bool own) {
     bitmapData = std::move(bitmap);
     _ownPicture = own;
     texture = bitmapData && !bitmapData->empty() ? rt::gpu::Texture::fromBitmapData(*bitmapData) : nullptr;
-    selfTexture = static_cast<bool>(texture);
 }
 
 const FlipAnimeFrame::Bitmap& FlipAnimeFrame::bitmapDataHFlip() {
@@ -117,12 +113,9 @@ void FlipAnimeFrame::finalize() {
     if (_regionsListener && _owner && _owner->textureRegions)
         _owner->textureRegions->removeEventListener(QuorvaneEvent::LOADED, _regionsListener);
     _regionsListener = nullptr;
-    if (selfTexture && texture) texture->dispose();
-    if (_textureHFlip) _textureHFlip->dispose();
     texture = nullptr;
     _textureHFlip = nullptr;
     _bitmapHFlip = nullptr;
     if (_ownPicture) bitmapData = nullptr;
-    selfTexture = false;
     onFileLoaded = [](FlipAnimeFrame&) {};
 }

@@ -47,14 +47,13 @@ public:
     int height() const { return bitmapData ? bitmapData->height() : 0; }
     const Bitmap& bitmapDataHFlip();
     const Texture& textureHFlip();
-    // Takes a bitmap and a texture made from it, which the frame frees.
+    // Takes a bitmap and a texture made from it.
     void takeBitmap(Bitmap bitmap, bool own);
 
     Bitmap bitmapData;
     int32_t delay = 0;
     int32_t x = 0;
     int32_t y = 0;
-    bool selfTexture = false;
     Texture texture;
     std::function<void(FlipAnimeFrame&)> onFileLoaded = [](FlipAnimeFrame&) {};
 

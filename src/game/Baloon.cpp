@@ -209,10 +209,8 @@ void Baloon::drawOutline(double w, double h) {
     if (picture.bitmap.empty()) return;
     auto texture = rt::gpu::Texture::fromBitmapData(std::move(picture.bitmap));
     if (_image) {
-        auto old = _image->texture();
         _image->setTexture(texture);
         _image->readjustSize();
-        old->dispose();
     } else {
         _image = std::make_shared<rt::gpu::Image>(texture);
         _image->setTouchable(false);

@@ -30,6 +30,7 @@ bool IconBanner::show(const rt::gpu::Rectangle& rc, bool half, double screenDpi)
     _pageAddress = folder.url(IconBannerPage::FILE_NAME);
     rt::app::trace(_pageAddress);
     _webView = rt::web::WebViewHost::instance().createWebView();
+    _webView->setHiddenWhileEmpty(true);   // without its network the page draws no empty box
     _webView->setViewport(WebViewPlacement::viewportOf(rc));
     _webView->onLocationChanging([this](const std::string& url, bool& cancel) { onLocationChanging(url, cancel); });
     _webView->loadUrl(_pageAddress);

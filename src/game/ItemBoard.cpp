@@ -119,10 +119,8 @@ void ItemBoard::resize(double cx, double cy) {
         addChildAt(_image, 0);
         return;
     }
-    auto old = _image->texture();
     _image->setTexture(texture);
     _image->readjustSize();
-    old->dispose();
 }
 
 // Minutes past 99 would need a third cell: such times show as 99:59 until they come down.

@@ -124,7 +124,6 @@ void MapCharSprite::initialize(const rt::draw::BitmapData& bitmap, const std::st
     setCells(map, cellWidth, cellHeight, [&](const Cell& cell) {
         return rt::gpu::Texture::fromBitmapData(cutCell(bitmap, cell, cellWidth, cellHeight));
     });
-    _ownsTextures = true;
     if (numChildren() == 0) {
         _blankTexture = rt::gpu::Texture::fromBitmapData(rt::draw::BitmapData(cellWidth, cellHeight, true));
         addChild(std::make_shared<rt::gpu::Image>(_blankTexture));
@@ -187,11 +186,7 @@ void MapCharSprite::removeImages() {
 }
 
 void MapCharSprite::freeOwnedTextures() {
-    if (_ownsTextures)
-        for (auto& row : bitmapChars)
-            for (auto& texture : row) texture->dispose();
     bitmapChars.clear();
-    _ownsTextures = false;
 }
 
 void MapCharSprite::finalize() {

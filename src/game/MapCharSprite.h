@@ -82,6 +82,5 @@ private:
     std::string _textureName;
     std::shared_ptr<rt::gpu::TextureAtlas> _textureAtlas;
     CharIndex _index;
-    bool _ownsTextures = false;                          // bitmap mode: the cells are ours
     std::shared_ptr<rt::gpu::Texture> _blankTexture;     // the cell-sized blank of bitmap mode
 };

@@ -280,9 +280,7 @@ void NativeTextInput::removeFromStage() {
     _composition.clear();
     if (!_image) return;
     _image->removeEventListeners();
-    const auto texture = _image->texture();
     _image->removeFromParent(true);
-    texture->dispose();
     _image = nullptr;
     _scene = nullptr;
     updateTextInput();
@@ -336,10 +334,8 @@ void NativeTextInput::redraw() {
         pixels.fillRect({double(w - 1), 0, 1, double(h)}, edge);
     }
 
-    const auto old = _image->texture();
     _image->setTexture(rt::gpu::Texture::fromBitmapData(std::move(pixels)));
     _image->readjustSize();
-    old->dispose();
     place();
 }
 

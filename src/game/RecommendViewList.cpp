@@ -148,10 +148,8 @@ void RecommendViewList::repaint() {
         pixels.draw(*this, rt::draw::Matrix::translation(MARGIN, MARGIN), true);
         auto texture = rt::gpu::Texture::fromBitmapData(std::move(pixels));
         if (_image) {
-            auto old = _image->texture();
             _image->setTexture(texture);
             _image->readjustSize();
-            if (old) old->dispose();
         } else {
             std::weak_ptr<RecommendViewList> self = weak_from_this();
             _image = std::make_shared<GridImage>(texture, [self](const rt::gpu::Point& local) {
@@ -260,9 +258,7 @@ void RecommendViewList::dispose() {
     _over.reset();
     if (_image) {
         if (_touch) _image->removeEventListener(rt::gpu::Event::TOUCH, _touch);
-        auto texture = _image->texture();
         _image->removeFromParent(true);
-        if (texture) texture->dispose();
         _image.reset();
     }
 }

@@ -84,10 +84,7 @@ void ScrBase::setLightSize(int32_t value) {
     const int before = effectiveSize(_lightSize, _zoom);
     _lightSize = value;
     if (effectiveSize(_lightSize, _zoom) == before) return;
-    if (bitmapLight) {
-        bitmapLight->texture()->dispose();
-        release(bitmapLight);
-    }
+    release(bitmapLight);
     redrawFade();
 }
 
@@ -237,10 +234,7 @@ void ScrBase::releasePlainFade() {
 }
 
 void ScrBase::releaseSpotlight() {
-    if (bitmapLight) {
-        bitmapLight->texture()->dispose();
-        release(bitmapLight);
-    }
+    release(bitmapLight);
     _quads.clear();
     release(shapeBound);
 }

@@ -99,22 +99,21 @@ void AdManager::rebuildAd() {
         showPage(*rect);
 }
 
-// The extension's banners have fixed sizes in density-independent units, so the full-size one is
-// taken only where it fits the banner's space on this screen, and a banner narrower than that
-// space is centred in it.
+// The extension's banners have fixed sizes in density-independent units. The full-size one is
+// taken for a space at least its width in pixels, as long as it fits there on this screen's
+// density: a denser screen would push it past the screen's edge.
 void AdManager::showExtension(const Placed& rect) {
     _admob->setScreenWidth(std::max(1, nativeScreen().first));
-    const int fullSize = _admob->pixels(rt::ads::AdBanner::IAB_FULL_SIZE_WIDTH);
-    const bool iab = rect.width >= rt::ads::AdBanner::IAB_FULL_SIZE_WIDTH && fullSize <= rect.width;
-    const int bannerWidth = iab ? fullSize : _admob->pixels(rt::ads::AdBanner::STANDARD_WIDTH);
+    const bool iab = rect.width >= rt::ads::AdBanner::IAB_FULL_SIZE_WIDTH &&
+                     _admob->pixels(rt::ads::AdBanner::IAB_FULL_SIZE_WIDTH) <= rect.width;
     if (rect.x == 0 && rect.y == 0) {
         iab ? _admob->showIabFullSize() : _admob->showStandard();
         return;
     }
-    const int x = rect.x + std::max(0, (rect.width - bannerWidth) / 2);
-    iab ? _admob->showIabFullSize(x, rect.y) : _admob->showStandard(x, rect.y);
+    iab ? _admob->showIabFullSize(rect.x, rect.y) : _admob->showStandard(rect.x, rect.y);
 }
 
+// The page is written anew and loaded again on every call, even when it is already showing.
 void AdManager::showPage(const Placed& rect) {
     auto view = createWebView();
     const rt::web::Viewport viewport{rect.x, rect.y, rect.width, rect.height};
@@ -126,40 +125,30 @@ void AdManager::showPage(const Placed& rect) {
         kinds = {"fluct_android", "appbank_android"};
     else
         kinds = {"asta"};
-    bool changed = false;
     for (const auto& kind : kinds) {
-        if (auto file = writePage(kind, viewport, changed)) {
+        if (auto file = writePage(kind, viewport)) {
             _adFile = *file;
             break;
         }
     }
-    // An unchanged page already in this view stays as it is: reloading would cost the ad its impression.
-    if (_adFile.empty() || !std::filesystem::exists(_adFile) || !changed) return;
+    if (_adFile.empty() || !std::filesystem::exists(_adFile)) return;
     view->loadFile(_adFile);
 }
 
-// Writes the page of a kind unless the same page is on disk and in the view already; changed
-// tells whether the view must load it. An error while writing leaves the earlier file, if any.
-std::optional<std::filesystem::path> AdManager::writePage(const std::string& kind, const rt::web::Viewport& view,
-                                                          bool& changed) {
+// An error while writing leaves the earlier file, if any, to be shown rather than nothing.
+std::optional<std::filesystem::path> AdManager::writePage(const std::string& kind, const rt::web::Viewport& view) {
     const auto [W, H] = nativeScreen();
     const std::string text = AdPage::text(kind, view.width, std::min(W, H), settings);
     if (text.empty()) return std::nullopt;
     const rt::fs::Folder folder = rt::fs::Directories::current().temporaryDirectory();
     const std::string name = kind + ".html";
     try {
-        const std::filesystem::path path = folder.resolve(name);
-        const bool onDisk = folder.exists(name) && folder.readText(name) == text;
-        if (!onDisk) folder.writeText(name, text);
-        changed = !onDisk || _shownPage != text;
-        _shownPage = text;
-        return path;
+        folder.writeText(name, text);
     } catch (const std::exception& error) {
         rt::app::trace(std::string("cannot write the ad page: ") + error.what());
         if (!folder.exists(name)) return std::nullopt;
-        changed = true;   // the earlier page, shown rather than nothing
-        return folder.resolve(name);
     }
+    return folder.resolve(name);
 }
 
 void AdManager::removeAd() {
@@ -170,12 +159,12 @@ void AdManager::removeAd() {
 void AdManager::removeWebView() {
     if (_webView) _webView->close();
     _webView.reset();
-    _shownPage.clear();
 }
 
 std::shared_ptr<rt::web::WebView> AdManager::createWebView() {
     if (_webView) return _webView;
     _webView = rt::web::WebViewHost::instance().createWebView();
+    _webView->setHiddenWhileEmpty(true);   // no network answers here: an empty page draws no box
     _webView->onLocationChanging([this](const std::string& url, bool& cancel) { onLocationChanging(url, cancel); });
     return _webView;
 }

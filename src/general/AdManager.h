@@ -85,7 +85,7 @@ private:
     std::optional<Placed> place(const std::string& position) const;
     void showExtension(const Placed& rect);
     void showPage(const Placed& rect);
-    std::optional<std::filesystem::path> writePage(const std::string& kind, const rt::web::Viewport& view, bool& changed);
+    std::optional<std::filesystem::path> writePage(const std::string& kind, const rt::web::Viewport& view);
     void onLocationChanging(const std::string& url, bool& cancel);
     std::pair<int, int> nativeScreen() const;
 
@@ -94,6 +94,5 @@ private:
     std::unique_ptr<rt::ads::AdBanner> _admob;
     std::filesystem::path _adFile;
     std::shared_ptr<rt::web::WebView> _webView;
-    std::string _shownPage;          // the page text the web view was last given
     std::optional<Placed> _placed;
 };

@@ -16,6 +16,7 @@
 #include "rt/draw/Shape.h"
 #include "rt/draw/TextField.h"
 #include "rt/gpu/Button.h"
+#include "rt/gpu/ColorMatrixFilter.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Scene.h"
@@ -105,10 +106,6 @@ std::shared_ptr<rt::gpu::Quad> frameQuad(double x, double y, double w, double h,
 
 void requireParent(const std::shared_ptr<rt::gpu::DisplayObjectContainer>& parent) {
     if (!parent) throw std::invalid_argument("a border frame needs a parent");
-}
-
-void freeTexture(const std::shared_ptr<rt::gpu::Texture>& texture) {
-    if (texture) texture->dispose();
 }
 
 }
@@ -203,16 +200,9 @@ std::shared_ptr<rt::gpu::Image> CGUtil::createImageFrom(const rt::draw::DisplayO
     return texture ? std::make_shared<rt::gpu::Image>(std::move(texture)) : nullptr;
 }
 
-void CGUtil::deleteGpuObject(const std::shared_ptr<rt::gpu::DisplayObject>& src, bool tex) {
+void CGUtil::deleteGpuObject(const std::shared_ptr<rt::gpu::DisplayObject>& src, bool /*tex*/) {
     if (!src) return;
     src->removeFromParent();
-    if (tex) {
-        if (auto image = std::dynamic_pointer_cast<rt::gpu::Image>(src)) freeTexture(image->texture());
-        if (auto button = std::dynamic_pointer_cast<rt::gpu::Button>(src)) {
-            freeTexture(button->upState());
-            freeTexture(button->downState());
-        }
-    }
     src->dispose();
 }
 
@@ -264,6 +254,14 @@ void CGUtil::deleteGpuButton(CloseButton& v) {
     }
     v.upBitmapData.dispose();
     v.downBitmapData.dispose();
+}
+
+std::shared_ptr<rt::gpu::Texture> CGUtil::createGreyTexture(const rt::gpu::Texture& src) {
+    const rt::gpu::Rectangle& area = src.region();
+    BitmapData pixels(int(area.width), int(area.height));
+    pixels.copyPixels(src.bitmapData(), {area.x, area.y, area.width, area.height}, 0, 0);
+    rt::gpu::ColorMatrixFilter().adjustSaturation(-1).applyTo(pixels);
+    return rt::gpu::Texture::fromBitmapData(std::move(pixels));
 }
 
 std::shared_ptr<rt::gpu::Texture> CGUtil::createMultilineTextTexture(double wd, const std::string& str,

@@ -73,9 +73,10 @@ public:
     // A new image showing such a texture; release both with deleteGpuObject. Null for an empty drawing.
     static std::shared_ptr<rt::gpu::Image> createImageFrom(const rt::draw::DisplayObject& src);
 
-    // Detaches src from its parent, frees its image texture or its button's up and down
-    // textures when tex is true, and disposes it. A null object is ignored. Freeing an atlas
-    // region's texture leaves the atlas usable.
+    // Detaches src from its parent and disposes it. A null object is ignored. Its image texture
+    // or its button's up and down textures go with it once nothing else holds them, whatever tex
+    // says: a texture is shared (an atlas region, the card back the table shows), so the object
+    // only gives up its own hold and can never free the pixels under its other holders.
     static void deleteGpuObject(const std::shared_ptr<rt::gpu::DisplayObject>& src, bool tex = true);
 
     // An untouchable border frame sized from rect's width and height, placed from pr's origin.
@@ -89,6 +90,9 @@ public:
     static double closeButtonSide(double dpi, double viewWidth, double viewHeight);
     // Removes the button's listeners, releases it with its textures and frees both bitmaps.
     static void deleteGpuButton(CloseButton& v);
+
+    // A new texture of src's own pixels (a region's part of its atlas) in grey, alpha kept.
+    static std::shared_ptr<rt::gpu::Texture> createGreyTexture(const rt::gpu::Texture& src);
 
     // The text word-wrapped to wd, as a texture. Null when the wrapped field is under one pixel.
     static std::shared_ptr<rt::gpu::Texture> createMultilineTextTexture(

@@ -178,10 +178,8 @@ void toolTips::paint() {
     auto texture = CGUtil::createTextureFrom(txtMC);
     if (!_scene || !texture) return;
     if (_image) {
-        auto old = _image->texture();
         _image->setTexture(texture);
         _image->readjustSize();
-        if (old) old->dispose();
     } else {
         _image = std::make_shared<rt::gpu::Image>(texture);
         _image->setTouchable(false);

@@ -91,9 +91,6 @@ void AnimeBitmap::releaseResources() {
 }
 
 void AnimeBitmap::freeTextures() {
-    // Only the player's own textures: those of an atlas belong to the item's registry.
-    for (auto& [key, texture] : _textures)
-        if (texture) texture->dispose();
     _textures.clear();
 }
 

@@ -69,7 +69,6 @@ void RoomItem::setShowSelectedFrame(bool value) {
     if (value == showSelectedFrame()) return;
     if (!value) {
         _selectedTint.cancel();
-        if (_selectedImage) _selectedImage->texture()->dispose();
         _selectedFrame->removeFromParent(true);
         _selectedFrame = nullptr;
         _selectedImage = nullptr;

@@ -177,7 +177,7 @@ TEST_F(BaloonTest, DeletedWhileOpeningReleasesEverything) {
     run(50);
     auto texture = balloon().textImage()->texture();
     GameScreen::deleteBaloon();
-    EXPECT_TRUE(texture->disposed());
+    EXPECT_EQ(texture.use_count(), 1);
     EXPECT_EQ(layer->numChildren(), 0);
     run(400);
     harness.tap(10, 10);

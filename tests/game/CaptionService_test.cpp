@@ -96,7 +96,7 @@ TEST_F(CaptionTest, EntriesSlideAndFadeOnTheirTimings) {
         run(256);
         EXPECT_FALSE(image());
         EXPECT_EQ(GameScreen::caption(), "");
-        EXPECT_TRUE(texture->disposed());   // a caption's picture goes with it
+        EXPECT_EQ(texture.use_count(), 1);   // a caption's picture goes with it
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(CaptionTest, NewCaptionWhileOneMovesShowsAtOnceAndTheOldTweenDoesNothingM
     run(200);
     auto first = image()->texture();
     GameScreen::setCaption("second");
-    EXPECT_TRUE(first->disposed());
+    EXPECT_EQ(first.use_count(), 1);
     EXPECT_FALSE(GameScreen::captionTweening());
     const double y = image()->y();
     EXPECT_DOUBLE_EQ(y, (640 - image()->height()) / 2);
@@ -144,7 +144,6 @@ TEST_F(CaptionTest, GameOverShowsTheEmbeddedPictureKeptForTheRun) {
     EXPECT_DOUBLE_EQ(image()->x(), (360 - picture->width()) / 2);
     EXPECT_GE(image()->x(), 10);   // whole on the narrowest phone
     GameScreen::setCaption("");
-    EXPECT_FALSE(picture->disposed());
     GameScreen::setCaption("GAME OVER");
     EXPECT_EQ(image()->texture(), picture);
 }
@@ -184,7 +183,6 @@ TEST_F(CaptionTest, CreateCaptionLeavesTheCaptionAlone) {
     auto picture = CaptionService::createCaptionImage("aside", format);
     EXPECT_FALSE(picture->touchable());
     EXPECT_GE(picture->width(), field->width());
-    picture->texture()->dispose();
 }
 
 TEST_F(CaptionTest, NeedsTheOverlay) {

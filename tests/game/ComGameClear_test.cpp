@@ -454,7 +454,6 @@ TEST_P(ComGameClearLook, NameEntryAndRankLines) {
     EXPECT_LE(image->x() + image->width(), 320) << "nothing cut off at the sides";
     stage.shoot(shot("ranks"));
     image->removeFromParent();
-    texture->dispose();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ComGameClearLook, ::testing::Values("en", "ja"));

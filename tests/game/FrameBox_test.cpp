@@ -51,7 +51,7 @@ TEST_F(FrameBoxTest, PaintsOnlyOnceBothSidesArePositive) {
     auto first = std::static_pointer_cast<rt::gpu::Image>(box->getChildAt(0))->texture();
     box->setFrameHeight(0);
     EXPECT_EQ(box->numChildren(), 0);
-    EXPECT_TRUE(first->disposed());
+    EXPECT_EQ(first.use_count(), 1);
 }
 
 TEST_F(FrameBoxTest, BorderAloneFillsWithTheFourthColourAndAlphaSparesThatFill) {

@@ -47,6 +47,8 @@ protected:
             if (request.path == "/icon.css") {
                 response.set_content("#ad { position: fixed; left: 0; top: 0; width: 100%; height: 100%; display: block; background: #cc3333; }",
                                      "text/css");
+            } else if (request.path.rfind("/unserved/", 0) == 0) {
+                response.status = 404;
             } else if (request.path.rfind("/tag/", 0) == 0) {
                 std::string href;
                 for (const char c : linkTarget) href += c == '\'' ? std::string("\\'") : std::string(1, c);
@@ -129,6 +131,20 @@ TEST_F(IconBannerWebViewTest, ATappedScriptOrFileLinkGoesNowhere) {
         std::lock_guard lock(mutex);
         requested.clear();
     }
+}
+
+// With no ad to serve, the score screen's banner draws nothing, not even its black page, and
+// keeps its place for the screen's layout.
+TEST_F(IconBannerWebViewTest, ABannerWithNoAdDrawsNothing) {
+    AdNetworkSetting::tagScript = network.url("/unserved/");
+    int completed = 0;
+    ASSERT_TRUE(list.createIconBannerY({0, 0, 320, 50}, true));
+    list.webView()->onComplete([&] { ++completed; });
+    ASSERT_TRUE(RealWebViews::pumpUntil([&] { return completed > 0; }));
+    EXPECT_TRUE(wasRequested("/unserved/spidersolitaire"));
+    const bool shown = RealWebViews::pumpUntil([] { return RealWebViews::shownPage() != nullptr; }, std::chrono::milliseconds(800));
+    EXPECT_FALSE(shown) << "an empty banner box is on the screen";
+    EXPECT_EQ(list.webViewRect(), (rt::web::Viewport{0, 0, 320, 50}));
 }
 
 }

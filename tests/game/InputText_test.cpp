@@ -164,7 +164,7 @@ TEST_F(InputTextTest, FinalizeReleasesAnOpenDialogWithItsField) {
     dialog->finalize();
     EXPECT_FALSE(dialog->parent());
     EXPECT_FALSE(fieldImage->parent());
-    EXPECT_TRUE(promptTexture->disposed());
+    EXPECT_EQ(promptTexture.use_count(), 1);
     EXPECT_FALSE(dialog->btnOk());
     stage.frame();
 }

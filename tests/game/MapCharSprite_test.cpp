@@ -57,8 +57,7 @@ TEST(MapCharSpriteAtlas, FinalizeLeavesItsParentAndTheAtlasUsable) {
     auto region = glyphs::shown(*sprite);
     sprite->finalize();
     EXPECT_EQ(parent->numChildren(), 0);
-    EXPECT_FALSE(region->disposed());
-    EXPECT_FALSE(atlas->texture()->disposed());
+    EXPECT_FALSE(region->bitmapData().empty());
 }
 
 TEST(MapCharSpriteBitmap, CutsItsOwnCellsAndStartsOneCellInSize) {
@@ -73,7 +72,7 @@ TEST(MapCharSpriteBitmap, CutsItsOwnCellsAndStartsOneCellInSize) {
 
     sprite->setChar("9");
     EXPECT_EQ(shownColour(*sprite), colour(9));
-    EXPECT_TRUE(blank->disposed());
+    EXPECT_EQ(blank.use_count(), 1);
     const auto& cell = glyphs::shown(*sprite)->bitmapData();
     EXPECT_EQ(cell.width(), 10);
     EXPECT_EQ(cell.getPixel32(0, 0), colour(9));
@@ -84,7 +83,7 @@ TEST(MapCharSpriteBitmap, CutsItsOwnCellsAndStartsOneCellInSize) {
 
     auto owned = sprite->bitmapChars[0][9];
     sprite->finalize();
-    EXPECT_TRUE(owned->disposed());
+    EXPECT_EQ(owned.use_count(), 1);
 }
 
 TEST(MapCharSpriteBitmap, ReinitialisingKeepsTheCharacterWithTheNewCells) {
@@ -92,7 +91,7 @@ TEST(MapCharSpriteBitmap, ReinitialisingKeepsTheCharacterWithTheNewCells) {
     auto sprite = MapCharSprite::createDirect(0, 0, "1", *picture, glyphs::MAP, 10, 12);
     auto old = sprite->bitmapChars[0][1];
     sprite->initialize(*picture, "-10", 10, 12);   // "1" now stands in cell 1 of a shorter map
-    EXPECT_TRUE(old->disposed());
+    EXPECT_EQ(old.use_count(), 1);
     EXPECT_EQ(sprite->getChar(), "1");
     EXPECT_EQ(shownColour(*sprite), colour(1));
     EXPECT_EQ(sprite->numChildren(), 1);

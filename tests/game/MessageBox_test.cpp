@@ -113,7 +113,7 @@ TEST_F(MessageBoxTest, OpensOutOfItsCentreAndTurnsPagesByTapsUntilTheLastClosesI
         EXPECT_TRUE(click()->playing);
         EXPECT_EQ(box().status, "opened");
     }
-    EXPECT_TRUE(firstPicture->disposed());   // each page's picture replaces the last
+    EXPECT_EQ(firstPicture.use_count(), 1);   // each page's picture replaces the last
     click()->playing = false;
     harness.tap(20, 600);   // the empty last page: this tap closes
     EXPECT_TRUE(click()->playing);
@@ -172,7 +172,7 @@ TEST_F(MessageBoxTest, DeletedWhileOpeningNothingCallsBackAndEverythingIsRelease
     auto cursor = box().cursor().sprite();
     GameScreen::deleteMesBox();
     EXPECT_FALSE(GameScreen::mesBox);
-    EXPECT_TRUE(texture->disposed());
+    EXPECT_EQ(texture.use_count(), 1);
     EXPECT_FALSE(cursor->parent());
     EXPECT_EQ(layer->numChildren(), 0);
     EXPECT_FALSE(click());

@@ -68,8 +68,11 @@ TEST(CustomWindowTest, ResizeRedrawsOnePictureUnderTheOtherChildren) {
     EXPECT_DOUBLE_EQ(caption.x(), 6);
     EXPECT_DOUBLE_EQ(caption.y(), (22 - caption.height()) / 2);
 
+    std::weak_ptr<rt::gpu::Texture> firstPicture = first->texture();
     window->resize(200, 80);
-    EXPECT_TRUE(first->texture()->disposed());
+    EXPECT_NE(window->windowImage(), first);
+    first.reset();
+    EXPECT_TRUE(firstPicture.expired());
     EXPECT_EQ(window->getChildIndex(window->windowImage()), 0);
     EXPECT_EQ(window->numChildren(), 2);
     window->finalize();
@@ -206,7 +209,7 @@ TEST_F(MessageDlgTest, AnIconPushesTheMessageRightAndCanSetTheContentBottom) {
     const auto texture = dialog->messageImage()->texture();
     const auto button = dialog->button(MessageDlg::BTN_OK);
     dialog->finalize();
-    EXPECT_TRUE(texture->disposed());
+    EXPECT_EQ(texture.use_count(), 1);
     EXPECT_FALSE(button->innerButton());
     EXPECT_FALSE(dialog->icon);
     EXPECT_FALSE(dialog->parent());

@@ -260,7 +260,7 @@ TEST_F(NativeTextInputStageTest, LiesAboveTheSceneInNativePixelsAndTouchesPlaceT
     const auto texture = field.image()->texture();
     field.removeFromStage();
     EXPECT_FALSE(field.onStage());
-    EXPECT_TRUE(texture->disposed());
+    EXPECT_EQ(texture.use_count(), 1);
     stage.harness.type("x");
     EXPECT_EQ(field.text(), "Unknown User");
 }

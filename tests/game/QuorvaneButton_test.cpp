@@ -106,7 +106,7 @@ TEST_F(QuorvaneButtonTest, AtlasPicturesAreUsedOnlyWhenBothNamesExist) {
     grey->finalize();
     auto again = QuorvaneButton::create();
     EXPECT_TRUE(again->innerButton()->upState()->isRegion());
-    EXPECT_FALSE(again->innerButton()->upState()->disposed());
+    EXPECT_FALSE(again->innerButton()->upState()->bitmapData().empty());
 }
 
 TEST_F(QuorvaneButtonTest, StylesWithoutAPictureAndNarrowRoundButtonsPaintWhatTheyCanAndTrace) {
@@ -231,7 +231,7 @@ TEST_F(QuorvaneButtonTest, FinalizeDetachesAndReleasesItsTextures) {
     button->finalize();
     EXPECT_FALSE(button->parent());
     EXPECT_FALSE(button->innerButton());
-    EXPECT_TRUE(up->disposed());
+    EXPECT_EQ(up.use_count(), 1);
 }
 
 }

@@ -44,19 +44,25 @@ protected:
         rt::web::WebViewHost::instance().pump();
     }
 
+    // The banner of a 360 x 640 phone, its page loading the network script from this path.
+    AdManager& showBanner(const std::string& loaderPath) {
+        GameScreen::setNativeStage(&harness.app());
+        AdManager::screenSize = {360, 640};
+        AdManager& ads = AdManager::curManager();
+        ads.settings.loaderScript = server.url(loaderPath);
+        ads.resetAdSize();
+        ads.adFloatPosPortrait = rt::gpu::Point{-1, 0};
+        ads.rebuildAd();
+        return ads;
+    }
+
     testsupport::Harness harness{360, 640, "ja"};
     testsupport::FakeHttpServer server;
     std::atomic<int> scriptLoads = 0;
 };
 
 TEST_F(AdManagerWebViewTest, TappedLinkGoesToTheBrowserAndThePageStays) {
-    GameScreen::setNativeStage(&harness.app());
-    AdManager::screenSize = {360, 640};
-    AdManager& ads = AdManager::curManager();
-    ads.settings.loaderScript = server.url("/loader.js");
-    ads.resetAdSize();
-    ads.adFloatPosPortrait = rt::gpu::Point{-1, 0};
-    ads.rebuildAd();
+    AdManager& ads = showBanner("/loader.js");
     ASSERT_TRUE(ads.webView());
     const std::string self = rt::fs::FileUrl::fromPath(ads.adFile());
 
@@ -70,9 +76,22 @@ TEST_F(AdManagerWebViewTest, TappedLinkGoesToTheBrowserAndThePageStays) {
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/landing"});
     EXPECT_EQ(ads.webView()->location(), self);
 
-    ads.rebuildAd();   // unchanged: the script is not fetched again
-    RealWebViews::pumpFor(std::chrono::milliseconds(300));
-    EXPECT_EQ(scriptLoads, 1);
+    ads.rebuildAd();   // the page is loaded anew, its script with it
+    EXPECT_TRUE(RealWebViews::pumpUntil([&] { return scriptLoads == 2; }));
+}
+
+// Without an ad network the banner's page has nothing to show: its view draws nothing, not even
+// the page's black, and the banner keeps its size and place.
+TEST_F(AdManagerWebViewTest, PageWithoutItsNetworkDrawsNothing) {
+    AdManager& ads = showBanner("/unserved.js");
+    ASSERT_TRUE(ads.webView());
+    int completed = 0;
+    ads.webView()->onComplete([&] { ++completed; });
+    ASSERT_TRUE(RealWebViews::pumpUntil([&] { return completed > 0; }));
+    const bool shown = RealWebViews::pumpUntil([] { return RealWebViews::shownPage() != nullptr; }, std::chrono::milliseconds(800));
+    EXPECT_FALSE(shown) << "an empty banner box is on the screen";
+    EXPECT_EQ(ads.placed(), (AdManager::Placed{20, 0, 320, 50}));
+    EXPECT_EQ(ads.webView()->viewport(), (rt::web::Viewport{20, 0, 320, 50}));
 }
 
 }

@@ -63,7 +63,7 @@ TEST_F(AdManagerTest, BannerSizesAndPlacesForScreensAndDensities) {
         {"phone 720 xhdpi", 720, 1280, 320, "en", rt::gpu::Point{-1, 0}, {40, 0, 640, 100}, STD, ABS, {40, 0, 640, 100}},
         {"phone 1080 xxhdpi", 1080, 1920, 480, "en", rt::gpu::Point{-1, 0}, {60, 0, 960, 150}, STD, ABS, {60, 0, 960, 150}},
         {"phone 1080 below a bar", 1080, 1920, 480, "en", rt::gpu::Point{0, 200}, {0, 200, 960, 150}, STD, ABS, {0, 200, 960, 150}},
-        {"tablet 800 mdpi", 800, 1280, 160, "en", rt::gpu::Point{-1, 0}, {80, 0, 640, 100}, IAB, ABS, {166, 0, 468, 60}},
+        {"tablet 800 mdpi", 800, 1280, 160, "en", rt::gpu::Point{-1, 0}, {80, 0, 640, 100}, IAB, ABS, {80, 0, 468, 60}},
         {"tablet 768 mdpi at the origin", 768, 1024, 160, "en", rt::gpu::Point{0, 0}, {0, 0, 640, 100}, IAB, TOP, {150, 0, 468, 60}},
         {"landscape 640 mdpi", 640, 360, 160, "en", rt::gpu::Point{-1, 0}, {160, 0, 320, 50}, STD, ABS, {160, 0, 320, 50}},
         {"too narrow", 319, 480, 160, "ja", rt::gpu::Point{0, 0}, {0, 0, 0, 0}, STD, TOP, {0, 0, 0, 0}},
@@ -168,26 +168,25 @@ TEST_F(AdManagerTest, SettingValuesCannotAddMarkupOrScript) {
     EXPECT_NE(page().find("\\u0022"), std::string::npos);
 }
 
-TEST_F(AdManagerTest, RebuildingLeavesAnUnchangedPageAlone) {
+TEST_F(AdManagerTest, EveryRebuildWritesThePageAndLoadsItAgain) {
     auto harness = device(360, 640, 160, "ja");
     floatAt(-1, 0);
     ads().rebuildAd();
-    const auto written = std::filesystem::last_write_time(ads().adFile());
+    EXPECT_TRUE(view().hiddenWhileEmpty());   // no network answers: an empty page draws nothing
+    ads().rebuildAd();   // nothing changed: loaded again all the same
+    EXPECT_EQ(views.size(), 1u);
+    ASSERT_EQ(view().loads().size(), 2u);
+    EXPECT_EQ(view().loads()[1], view().loads()[0]);
+    std::ofstream(ads().adFile()) << "stale";
     ads().rebuildAd();
-    EXPECT_EQ(view().loads().size(), 1u);
-    EXPECT_EQ(view().viewports().size(), 2u);
-    EXPECT_EQ(std::filesystem::last_write_time(ads().adFile()), written);
+    EXPECT_EQ(view().loads().size(), 3u);
+    EXPECT_NE(page(), "stale");
 
     ads().removeAd();   // a new view gets the page again
     ads().rebuildAd();
     EXPECT_EQ(views.size(), 2u);
-    EXPECT_EQ(views.front()->closed(), true);
+    EXPECT_TRUE(views.front()->closed());
     EXPECT_EQ(view().loads().size(), 1u);
-
-    std::filesystem::remove(ads().adFile());   // a page gone from disk is written again
-    ads().rebuildAd();
-    EXPECT_TRUE(std::filesystem::exists(ads().adFile()));
-    EXPECT_EQ(view().loads().size(), 2u);
 }
 
 // Only the page itself stays in the view; a web address goes to the system browser when the

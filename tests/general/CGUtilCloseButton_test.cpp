@@ -64,8 +64,9 @@ TEST_P(CGUtilCloseButton, SizedByDpiAndViewportAndReleasedWhole) {
     EXPECT_EQ(record.button, nullptr);
     EXPECT_EQ(screen->numChildren(), 0);
     EXPECT_FALSE(button->hasEventListener(rt::gpu::Event::TRIGGERED));
-    EXPECT_TRUE(up->disposed());
-    EXPECT_TRUE(down->disposed());
+    button.reset();
+    EXPECT_EQ(up.use_count(), 1);
+    EXPECT_EQ(down.use_count(), 1);
     EXPECT_TRUE(record.upBitmapData.empty());
     EXPECT_TRUE(record.downBitmapData.empty());
     EXPECT_NO_THROW(CGUtil::deleteGpuButton(record));   // a second release finds nothing left

@@ -92,54 +92,47 @@ TEST(CGUtilRasterise, MultilineTextTextureIsTheWrappedField) {
 
 TEST(CGUtilDelete, NullIsIgnored) { EXPECT_NO_THROW(CGUtil::deleteGpuObject(nullptr)); }
 
-TEST(CGUtilDelete, ImageIsDetachedAndItsTextureFreedUnlessToldNot) {
+// A texture shown by two images outlives the first one deleted, with or without its textures,
+// and goes with the last.
+TEST(CGUtilDelete, ImageIsDetachedAndItsTextureGoesWithItsLastHolder) {
     auto parent = std::make_shared<rt::gpu::Sprite>();
-    auto shared = solidTexture();
-    auto kept = std::make_shared<rt::gpu::Image>(shared), other = std::make_shared<rt::gpu::Image>(shared);
-    parent->addChild(kept);
-    parent->addChild(other);
-
-    CGUtil::deleteGpuObject(kept, false);
-    EXPECT_EQ(kept->parent(), nullptr);
-    EXPECT_FALSE(shared->disposed());
-    EXPECT_EQ(parent->numChildren(), 1);
-
-    CGUtil::deleteGpuObject(other);
+    std::weak_ptr<rt::gpu::Texture> shared;
+    {
+        auto texture = solidTexture();
+        shared = texture;
+        parent->addChild(std::make_shared<rt::gpu::Image>(texture));
+        parent->addChild(std::make_shared<rt::gpu::Image>(texture));
+    }
+    for (bool tex : {true, false}) {
+        ASSERT_FALSE(shared.expired());
+        CGUtil::deleteGpuObject(parent->getChildAt(0), tex);
+    }
     EXPECT_EQ(parent->numChildren(), 0);
-    EXPECT_TRUE(shared->disposed());
+    EXPECT_TRUE(shared.expired());
 }
 
-TEST(CGUtilDelete, ButtonFreesBothStates) {
-    auto up = solidTexture(), down = solidTexture();
-    CGUtil::deleteGpuObject(std::make_shared<rt::gpu::Button>(up, "", down));
-    EXPECT_TRUE(up->disposed());
-    EXPECT_TRUE(down->disposed());
-
-    auto onlyUp = solidTexture();
-    EXPECT_NO_THROW(CGUtil::deleteGpuObject(std::make_shared<rt::gpu::Button>(onlyUp)));
-    EXPECT_TRUE(onlyUp->disposed());
+TEST(CGUtilDelete, ButtonLetsGoOfBothStates) {
+    auto button = std::make_shared<rt::gpu::Button>(solidTexture(), "", solidTexture());
+    std::weak_ptr<rt::gpu::Texture> up = button->upState(), down = button->downState();
+    CGUtil::deleteGpuObject(button);
+    button.reset();
+    EXPECT_TRUE(up.expired());
+    EXPECT_TRUE(down.expired());
 }
 
-TEST(CGUtilDelete, AtlasRegionFreedLeavesTheAtlasUsable) {
+// Deleting an image that shows an atlas region leaves the region, as it stood, drawn everywhere
+// else it is shown: the atlas hands out the same one again.
+TEST(CGUtilDelete, AtlasRegionDeletedWithItsImageStaysWholeForItsOtherHolders) {
     auto atlas = std::make_shared<rt::gpu::TextureAtlas>(
         solidTexture(8, 8), R"(<TextureAtlas><SubTexture name="a" x="0" y="0" width="4" height="4"/>
                                               <SubTexture name="b" x="4" y="0" width="4" height="4"/></TextureAtlas>)");
-    auto region = atlas->getTexture("a"), sibling = atlas->getTexture("b");
+    auto region = atlas->getTexture("a");
+    const auto table = std::make_shared<rt::gpu::Image>(region);
     CGUtil::deleteGpuObject(std::make_shared<rt::gpu::Image>(region));
-    EXPECT_TRUE(region->disposed());
-    EXPECT_FALSE(atlas->texture()->disposed());
-    EXPECT_FALSE(sibling->disposed());
-    auto again = atlas->getTexture("a");
-    ASSERT_TRUE(again);
-    EXPECT_FALSE(again->disposed());
-}
-
-TEST(CGUtilDelete, ContainerLeavesItsChildrensTextures) {
-    auto panel = std::make_shared<rt::gpu::Sprite>();
-    auto texture = solidTexture();
-    panel->addChild(std::make_shared<rt::gpu::Image>(texture));
-    CGUtil::deleteGpuObject(panel);
-    EXPECT_FALSE(texture->disposed());
+    EXPECT_EQ(table->texture(), region);
+    EXPECT_EQ(atlas->getTexture("a"), region);
+    EXPECT_EQ(region->region().width, 4);
+    EXPECT_FALSE(region->bitmapData().empty());
 }
 
 // ---- colours ----

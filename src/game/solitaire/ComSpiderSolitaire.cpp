@@ -1493,8 +1493,7 @@ std::array<bool, 6> ComSpiderSolitaire::toolbarButtonsEnabled(int step, int joke
 void ComSpiderSolitaire::updateToolbarButtons() {
     if (!_toolbar) return;
     const auto enabled = toolbarButtonsEnabled(step, int(_toolbarJokers.size()), _game.canUndo());
-    for (int i = 0; i < int(enabled.size()); ++i)
-        if (auto button = _toolbar->getItem(i)) button->setEnabled(enabled[size_t(i)]);
+    for (int i = 0; i < int(enabled.size()); ++i) _toolbar->setItemEnabled(i, enabled[size_t(i)]);
 }
 
 // A new deal or a retry drops everything still showing the game it replaces; an undo and the
@@ -1887,17 +1886,18 @@ void ComSpiderSolitaire::stepShowScoreInit() {
     _showScore->padding = glyph.x;
     _showScore->scorePadding = 2 * glyph.x;
     _showScore->linePadding = glyph.y / 2;
-    _showScore->setScaleX(_uiScale);
-    _showScore->setScaleY(_uiScale);
     _scoreBase->addChild(_showScore);
     _showScore->prepare(rows);
     placeScoreBoard();
     step = STEP_SHOWSCORE_WAIT;
 }
 
-// Centred across the screen with its top at the first card row's; the lines stand under it.
+// At the table's scale, centred across the screen with its top at the first card row's; the
+// lines stand under it. Laid out again on every resize, as the table is.
 void ComSpiderSolitaire::placeScoreBoard() {
     if (!_showScore) return;
+    _showScore->setScaleX(_uiScale);
+    _showScore->setScaleY(_uiScale);
     _showScore->setX((SCRSIZE_CX - _showScore->boxSize.x * _uiScale) / 2);
     const auto firstRow = getTableauCardPos(0, 0);
     const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{}).y;
@@ -1943,6 +1943,7 @@ void ComSpiderSolitaire::stepShowScoreSend2() {
     _closeButton.button->addEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
     _scoreBase->addChild(_closeButton.button);
     placeCloseButton();
+    placeScoreBoard();   // lines that rose towards the place of a screen since resized go to the board
     step = STEP_NONE;
 }
 

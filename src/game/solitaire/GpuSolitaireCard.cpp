@@ -52,7 +52,6 @@ void GpuSolitaireCard::prepareSelectTextures(rt::gpu::Point cardSize) {
 }
 
 void GpuSolitaireCard::releaseSelectTextures() {
-    for (auto& texture : _imageSelectTextures) texture->dispose();
     _imageSelectTextures.clear();
     _imageSelectBitmaps.clear();
 }

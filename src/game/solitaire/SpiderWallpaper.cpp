@@ -99,7 +99,6 @@ void SpiderWallpaper::removeDrawn() {
 }
 
 void SpiderWallpaper::freePicture() {
-    if (_bgTexture) _bgTexture->dispose();
     _bgTexture.reset();
     if (_bgBitmap) _bgBitmap->dispose();
     _bgBitmap.reset();

@@ -56,10 +56,8 @@ void GpuButton::releaseParts() {
     CGUtil::deleteGpuObject(_button, false);
     _button.reset();
     _press.reset();
-    for (auto* texture : {&_texture, &_selectedTexture}) {
-        if (*texture) (*texture)->dispose();
-        texture->reset();
-    }
+    _texture.reset();
+    _selectedTexture.reset();
 }
 
 void GpuButton::build() {

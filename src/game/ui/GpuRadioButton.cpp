@@ -48,10 +48,7 @@ void GpuRadioButton::setSelected(bool value) {
 void GpuRadioButton::freePictures() {
     CGUtil::deleteGpuObject(_image, false);
     _image.reset();
-    for (auto& texture : _textures) {
-        if (texture) texture->dispose();
-        texture.reset();
-    }
+    for (auto& texture : _textures) texture.reset();
 }
 
 void GpuRadioButton::releaseParts() {

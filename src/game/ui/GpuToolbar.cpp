@@ -5,6 +5,7 @@
 #include "game/QuorvaneGpuEvent.h"
 #include "general/CGUtil.h"
 #include "rt/gpu/Button.h"
+#include "rt/gpu/Image.h"
 #include "rt/gpu/Quad.h"
 #include "rt/tween/Juggler.h"
 #include "rt/tween/Tween.h"
@@ -42,6 +43,33 @@ void GpuToolbar::clearButtons() {
         CGUtil::deleteGpuObject(button, true);
     }
     _buttons.clear();
+    _greyed.clear();
+}
+
+void GpuToolbar::setItemEnabled(int n, bool on) {
+    const auto button = getItem(n);
+    if (!button) return;
+    button->setEnabled(on);
+    button->setUpState(shownAs(button->upState(), on));
+    showPicturesAs(*button, on);
+}
+
+// The picture itself when on, its grey copy when off, whichever of the two it is now.
+std::shared_ptr<rt::gpu::Texture> GpuToolbar::shownAs(const std::shared_ptr<rt::gpu::Texture>& picture, bool on) {
+    for (const auto& pair : _greyed)
+        if (pair.picture == picture || pair.grey == picture) return on ? pair.picture : pair.grey;
+    if (on) return picture;
+    _greyed.push_back({picture, CGUtil::createGreyTexture(*picture)});
+    return _greyed.back().grey;
+}
+
+void GpuToolbar::showPicturesAs(rt::gpu::DisplayObjectContainer& parent, bool on) {
+    for (int i = 0; i < parent.numChildren(); ++i) {
+        const auto child = parent.getChildAt(i);
+        if (auto image = std::dynamic_pointer_cast<rt::gpu::Image>(child)) image->setTexture(shownAs(image->texture(), on));
+        else if (auto container = std::dynamic_pointer_cast<rt::gpu::DisplayObjectContainer>(child))
+            showPicturesAs(*container, on);
+    }
 }
 
 void GpuToolbar::setScreenSize(const rt::gpu::Point& value) {

@@ -32,6 +32,10 @@ public:
     std::shared_ptr<rt::gpu::Button> addButton(std::shared_ptr<rt::gpu::Texture> up,
                                                std::shared_ptr<rt::gpu::Texture> down = nullptr);
     std::shared_ptr<rt::gpu::Button> getItem(int n) const;   // null outside 0 .. length - 1
+    // Enables or disables button n. A disabled button shows its picture and every picture it
+    // carries (the Joker's marks) in grey as well as dimmed, so that coloured pictures read as
+    // off like white ones; enabling it again brings the very pictures back.
+    void setItemEnabled(int n, bool on);
     int length() const { return int(_buttons.size()); }
     // Releases every button with its textures; schedules no layout.
     void clearButtons();
@@ -70,6 +74,8 @@ private:
     double restingPosition(bool shown) const;   // x at the sides, y at the top and bottom
     void slideTo(double target);
     void onTriggered(rt::gpu::Event& event);
+    std::shared_ptr<rt::gpu::Texture> shownAs(const std::shared_ptr<rt::gpu::Texture>& picture, bool on);
+    void showPicturesAs(rt::gpu::DisplayObjectContainer& parent, bool on);
 
     std::shared_ptr<rt::gpu::Quad> _backing;
     int _align = ALIGN_TOP;
@@ -81,6 +87,10 @@ private:
     bool _shown = true;
     rt::gpu::Point _screenSize;
     std::vector<std::shared_ptr<rt::gpu::Button>> _buttons;
+    struct Greyed {
+        std::shared_ptr<rt::gpu::Texture> picture, grey;
+    };
+    std::vector<Greyed> _greyed;   // each picture a disabled button showed, with its grey copy
 
     rt::gpu::EventDispatcher::ListenerPtr _layoutListener;    // the scheduled layout, if any
     rt::gpu::EventDispatcher::ListenerPtr _triggeredListener;

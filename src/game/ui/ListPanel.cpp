@@ -197,7 +197,6 @@ void ListPanel::build() {
 void ListPanel::freeDividers() {
     for (auto& divider : _dividers) CGUtil::deleteGpuObject(divider, false);
     _dividers.clear();
-    if (_dividerTexture) _dividerTexture->dispose();
     _dividerTexture.reset();
 }
 

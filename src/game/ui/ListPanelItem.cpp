@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "game/GameScreen.h"
 #include "game/ui/GpuButton.h"
@@ -12,8 +14,10 @@
 #include "game/ui/GpuToggleSwitch.h"
 #include "game/ui/ListPanel.h"
 #include "general/CGUtil.h"
+#include "general/Module.h"
 #include "rt/app/Application.h"
 #include "rt/draw/Shape.h"
+#include "rt/draw/TextField.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/TextField.h"
@@ -33,6 +37,53 @@ double screenDpi() {
 template <typename T>
 rt::gpu::Point sizeOf(const std::shared_ptr<T>& control) {
     return {control->width(), control->height()};
+}
+
+// Marks Japanese never starts a line with: the long vowel mark, small kana, closing punctuation.
+constexpr std::string_view NO_LINE_START = "ーッャュョァィゥェォっゃゅょぁぃぅぇぉ、。）」』・！？";
+
+std::string_view firstCharacter(std::string_view line) {
+    std::size_t end = 1;
+    while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
+    return line.substr(0, end);
+}
+
+// Whether each line of a wrapped text holds more than one character (spaces aside) and no line
+// after the first starts with a mark that may not start one.
+bool readsWell(std::string_view wrapped) {
+    bool first = true;
+    while (true) {
+        const std::size_t end = std::min(wrapped.find('\n'), wrapped.size());
+        const std::string_view line = wrapped.substr(0, end);
+        int characters = 0;
+        for (char c : line) characters += c != ' ' && (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (characters == 1) return false;
+        if (!first && !line.empty() && NO_LINE_START.find(firstCharacter(line)) != std::string_view::npos) return false;
+        if (end == wrapped.size()) return true;
+        wrapped.remove_prefix(end + 1);
+        first = false;
+    }
+}
+
+// The caption wrapped to wd. When that leaves a character alone on a line (Japanese wraps
+// between any two characters), the text spreads evenly over the same number of lines instead:
+// the narrowest width that keeps them, or the next wider one whose lines read well.
+std::shared_ptr<rt::draw::TextField> wrapCaption(double wd, const std::function<std::shared_ptr<rt::draw::TextField>(double)>& wrap) {
+    auto field = wrap(wd);
+    if (!field || readsWell(field->text())) return field;
+    const int lines = field->numLines();
+    double fits = wd, tooNarrow = 0;
+    while (fits - tooNarrow > 1) {
+        const double mid = (fits + tooNarrow) / 2;
+        const auto tried = wrap(mid);
+        if (tried && tried->numLines() <= lines) fits = mid;
+        else tooNarrow = mid;
+    }
+    for (double w = fits; w < wd; w += 1) {
+        auto even = wrap(w);
+        if (even && even->numLines() == lines && readsWell(even->text())) return even;
+    }
+    return field;
 }
 
 }
@@ -306,8 +357,11 @@ double ListPanelItem::placeValueText(double w, double h, double minx) {
 }
 
 std::shared_ptr<rt::gpu::Image> ListPanelItem::makeLabel(double lw, uint32_t color) const {
-    auto texture = CGUtil::createMultilineTextTexture(lw, _text, GameScreen::fontFace, _fontSize, color, _fontBold,
-                                                      false, 0.2 * _fontSize, true);
+    const auto field = wrapCaption(lw, [&](double wd) {
+        return Module::createMultilineText(wd, _text, GameScreen::fontFace, _fontSize, color, _fontBold, false,
+                                           0.2 * _fontSize, true);
+    });
+    auto texture = field ? CGUtil::createTextureFrom(*field) : nullptr;
     if (!texture) return nullptr;
     auto label = std::make_shared<rt::gpu::Image>(std::move(texture));
     label->setTouchable(false);

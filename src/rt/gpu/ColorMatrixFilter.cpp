@@ -192,7 +192,6 @@ void ColorMatrixFilter::drawFiltered(DisplayObject& object, detail::Painter& pai
     std::transform(pixels.pixels(), pixels.pixels() + width * height, pixels.pixels(),
                    [this](uint32_t argb) { return transformPixel(unpremultiplied(argb)); });
 
-    if (_result) _result->dispose();
     _result = Texture::fromBitmapData(std::move(pixels));
     painter.pushState();
     painter.state().matrix = Matrix{1, 0, 0, 1, double(left), double(top)};
@@ -204,7 +203,6 @@ void ColorMatrixFilter::drawFiltered(DisplayObject& object, detail::Painter& pai
 }
 
 void ColorMatrixFilter::dispose() {
-    if (_result) _result->dispose();
     _result.reset();
 }
 

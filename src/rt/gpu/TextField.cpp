@@ -106,7 +106,6 @@ void TextField::render(detail::Painter& painter) {
 }
 
 void TextField::dispose() {
-    if (_texture) _texture->dispose();
     _texture.reset();
     DisplayObject::dispose();
 }
@@ -114,7 +113,6 @@ void TextField::dispose() {
 void TextField::redraw() const {
     if (!_dirty) return;
     _dirty = false;
-    if (_texture) _texture->dispose();
     _texture.reset();
 
     rt::draw::TextField native;

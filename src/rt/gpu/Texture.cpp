@@ -34,13 +34,4 @@ std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, c
     return std::shared_ptr<Texture>(new Texture(std::move(parent), absolute));
 }
 
-void Texture::dispose() {
-    _disposed = true;
-    if (isRegion()) return;
-    detail::DeviceTextures::release(*this);
-    _bitmap = rt::draw::BitmapData();
-}
-
-bool Texture::disposed() const { return _disposed || (_parent && _parent->disposed()); }
-
 }

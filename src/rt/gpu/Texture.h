@@ -10,8 +10,9 @@ namespace rt::gpu {
 
 // Pixels the scene graph can draw, at scale 1: either a root texture that owns a bitmap (and,
 // while drawn, the renderer's texture made from it), or a region of another texture. Shared by
-// std::shared_ptr. A root keeps its bitmap so the renderer's texture can be made again after a
-// lost context.
+// std::shared_ptr, and no holder can free it for the others: a holder lets go by dropping its
+// pointer, and the pixels go when the last one does (a region holds its parent). A root keeps its
+// bitmap so the renderer's texture can be made again after a lost context.
 class Texture {
 public:
     static std::shared_ptr<Texture> fromBitmapData(rt::draw::BitmapData bitmap);    // throws on an empty bitmap
@@ -31,12 +32,7 @@ public:
     const Texture& root() const { return _parent ? _parent->root() : *this; }
     bool isRegion() const { return static_cast<bool>(_parent); }
 
-    // The root's bitmap (empty once the root is disposed).
-    const rt::draw::BitmapData& bitmapData() const { return root()._bitmap; }
-
-    // A root frees its renderer texture and bitmap; a region only stops drawing, its parent stays usable.
-    void dispose();
-    bool disposed() const;                                        // this or its root was disposed
+    const rt::draw::BitmapData& bitmapData() const { return root()._bitmap; }   // the root's
 
 private:
     Texture(rt::draw::BitmapData bitmap);
@@ -45,7 +41,6 @@ private:
     rt::draw::BitmapData _bitmap;
     std::shared_ptr<Texture> _parent;
     Rectangle _region;
-    bool _disposed = false;
 };
 
 }

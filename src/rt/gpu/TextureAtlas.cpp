@@ -65,8 +65,7 @@ std::shared_ptr<Texture> TextureAtlas::getTexture(const std::string& name) {
     auto it = _entries.find(name);
     if (it == _entries.end()) return nullptr;
     Entry& entry = it->second;
-    if (!entry.texture || (entry.texture->disposed() && !_texture->disposed()))
-        entry.texture = Texture::fromTexture(_texture, entry.region);
+    if (!entry.texture) entry.texture = Texture::fromTexture(_texture, entry.region);
     return entry.texture;
 }
 
@@ -91,7 +90,5 @@ const Rectangle* TextureAtlas::getRegion(const std::string& name) const {
 void TextureAtlas::addRegion(const std::string& name, const Rectangle& region) { _entries[name] = Entry{region, nullptr}; }
 
 void TextureAtlas::removeRegion(const std::string& name) { _entries.erase(name); }
-
-void TextureAtlas::dispose() { _texture->dispose(); }
 
 }

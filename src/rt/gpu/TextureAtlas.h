@@ -24,7 +24,7 @@ public:
     const std::shared_ptr<Texture>& texture() const { return _texture; }
 
     // The region's texture, or null for an unknown name. The same object is returned on each
-    // call until it is disposed; after that a fresh one is made.
+    // call, so every holder shows the one region.
     std::shared_ptr<Texture> getTexture(const std::string& name);
     std::vector<std::shared_ptr<Texture>> getTextures(const std::string& prefix = "");   // sorted by name
     std::vector<std::string> getNames(const std::string& prefix = "") const;            // sorted
@@ -32,7 +32,6 @@ public:
 
     void addRegion(const std::string& name, const Rectangle& region);   // replaces a region of that name
     void removeRegion(const std::string& name);
-    void dispose();                                                    // frees the atlas texture
 
 private:
     struct Entry {

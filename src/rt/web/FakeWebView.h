@@ -18,6 +18,8 @@ public:
     std::string location() const override { return _location; }
     void close() override;
     bool closed() const override { return _closed; }
+    void setHiddenWhileEmpty(bool on) override { _hiddenWhileEmpty = on; }
+    bool hiddenWhileEmpty() const { return _hiddenWhileEmpty; }
 
     // Announces a navigation of the main frame as the page would; when the location rule and the
     // owner let it go ahead the view moves there and reports the change and a completed load.
@@ -38,6 +40,7 @@ private:
     std::vector<Viewport> _viewports;
     int _reloads = 0;
     bool _closed = false;
+    bool _hiddenWhileEmpty = false;
 };
 
 }

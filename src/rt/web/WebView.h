@@ -42,6 +42,10 @@ public:
     virtual std::string location() const = 0;                  // the address shown, "" before the first page
     virtual void close() = 0;                                  // hides the view for good and drops its handlers
     virtual bool closed() const = 0;
+    // For pages that may well have nothing to show, an ad without its network above all: while
+    // the page shows no picture, frame or text the view stays off the screen, so it draws no
+    // empty box, and its viewport is kept. Set before the page loads.
+    virtual void setHiddenWhileEmpty(bool on) = 0;
 
     void onLocationChanging(LocationChanging handler);
     // Inside a LocationChanging handler: whether the player's own tap or click started this

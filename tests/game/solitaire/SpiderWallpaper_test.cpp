@@ -96,9 +96,10 @@ TEST_F(WallpaperLayerTest, GradientsAndNothingAtAll) {
     const auto texture = wallpaper.bgTexture();
     // Changing to a gradient frees the picture and leaves no tile behind.
     wallpaper.setPicture(std::nullopt);
-    EXPECT_TRUE(texture->disposed());
+    EXPECT_FALSE(wallpaper.bgTexture());
     wallpaper.build(layer, -8, 320, 480, 1);
     EXPECT_TRUE(wallpaper.bgImages().empty());
+    EXPECT_EQ(texture.use_count(), 1);
     const auto& quad = wallpaper.bgQuad();
     ASSERT_TRUE(quad);
     EXPECT_EQ(layer->numChildren(), 2);
@@ -212,7 +213,7 @@ TEST(WallpaperChangeTest, ANewWallpaperIsFetchedAndThePlayGoesBackToItsStep) {
         spider.update();
         EXPECT_EQ(spider.currentStep(), ComSpiderSolitaire::STEP_IDLE);
         EXPECT_EQ(spider.storedStep(), -1) << "a later tween end leaves the step alone";
-        EXPECT_TRUE(first->disposed());
+        EXPECT_EQ(first.use_count(), 1);
         ASSERT_TRUE(spider.wallpaper().bgTexture());
         EXPECT_FALSE(spider.wallpaper().bgImages().empty());
 

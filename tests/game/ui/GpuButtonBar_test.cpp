@@ -94,7 +94,7 @@ TEST_F(GpuButtonBarTest, ATouchRepaintsOnTheNextFrame) {
     EXPECT_EQ(selected.count(), 1);
     stage.frame();
     EXPECT_EQ(resized.count(), 2);
-    EXPECT_TRUE(before->disposed());
+    EXPECT_EQ(before.use_count(), 1);
     EXPECT_TRUE(selectionAt(150, 8));   // clear of the texts
     EXPECT_FALSE(selectionAt(50, 8));
 }
@@ -141,7 +141,7 @@ TEST_F(GpuButtonBarTest, DisposeFreesThePictureAndDetaches) {
     threeSegments();
     auto texture = bar->baseImage()->texture();
     bar->dispose();
-    EXPECT_TRUE(texture->disposed());
+    EXPECT_EQ(texture.use_count(), 1);
     EXPECT_EQ(list->numChildren(), 0);
 }
 

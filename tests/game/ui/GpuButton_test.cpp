@@ -66,12 +66,12 @@ TEST_F(GpuButtonTest, RepaintAndDisposeFreeTheTexturesItMade) {
     button->build();
     auto up = button->button()->upState(), down = button->button()->downState();
     button->build();
-    EXPECT_TRUE(up->disposed());
-    EXPECT_TRUE(down->disposed());
+    EXPECT_EQ(up.use_count(), 1);
+    EXPECT_EQ(down.use_count(), 1);
 
     up = button->button()->upState();
     button->dispose();
-    EXPECT_TRUE(up->disposed());
+    EXPECT_EQ(up.use_count(), 1);
     EXPECT_EQ(stage.root->numChildren(), 0);
 }
 

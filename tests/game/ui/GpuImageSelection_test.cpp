@@ -182,8 +182,7 @@ TEST_F(GpuImageSelectionTest, ACellReleasesItsAtlasRegionAndLeavesTheAtlas) {
     cell->loadFromTexture(region);
     EXPECT_EQ(cell->image()->width(), 80);   // the default cell size
     cell->loadFromBitmapData(swatch(0xFFFFFFFF));
-    EXPECT_TRUE(region->disposed());
-    EXPECT_FALSE(atlas->disposed());
+    EXPECT_EQ(region.use_count(), 1);
     EXPECT_THROW(cell->loadFromBitmapData({}), std::runtime_error);
 }
 

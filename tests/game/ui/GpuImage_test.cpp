@@ -51,17 +51,16 @@ TEST_F(GpuImageTest, ANewPictureFreesTheOldOneAndAnAtlasStaysUsable) {
     EXPECT_EQ(image->height(), 16);
 
     image->loadFromBitmap(picture(10, 10, 0xFF00FF00));
-    EXPECT_TRUE(region->disposed());
-    EXPECT_FALSE(atlas->disposed());
+    EXPECT_EQ(region.use_count(), 1);
     auto shown = image->button()->upState();
     EXPECT_EQ(image->numChildren(), 1);
 
     image->loadFromBitmapData(picture(12, 12, 0xFF0000FF));
-    EXPECT_TRUE(shown->disposed());   // with it go the pixels it held
+    EXPECT_EQ(shown.use_count(), 1);   // with it go the pixels it held
 
     shown = image->button()->upState();
     image->dispose();
-    EXPECT_TRUE(shown->disposed());
+    EXPECT_EQ(shown.use_count(), 1);
     EXPECT_EQ(list->numChildren(), 1);   // the owner detaches it
 }
 

@@ -92,7 +92,7 @@ TEST_F(GpuRadioButtonTest, ThePicturesAreTheDiscsOfTheDiameter) {
     a->setSize(40);
     EXPECT_EQ(a->image()->texture(), oldOn);   // repainted on the next frame
     stage.frame();
-    EXPECT_TRUE(oldOn->disposed());
+    EXPECT_EQ(oldOn.use_count(), 1);
     EXPECT_NEAR(a->image()->width(), 40, 1);
     EXPECT_NE(a->image()->texture()->bitmapData().getPixel32(20, 22) & 0xFF, 0u);
     EXPECT_TRUE(a->selected());
@@ -102,7 +102,7 @@ TEST_F(GpuRadioButtonTest, DisposedOrReleasedButtonsLeaveTheirGroup) {
     auto texture = b->image()->texture();
     b->dispose();
     EXPECT_FALSE(registered(b.get()));
-    EXPECT_TRUE(texture->disposed());
+    EXPECT_EQ(texture.use_count(), 1);
     EXPECT_EQ(secondList->numChildren(), 1);
 
     auto forgotten = GpuRadioButton::create();

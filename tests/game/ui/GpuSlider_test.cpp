@@ -122,8 +122,8 @@ TEST_F(GpuSliderTest, SizeChangesRepaintOnceOnTheNextFrame) {
     slider->setWidth(200);
     stage.frame();
     EXPECT_EQ(resized.count(), 2);
-    EXPECT_TRUE(oldThumb->disposed());
-    EXPECT_TRUE(oldBar->disposed());
+    EXPECT_EQ(oldThumb.use_count(), 1);
+    EXPECT_EQ(oldBar.use_count(), 1);
     EXPECT_EQ(slider->fullBarBase()->numChildren(), 1);
     EXPECT_EQ(slider->emptyBarBase()->y(), 7.5);
     EXPECT_EQ(slider->thumbBase()->x(), 15 + 170 * 0.5);
@@ -148,8 +148,8 @@ TEST_F(GpuSliderTest, DisposeFreesThePicturesAndDetaches) {
     paint(288, 40, 0.5);
     auto thumb = slider->thumb()->texture(), empty = bar(slider->emptyBarBase())->texture();
     slider->dispose();
-    EXPECT_TRUE(thumb->disposed());
-    EXPECT_TRUE(empty->disposed());
+    EXPECT_EQ(thumb.use_count(), 1);
+    EXPECT_EQ(empty.use_count(), 1);
     EXPECT_EQ(list->numChildren(), 0);
 }
 

@@ -115,7 +115,7 @@ TEST_F(GpuToggleSwitchTest, ChangesRepaintOnceAndEqualValuesNotAtAll) {
     toggle->setPointColor({0xFF0000});
     stage.frame();
     EXPECT_EQ(resized.count(), 2);
-    EXPECT_TRUE(oldTrack->disposed());
+    EXPECT_EQ(oldTrack.use_count(), 1);
     EXPECT_EQ(toggle->baseImage()->width(), 90);
     EXPECT_EQ(toggle->pointImage()->texture()->bitmapData().getPixel32(10, 10), 0xFFFF0000u);
     EXPECT_EQ(toggle->base()->x(), -(90 - 20 - 4));
@@ -133,8 +133,8 @@ TEST_F(GpuToggleSwitchTest, DisposeFreesWhatItPaintedAndDetaches) {
     auto track = toggle->baseImage()->texture(), knob = toggle->pointImage()->texture();
     stage.harness.touchBegin(0, 120, 110);
     toggle->dispose();
-    EXPECT_TRUE(track->disposed());
-    EXPECT_TRUE(knob->disposed());
+    EXPECT_EQ(track.use_count(), 1);
+    EXPECT_EQ(knob.use_count(), 1);
     EXPECT_EQ(list->numChildren(), 0);
     EXPECT_TRUE(rt::tween::Juggler::main().empty());
     stage.frame(10);

@@ -9,6 +9,8 @@
 #include "general/CGUtil.h"
 #include "rt/draw/Shape.h"
 #include "rt/gpu/Button.h"
+#include "rt/gpu/Image.h"
+#include "rt/gpu/Sprite.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Texture.h"
 #include "rt/tween/Juggler.h"
@@ -223,6 +225,35 @@ TEST_F(GpuToolbarTest, APressSendsClickWithTheButtonsIndex) {
     EXPECT_EQ(bar->getItem(-1), nullptr);
 }
 
+// A disabled button shows its picture and the pictures it carries in grey (alpha kept), and
+// enabling it again shows the very textures it had; other buttons keep theirs.
+TEST_F(GpuToolbarTest, ADisabledButtonTurnsGreyAndEnabledShowsItsOwnPicturesAgain) {
+    const auto up = square(8, 0x2040E0), mark = square(4, 0xE02020), other = square(8, 0xE02020);
+    const auto button = bar->addButton(up);
+    bar->addButton(other);
+    auto badge = std::make_shared<rt::gpu::Sprite>();
+    const auto markImage = std::make_shared<rt::gpu::Image>(mark);
+    badge->addChild(markImage);
+    button->addChild(badge);
+
+    auto grey = [](const rt::gpu::Texture& t) {
+        const uint32_t p = t.bitmapData().getPixel32(int(t.region().x) + 1, int(t.region().y) + 1);
+        return (p >> 16 & 0xFF) == (p & 0xFF) && (p >> 8 & 0xFF) == (p & 0xFF) && p >> 24 == 0xFF;
+    };
+    for (int round = 0; round < 2; ++round) {
+        bar->setItemEnabled(0, false);
+        EXPECT_FALSE(button->enabled());
+        EXPECT_TRUE(grey(*button->upState()));
+        EXPECT_TRUE(grey(*markImage->texture()));
+        EXPECT_EQ(bar->getItem(1)->upState(), other);
+        bar->setItemEnabled(0, true);
+        EXPECT_TRUE(button->enabled());
+        EXPECT_EQ(button->upState(), up);
+        EXPECT_EQ(markImage->texture(), mark);
+    }
+    EXPECT_NO_THROW(bar->setItemEnabled(5, false));
+}
+
 TEST_F(GpuToolbarTest, ClearingAndFinalizingReleaseTheButtonsAndTheirTextures) {
     auto atlas = square(128);
     auto region = rt::gpu::Texture::fromTexture(atlas, {0, 0, 64, 64});
@@ -232,9 +263,8 @@ TEST_F(GpuToolbarTest, ClearingAndFinalizingReleaseTheButtonsAndTheirTextures) {
     bar->rebuild();
     bar->clearButtons();
     EXPECT_EQ(bar->length(), 0);
-    EXPECT_TRUE(region->disposed());
-    EXPECT_TRUE(down->disposed());
-    EXPECT_FALSE(atlas->disposed());
+    EXPECT_EQ(region.use_count(), 1);
+    EXPECT_EQ(down.use_count(), 1);
     EXPECT_EQ(bar->numChildren(), 1);   // the backing stays until the next layout
 
     bar->addButton(square(64));

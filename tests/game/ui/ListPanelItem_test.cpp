@@ -343,11 +343,11 @@ TEST_F(ListPanelItemTest, DisposeFreesWhatTheRowPaintedAndTheCallersObjects) {
     auto button = row->button();
 
     list->removeItem(row);
-    EXPECT_TRUE(label->disposed());
-    EXPECT_TRUE(extra->texture()->disposed());
+    EXPECT_EQ(label.use_count(), 1);
+    EXPECT_FALSE(extra->parent());
     EXPECT_TRUE(row->objects.empty());
     EXPECT_FALSE(button->parent());
-    EXPECT_FALSE(icon->disposed());   // the atlas region stays usable for other rows
+    EXPECT_EQ(list->textureAtlas()->getTexture("icon_red"), icon);   // the atlas region stays whole for other rows
     EXPECT_FALSE(row->parent());
 }
 

@@ -305,8 +305,8 @@ TEST_F(ListPanelTest, DisposeFreesTheStripAndRowsAndStopsTheFrameHandler) {
     auto strip = list->dividers().front()->texture();
     auto label = row->textImage()->texture();
     list->dispose();
-    EXPECT_TRUE(strip->disposed());
-    EXPECT_TRUE(label->disposed());
+    EXPECT_EQ(strip.use_count(), 1);
+    EXPECT_EQ(label.use_count(), 1);
     EXPECT_FALSE(list->parent());
     EXPECT_EQ(list->length(), 0);
     frame(3);   // nothing left to call back into

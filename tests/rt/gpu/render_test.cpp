@@ -106,21 +106,20 @@ TEST(Render, ClipRectanglesCutChildrenAndNest) {
     EXPECT_EQ(canvas.rgb(20, 15), 0x000000u);
 }
 
-TEST(Render, DisposedTexturesDrawNothingWhileTheirParentStaysUsable) {
+// One image let go of, with its region, leaves the region drawn by every other image showing it.
+TEST(Render, ASharedRegionStaysDrawnWhenOneOfItsImagesGoes) {
     SoftwareCanvas canvas(32, 16);
     auto stage = std::make_shared<Stage>(32, 16);
     auto atlas = twoColourAtlas();
-    auto red = imageAt(atlas->getTexture("red"), 0, 0);
-    stage->addChild(red);
-    stage->addChild(imageAt(atlas->getTexture("blue"), 16, 0));
-    red->texture()->dispose();
+    auto borrowed = imageAt(atlas->getTexture("red"), 0, 0);
+    stage->addChild(borrowed);
+    stage->addChild(imageAt(atlas->getTexture("red"), 16, 0));
+    canvas.draw(*stage);
+    borrowed->removeFromParent(true);
+    borrowed.reset();
     canvas.draw(*stage);
     EXPECT_EQ(canvas.rgb(4, 4), 0x000000u);
-    EXPECT_EQ(canvas.rgb(20, 4), 0x0000FFu);
-
-    red->setTexture(atlas->getTexture("red"));             // a fresh region of the same atlas
-    canvas.draw(*stage);
-    EXPECT_EQ(canvas.rgb(4, 4), 0xFF0000u);
+    EXPECT_EQ(canvas.rgb(20, 4), 0xFF0000u);
 }
 
 TEST(Render, ParticleBlendFactorsMapToTheNearestMode) {

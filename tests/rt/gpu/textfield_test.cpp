@@ -12,6 +12,7 @@ TEST(TextField, PictureIsKeptUntilAPropertyChanges) {
     auto first = field.texture();
     ASSERT_TRUE(first);
     EXPECT_EQ(field.texture(), first);
+    std::weak_ptr<Texture> firstHeld = first;
 
     field.setText("Score");        // equal values change nothing
     field.setColor(0xFFFFFF);
@@ -19,13 +20,13 @@ TEST(TextField, PictureIsKeptUntilAPropertyChanges) {
     field.setX(40);                // neither does moving it
     field.bounds(nullptr);
     EXPECT_EQ(field.texture(), first);
-    EXPECT_FALSE(first->disposed());
+    first.reset();
+    EXPECT_FALSE(firstHeld.expired()) << "the field keeps its picture";
 
     field.setText("Moves");
     field.setBold(true);           // several changes, one rebuild at the next use
     auto second = field.texture();
-    EXPECT_NE(second, first);
-    EXPECT_TRUE(first->disposed()) << "the old picture is freed";
+    EXPECT_TRUE(firstHeld.expired()) << "the old picture is freed";
     EXPECT_EQ(field.texture(), second);
 }
 

@@ -82,19 +82,21 @@ TEST(TextureAtlas, RegionsCanBeAddedAndRemovedAtRunTime) {
     EXPECT_EQ(atlas->getNames().size(), 3u);
 }
 
-TEST(TextureAtlas, FreeingARegionLeavesTheAtlasUsable) {
+// Every holder of a region shows the one object; the pixels stay while anyone holds it or the
+// atlas, and go with the last holder.
+TEST(TextureAtlas, ARegionIsSharedAndItsPixelsGoWithTheLastHolder) {
     auto atlas = fixtureAtlas();
     auto red = atlas->getTexture("card_red");
-    red->dispose();
-    EXPECT_TRUE(red->disposed());
-    EXPECT_FALSE(atlas->texture()->disposed());
-    auto again = atlas->getTexture("card_red");
-    EXPECT_NE(again, red);
-    EXPECT_FALSE(again->disposed());
+    EXPECT_EQ(atlas->getTexture("card_red"), red);
+    std::weak_ptr<Texture> root = atlas->texture();
+    std::weak_ptr<Texture> region = red;
 
-    atlas->dispose();                                  // the root goes, and its regions with it
-    EXPECT_TRUE(again->disposed());
-    EXPECT_TRUE(atlas->texture()->bitmapData().empty());
+    atlas.reset();
+    ASSERT_FALSE(root.expired()) << "a region holds its atlas texture";
+    EXPECT_FALSE(red->bitmapData().empty());
+    red.reset();
+    EXPECT_TRUE(region.expired());
+    EXPECT_TRUE(root.expired());
 }
 
 TEST(Texture, RegionsAreCutToTheirParent) {

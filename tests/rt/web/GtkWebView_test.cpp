@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
+#include <fstream>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -281,6 +284,100 @@ TEST_F(GtkWebViewTest, ViewFollowsTheGameWindow)
     GtkHost::instance().setParentWindow(nullptr);
     SDL_DestroyWindow(game);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A window manager moves the frame it put around the game window; the game window itself stays
+// where it is inside the frame and hears nothing of the move.
+TEST_F(GtkWebViewTest, ViewFollowsTheGameWindowMovedInsideAFrame)
+{
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);   // a real X window to put in a frame
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ASSERT_EQ(started, 0) << SDL_GetError();
+    SDL_Window* game = SDL_CreateWindow("game", 100, 50, 360, 640, 0);
+    ASSERT_NE(game, nullptr) << SDL_GetError();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(game, &info) && info.subsystem == SDL_SYSWM_X11);
+    Display* display = info.info.x11.display;
+    const Window frame = XCreateSimpleWindow(display, DefaultRootWindow(display), 100, 50, 360, 640, 0, 0, 0);
+    XMapWindow(display, frame);
+    XReparentWindow(display, info.info.x11.window, frame, 0, 0);
+    XSync(display, False);
+    SDL_PumpEvents();
+    GtkHost::instance().setParentWindow(game);
+    view->setViewport({10, 20, 320, 50});
+    ASSERT_EQ(shownViewWindows().size(), 1u);
+    GtkWindow* window = shownViewWindows().front();
+    EXPECT_TRUE(pumpUntil([&] { return positionOf(window) == std::pair{110, 70}; }, std::chrono::seconds(2)));
+
+    XMoveWindow(display, frame, 300, 200);
+    XSync(display, False);
+    const bool followed = pumpUntil(
+        [&] {
+            SDL_PumpEvents();
+            return positionOf(window) == std::pair{310, 220};
+        },
+        std::chrono::seconds(2));
+    EXPECT_TRUE(followed) << "the view stayed at " << positionOf(window).first << "," << positionOf(window).second;
+
+    GtkHost::instance().setParentWindow(nullptr);
+    SDL_DestroyWindow(game);
+    XDestroyWindow(display, frame);
+    XSync(display, False);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// An ad page whose network is out of reach draws nothing where it stands: its view stays off the
+// screen until the page shows something, and goes again when the page loses it.
+TEST_F(GtkWebViewTest, ViewHiddenWhileEmptyShowsOnlyAPageThatShowsSomething)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a network script out of reach", R"(<script src="https://ads.example.invalid/loader.js"></script>)", false},
+        {"a picture that does not load", R"(<img src="missing.png" width="320" height="50">)", false},
+        {"text kept out of sight", R"(<div style="display:none">AD</div><div style="visibility:hidden">AD</div>)", false},
+        {"text", R"(<a href="https://example.invalid/">AD</a>)", true},
+        {"a frame", R"(<iframe src="about:blank" width="320" height="50" style="border:0"></iframe>)", true},
+        {"an ad written in later",
+         R"(<script>setTimeout(function () { document.body.appendChild(document.createTextNode("AD")); }, 300);</script>)",
+         true},
+    };
+    const std::filesystem::path folder = testpaths::scratchDir("gtk_web_view_empty");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.reset();
+        pumpFor(std::chrono::milliseconds(50));
+        view = std::make_shared<GtkWebView>();
+        view->setViewport({0, 0, 320, 50});
+        view->setHiddenWhileEmpty(true);
+        int completed = 0;
+        view->onComplete([&] { ++completed; });
+        const std::filesystem::path page = folder / "ad.html";
+        std::ofstream(page) << "<!DOCTYPE html><html><body style=\"margin:0;background-color:#000\">" << c.body
+                            << "</body></html>";
+        view->loadFile(page);
+        EXPECT_TRUE(shownViewWindows().empty()) << "shown before the page said anything";
+        ASSERT_TRUE(pumpUntil([&] { return completed > 0; }));
+        EXPECT_EQ(pumpUntil([&] { return !shownViewWindows().empty(); }, std::chrono::milliseconds(800)), c.shown);
+        EXPECT_EQ(view->viewport(), (rt::web::Viewport{0, 0, 320, 50}));
+    }
+
+    // The shown page is replaced by an empty one: the view goes off the screen again.
+    std::ofstream(folder / "ad.html") << "<html><body style=\"background-color:#000\"></body></html>";
+    view->reload();
+    EXPECT_TRUE(pumpUntil([&] { return shownViewWindows().empty(); }, std::chrono::seconds(3)));
+
+    // An ordinary view shows its page however empty.
+    view.reset();
+    view = std::make_shared<GtkWebView>();
+    view->setViewport({0, 0, 320, 50});
+    view->loadFile(folder / "ad.html");
+    EXPECT_EQ(shownViewWindows().size(), 1u);
 }
 
 TEST_F(GtkWebViewTest, HandlerMayReleaseTheViewItIsCalledFrom)

@@ -21,7 +21,7 @@ std::unordered_map<const Texture*, DeviceTexture>& live() {
 
 SDL_Texture* DeviceTextures::of(const Texture& texture, SDL_Renderer* renderer) {
     const Texture& root = texture.root();
-    if (root.disposed() || !renderer) return nullptr;
+    if (!renderer) return nullptr;
     auto it = live().find(&root);
     if (it != live().end() && it->second.renderer == renderer) return it->second.texture;
     release(root);

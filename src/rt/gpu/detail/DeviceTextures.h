@@ -11,7 +11,7 @@ namespace rt::gpu::detail {
 // renderer first draws it and made again after it was let go.
 class DeviceTextures {
 public:
-    // The SDL texture to draw with (the root's, for a region); null once disposed.
+    // The SDL texture to draw with (the root's, for a region); null without a renderer.
     static SDL_Texture* of(const Texture& texture, SDL_Renderer* renderer);
     // Frees the SDL texture of a root, if it has one; nothing for a region.
     static void release(const Texture& texture);

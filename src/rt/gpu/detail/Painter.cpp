@@ -98,7 +98,6 @@ void Painter::addTriangles(const Texture* texture, std::span<const Vertex> verti
 bool Painter::resolve(const Texture* texture, SDL_Texture*& sdl, Rectangle& uv) {
     uv = {0, 0, 1, 1};
     if (!texture) return true;
-    if (texture->disposed()) return false;
     sdl = DeviceTextures::of(*texture, _renderer);
     if (!sdl) return false;
     const Texture& root = texture->root();

@@ -64,7 +64,7 @@ private:
     void prepareBatch(SDL_Texture* texture, SDL_BlendMode blend);
     SDL_Vertex toScreen(const Vertex& v, const Rectangle& uv) const;
     // The SDL texture (null for plain colour) and the texture's area in it, 0..1; false when the
-    // texture cannot be drawn (disposed).
+    // texture cannot be drawn (no SDL texture).
     bool resolve(const Texture* texture, SDL_Texture*& sdl, Rectangle& uv);
 
     SDL_Renderer* _renderer;

@@ -19,6 +19,7 @@
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Stage.h"
 #include "rt/gpu/TextField.h"
+#include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
 #include "rt/tween/Juggler.h"
 #include "support/TestPaths.h"
@@ -299,5 +300,77 @@ TEST_P(SettingsViewLookTest, ShowsEveryRowOnTheGreenBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SettingsViewLookTest, screentest::looks(), screentest::lookName);
+
+}
+
+namespace {
+
+// The ink of a caption picture: how wide each line's ink runs (lines part at blank rows of
+// pixels), and the rows its ink spans.
+struct Ink {
+    std::vector<double> lineWidths;
+    int top = -1, bottom = -1;
+};
+
+Ink inkOf(const rt::draw::BitmapData& label) {
+    Ink ink;
+    bool inLine = false;
+    int left = label.width(), right = -1;
+    for (int y = 0; y <= label.height(); ++y) {
+        bool any = false;
+        for (int x = 0; y < label.height() && x < label.width(); ++x)
+            if ((label.getPixel32(x, y) >> 24) > 0x60) {
+                any = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        if (any) {
+            if (ink.top < 0) ink.top = y;
+            ink.bottom = y;
+        } else if (inLine) {
+            ink.lineWidths.push_back(right - left + 1);
+            left = label.width();
+            right = -1;
+        }
+        inLine = any;
+    }
+    return ink;
+}
+
+class SettingsViewCaptionTest : public SettingsViewScreenTest, public ::testing::WithParamInterface<Look> {
+protected:
+    SettingsViewCaptionTest() : SettingsViewScreenTest(GetParam().width, GetParam().height, GetParam().language) {}
+};
+
+// Every caption stands whole in its row, clear of the row's control, and no line of it holds a
+// lone character (one character is at most a font size wide).
+TEST_P(SettingsViewCaptionTest, EveryCaptionFitsItsRowWithNoLoneCharacterOnALine) {
+    open();
+    stage.shoot("settings_captions", GetParam().name);
+    for (int n = 0; n < view->list()->length(); ++n) {
+        auto& item = row(n);
+        const auto& label = item.textImage();
+        ASSERT_TRUE(label) << n;
+        const auto box = label->bounds(&item);
+        const Ink ink = inkOf(label->texture()->bitmapData());
+        ASSERT_FALSE(ink.lineWidths.empty()) << item.text();
+        EXPECT_GE(box.y + ink.top, 1) << item.text() << " stands inside its row";
+        EXPECT_LE(box.y + ink.bottom, item.height() - 1) << item.text() << " stands inside its row";
+        for (const rt::gpu::DisplayObject* control :
+             {static_cast<const rt::gpu::DisplayObject*>(item.toggleSwitch().get()),
+              static_cast<const rt::gpu::DisplayObject*>(item.slider().get()),
+              static_cast<const rt::gpu::DisplayObject*>(item.buttonBar().get()),
+              static_cast<const rt::gpu::DisplayObject*>(item.image().get())})
+            if (control)
+                EXPECT_LE(box.x + box.width, control->bounds(&item).x) << item.text() << " stays clear of its control";
+        for (double w : ink.lineWidths) EXPECT_GT(w, 1.15 * item.fontSize()) << item.text() << ": a line holds one character";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SettingsViewCaptionTest,
+                         ::testing::Values(Look{"w320_en", 320, 480, "en"}, Look{"w320_ja", 320, 480, "ja"},
+                                           Look{"w360_en", 360, 640, "en"}, Look{"w360_ja", 360, 640, "ja"},
+                                           Look{"w540_en", 540, 960, "en"}, Look{"w540_ja", 540, 960, "ja"}),
+                         screentest::lookName);
 
 }

@@ -119,7 +119,13 @@ TEST_P(SpiderHelpWebViewTest, TheHelpPageShowsBelowTheBlackHeaderAndClosesByItsB
     ASSERT_TRUE(page) << "the help page never showed";
     const auto rc = spider->webPage().webView()->viewport();
     const auto& button = *spider->webPage().closeButton().button;
-    const auto shot = composite(page);
+    // As turned below: the first paint comes when the web process gets to it.
+    rt::draw::BitmapData shot = composite(page);
+    runUntil([&] {
+        shot = composite(page);
+        return (shot.getPixel32(3, rc.y + 3) & 0xffffff) == PAGE_BACKGROUND &&
+               (shot.getPixel32(356, 636) & 0xffffff) == PAGE_BACKGROUND;
+    });
     save(shot, "help_" + GetParam());
     EXPECT_EQ(rc.y, int(std::lround(spider->webPage().headerBar()->height())));
     EXPECT_EQ(shot.getPixel32(350, 2) & 0xffffff, 0x000000u) << "the header bar at the top right";

@@ -315,4 +315,39 @@ TEST_F(SpiderWinJapaneseTest, OfflineAWinThatBreaksNoRecordClosesToAnEmptyTable)
     EXPECT_TRUE(tableEmpty());
 }
 
+// The phone turned or resized on the score screen, while the lines rise and after: the board takes
+// the table's new scale and place, the lines stand under it and the button clear of the banner.
+TEST_F(SpiderWinTest, TheScoreScreenIsLaidOutAgainOnEveryResize) {
+    start(wonState());
+    GameSetting::serverURL = "http://127.0.0.1:1/";   // offline: the new records' lines rise at once
+    ASSERT_TRUE(runUntil([&] { return spider->tweenMesImage() && !spider->closeButton(); }));
+    harness->resize(720, 1280);
+    ASSERT_TRUE(runUntil([&] { return bool(spider->closeButton()); }));
+
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{720, 1280}, Size{640, 360}, Size{1280, 720}, Size{360, 640}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        if (size.width != 720) harness->resize(size.width, size.height);
+        harness->step(16, 3);
+        const auto& board = *spider->showScore();
+        const double scale = spider->uiScale();
+        EXPECT_DOUBLE_EQ(board.scaleX(), scale);
+        const double boardBottom = board.y() + board.boxSize.y * scale;
+        EXPECT_NEAR(board.x() + board.boxSize.x * scale / 2, size.width / 2.0, 1);
+        EXPECT_GE(board.y(), 0);
+        const auto& lines = *spider->tweenMesImage();
+        EXPECT_NEAR(lines.x() + lines.width() / 2, size.width / 2.0, 1);
+        EXPECT_GT(lines.y(), boardBottom) << "the lines stand under the board";
+        EXPECT_LE(lines.y(), boardBottom + 14 * scale) << "the lines stand apart from the board";
+        const auto banner = GameScreen::commands->webViewRect();
+        ASSERT_TRUE(banner);
+        EXPECT_EQ(banner->width, 320 * std::max(1, std::min(size.width, size.height) / 320));
+        const rt::gpu::Rectangle bannerArea{double(banner->x), double(banner->y), double(banner->width), double(banner->height)};
+        EXPECT_TRUE(bannerArea.intersection(spider->closeButton()->bounds(nullptr)).isEmpty());
+        shot("score_board_resized_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+    }
+}
+
 }

@@ -74,10 +74,14 @@ void GtkHost::stayAbove(GtkWidget* window)
         gdk_window_set_transient_for(gtk_widget_get_window(window), _parentGdk);
 }
 
+// Asked of the X server itself: a window manager that moves the frame around the game window
+// need not tell the game, and SDL's own idea of the position then stays where the window first stood.
 std::pair<int, int> GtkHost::parentOrigin() const
 {
     std::pair<int, int> origin{0, 0};
-    if (_parent)
+    if (_parentGdk)
+        gdk_window_get_origin(_parentGdk, &origin.first, &origin.second);
+    else if (_parent)
         SDL_GetWindowPosition(_parent, &origin.first, &origin.second);
     return origin;
 }
@@ -98,6 +102,8 @@ void GtkHost::pump()
 
 void GtkHost::followParent()
 {
+    if (_views.empty())
+        return;
     const auto origin = parentOrigin();
     const bool shown = parentShown();
     if (origin == _placedOrigin && shown == _placedShown)

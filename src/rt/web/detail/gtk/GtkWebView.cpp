@@ -25,6 +25,45 @@ bool isCancellation(const GError* error)
         || g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
 }
 
+// The content watch runs in a script world of its own, so the page's scripts can neither see it
+// nor speak for it. It tells the view whenever the page starts or stops showing something: a
+// loaded picture, a frame, a plugin, a canvas, a background picture or text, at a visible size.
+constexpr const char* CONTENT_WORLD = "content-watch";
+constexpr const char* CONTENT_CHANNEL = "contentShown";
+constexpr const char* CONTENT_WATCH = R"((function () {
+  var said = null;
+  var drawnTags = { IFRAME: 1, EMBED: 1, OBJECT: 1, VIDEO: 1, CANVAS: 1, svg: 1 };
+  var silentTags = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1 };
+  function hasText(el) {
+    for (var n = el.firstChild; n; n = n.nextSibling)
+      if (n.nodeType === 3 && n.nodeValue.trim()) return true;
+    return false;
+  }
+  function draws(el) {
+    if (silentTags[el.tagName]) return false;
+    var style = getComputedStyle(el);
+    if (el.tagName === "IMG") { if (!el.complete || !el.naturalWidth) return false; }
+    else if (!drawnTags[el.tagName] && style.backgroundImage === "none" && !hasText(el)) return false;
+    var box = el.getBoundingClientRect();
+    return box.width >= 1 && box.height >= 1 && style.visibility !== "hidden" && parseFloat(style.opacity) > 0;
+  }
+  function check() {
+    var body = document.body, shown = false;
+    if (body) {
+      shown = draws(body);
+      for (var all = body.getElementsByTagName("*"), i = 0; !shown && i < all.length; ++i) shown = draws(all[i]);
+    }
+    if (shown === said) return;
+    said = shown;
+    window.webkit.messageHandlers.contentShown.postMessage(shown);
+  }
+  new MutationObserver(check).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+  document.addEventListener("load", check, true);
+  window.addEventListener("load", check);
+  window.addEventListener("resize", check);
+  check();
+})();)";
+
 }
 
 // The GTK signal handlers. Each may run a handler of the owner, which may release the view, so
@@ -103,10 +142,12 @@ struct GtkWebView::Signals {
     static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
     {
         auto* self = static_cast<GtkWebView*>(data);
-        if (event == WEBKIT_LOAD_STARTED)
+        if (event == WEBKIT_LOAD_STARTED) {
             self->_loadFailed = false;
-        else if (event == WEBKIT_LOAD_COMMITTED)
+        } else if (event == WEBKIT_LOAD_COMMITTED) {
+            self->contentShown(false);   // the page before it has gone; the new one has shown nothing yet
             self->announceLocationChange(self->location());
+        }
         else if (event == WEBKIT_LOAD_FINISHED && !self->_loadFailed)
             self->announceComplete();
     }
@@ -118,6 +159,11 @@ struct GtkWebView::Signals {
         if (!isCancellation(error))
             self->announceError(std::string(url ? url : "") + ": " + error->message);
         return TRUE;   // no error page: a failed page leaves the view blank, as on the device
+    }
+
+    static void contentMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
+    {
+        static_cast<GtkWebView*>(data)->contentShown(jsc_value_to_boolean(webkit_javascript_result_get_js_value(result)));
     }
 
     static void processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
@@ -170,6 +216,7 @@ void GtkWebView::release()
         return;
     GtkHost::instance().remove(this);
     g_signal_handlers_disconnect_by_data(_view, this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(_view), this);
     webkit_web_view_stop_loading(_view);
     gtk_widget_hide(_window);
     // We may be inside one of the view's own signals; the window goes once GTK is back in its loop.
@@ -188,15 +235,55 @@ void GtkWebView::setViewport(const Viewport& viewport)
         GtkHost::instance().viewMoved();
 }
 
+void GtkWebView::setHiddenWhileEmpty(bool on)
+{
+    _hiddenWhileEmpty = on;
+    if (on)
+        watchContent();
+    place();
+}
+
+void GtkWebView::watchContent()
+{
+    if (!_view || _watchingContent)
+        return;
+    _watchingContent = true;
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(_view);
+    const std::string signal = std::string("script-message-received::") + CONTENT_CHANNEL;
+    g_signal_connect(content, signal.c_str(), G_CALLBACK(Signals::contentMessage), this);
+    webkit_user_content_manager_register_script_message_handler_in_world(content, CONTENT_CHANNEL, CONTENT_WORLD);
+    WebKitUserScript* script = webkit_user_script_new_for_world(CONTENT_WATCH, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
+                                                                CONTENT_WORLD, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
+void GtkWebView::contentShown(bool shown)
+{
+    if (shown == _pageShowsContent)
+        return;
+    _pageShowsContent = shown;
+    if (!_hiddenWhileEmpty)
+        return;
+    place();
+    GtkHost::instance().viewMoved();
+}
+
+bool GtkWebView::onScreen() const
+{
+    return !_viewport.empty() && GtkHost::instance().parentShown() && (!_hiddenWhileEmpty || _pageShowsContent);
+}
+
 void GtkWebView::place()
 {
     if (!_window)
         return;
-    GtkHost& host = GtkHost::instance();
-    if (_viewport.empty() || !host.parentShown()) {
+    if (!onScreen()) {
         gtk_widget_hide(_window);
         return;
     }
+    GtkHost& host = GtkHost::instance();
     const auto [x, y] = host.parentOrigin();
     gtk_window_move(GTK_WINDOW(_window), x + _viewport.x, y + _viewport.y);
     gtk_window_resize(GTK_WINDOW(_window), _viewport.width, _viewport.height);

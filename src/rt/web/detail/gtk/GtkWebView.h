@@ -30,6 +30,7 @@ public:
     std::string location() const override;
     void close() override;
     bool closed() const override { return _closed; }
+    void setHiddenWhileEmpty(bool on) override;
 
     void place();   // lays the window over the parent again; the host calls it when the parent moves
 
@@ -42,6 +43,9 @@ private:
     void reportUnavailable();
     void report(const std::string& message);   // to the error handler, at the next pump
     void start(const std::string& url, NextLoad next);
+    void watchContent();
+    void contentShown(bool shown);
+    bool onScreen() const;
 
     GtkWidget* _window = nullptr;
     WebKitWebView* _view = nullptr;
@@ -51,6 +55,9 @@ private:
     NextLoad _nextLoad = NextLoad::Foreign;
     bool _loadFailed = false;
     bool _closed = false;
+    bool _hiddenWhileEmpty = false;
+    bool _watchingContent = false;
+    bool _pageShowsContent = false;   // as the page's content watch last said
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);   // false once released
 };
 
