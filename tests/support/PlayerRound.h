@@ -5,7 +5,6 @@
 // the stock show the back the settings choose (against the atlas's own picture of it), the
 // counters and the toolbar show, and the frame equals a whole new drawing of the scene. Each
 // check saves its screenshot under the round's scratch folder.
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
