@@ -447,7 +447,6 @@ void ComSpiderSolitaire::holdRun(const GpuSolitaireCardLocation& location) {
     followFinger();
     _untilZooming = UNTIL_ZOOMING_TIME;
     step = SettingManager::statusSlideSelection ? STEP_WAITZOOMING : STEP_MAIN;
-    playSound(SOUND_HOLD);
 }
 
 void ComSpiderSolitaire::touchEndCard(const GpuSolitaireCardLocation&) { endHold(); }

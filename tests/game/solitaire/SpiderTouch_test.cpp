@@ -3,6 +3,7 @@
 #include "SpiderTouchPlay.h"
 #include "game/solitaire/SpiderZoomingBaloon.h"
 #include "game/ui/GpuToolbar.h"
+#include "rt/audio/Mixer.h"
 #include "rt/gpu/Image.h"
 #include "spider/SpiderTesting.h"
 
@@ -84,6 +85,19 @@ TEST_F(SpiderTouchTest, ATapSelectsClearsMovesTheSelectionAndMovesOntoAOneHigher
     EXPECT_EQ(spider().moves(), 1);
     EXPECT_EQ(spider().coins(), Spider::SCORE_MOVE + Spider::SCORE_OPEN) << "one move, and the card below turned up";
     EXPECT_EQ(play.problems(), "");
+}
+
+// Picking a run up makes no sound; the run landing is heard.
+TEST_F(SpiderTouchTest, PickingUpARunIsSilentAndItsLandingIsHeard) {
+    start(MIXED, 3);
+    play.harness->step(16, 150);   // the deal's sounds are over; only the music plays on
+    const auto& mixer = rt::audio::Mixer::instance();
+    const size_t quiet = mixer.playingCount();
+    play.begin(play.centre(0));
+    EXPECT_EQ(mixer.playingCount(), quiet) << "nothing as the 5 is picked up";
+    play.move(play.centre(1));
+    play.end(play.centre(1));
+    EXPECT_GT(mixer.playingCount(), quiet) << "the put as it lands on the 6";
 }
 
 // A retry during the short pause before an uncovered card turns up: the pause belongs to the
