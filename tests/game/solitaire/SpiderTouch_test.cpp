@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "SpiderTouchPlay.h"
+#include "game/solitaire/FadingMessage.h"
 #include "game/solitaire/SpiderZoomingBaloon.h"
+#include "general/AdManager.h"
 #include "game/ui/GpuToolbar.h"
 #include "rt/audio/Mixer.h"
 #include "rt/gpu/Image.h"
@@ -39,6 +41,7 @@ protected:
         play.stop();
         SettingManager::statusSlideSelection = true;
         SettingManager::statusShowHideToolbarByTouchScreen = true;
+        SettingManager::statusLayout = SettingManager::DEFAULT_LAYOUT;
     }
     Spider& spider() { return *play.spider; }
     const SpiderTable& table() { return play.spider->game().table(); }
@@ -98,6 +101,46 @@ TEST_F(SpiderTouchTest, PickingUpARunIsSilentAndItsLandingIsHeard) {
     play.move(play.centre(1));
     play.end(play.centre(1));
     EXPECT_GT(mixer.playingCount(), quiet) << "the put as it lands on the 6";
+}
+
+// A tap on the stock with a column empty deals nothing; its notice is centred in the part of the
+// screen the banner and the toolbar leave free.
+TEST_F(SpiderTouchTest, TheEmptyColumnNoticeStaysClearOfTheBannerAndTheToolbar) {
+    enum Bar { NONE, BELOW, LEFT, RIGHT };
+    const struct {
+        const char* name;
+        int width, height;
+        bool stockRight;
+        bool underBanner;
+        Bar bar;
+    } looks[] = {
+        {"small portrait", 360, 640, false, true, NONE},
+        {"large portrait", 768, 1024, false, true, BELOW},
+        {"large landscape, stock on the left", 1024, 768, false, false, RIGHT},
+        {"large landscape, stock on the right", 1024, 768, true, false, LEFT},
+        {"small landscape", 640, 360, false, false, NONE},
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        SettingManager::statusLayout = look.stockRight ? SettingManager::LAYOUTTYPE_RIGHT : SettingManager::LAYOUTTYPE_LEFT;
+        start(EMPTIABLE, 1, look.width, look.height);
+        emptyColumnFour();
+        const int moves = spider().moves();
+        play.tap(play.stock());
+        play.harness->step(16, 2);
+        EXPECT_EQ(spider().moves(), moves) << "nothing dealt";
+        const FadingMessage* box = spider().message();
+        ASSERT_TRUE(box);
+        const double banner = look.underBanner && AdManager::portraitSize ? AdManager::portraitSize->y : 0;
+        const auto& bar = *spider().toolbar();
+        const double left = look.bar == LEFT ? bar.width() : 0;
+        const double right = look.width - (look.bar == RIGHT ? bar.width() : 0);
+        const double bottom = look.height - (look.bar == BELOW ? bar.height() : 0);
+        EXPECT_NEAR(box->base()->x(), left, 1e-9);
+        EXPECT_NEAR(box->quad()->width(), right - left, 1e-9);
+        EXPECT_NEAR(box->base()->y() + box->quad()->height() / 2, (banner + bottom) / 2, 1e-9);
+        play.stop();
+    }
 }
 
 // A retry during the short pause before an uncovered card turns up: the pause belongs to the
