@@ -2064,8 +2064,8 @@ void ComSpiderSolitaire::stackTableCards() {
     bringToFrontArray(_stocks);
 }
 
-// The game builds the list for the table as it stands and counts hints once per table state.
-void ComSpiderSolitaire::updateHints() { _game.hints(); }
+// Every return to play starts the list again, and the next hint shown counts again.
+void ComSpiderSolitaire::updateHints() { _game.updateHints(); }
 
 void ComSpiderSolitaire::showHints() {
     const auto hint = _game.showHints();
