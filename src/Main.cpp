@@ -165,7 +165,7 @@ void Main::onGpuStart() {
 void Main::showItemToolTips() {
     GameScreen::scrBase->itemToolTip = std::make_shared<toolTips>(_app);
     GameScreen::roomViewer->showItemToolTip = [](const std::string& html) {
-        if (GameScreen::scrBase && GameScreen::scrBase->itemToolTip) GameScreen::scrBase->itemToolTip->setToolTipsHtml(html);
+        if (GameScreen::scrBase && GameScreen::scrBase->itemToolTip) GameScreen::scrBase->itemToolTip->setToolTips(html);
     };
     GameScreen::roomViewer->hideItemToolTip = [] {
         if (GameScreen::scrBase && GameScreen::scrBase->itemToolTip) GameScreen::scrBase->itemToolTip->delToolTips();
