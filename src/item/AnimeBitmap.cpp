@@ -479,16 +479,11 @@ rt::gpu::Point AnimeBitmap::centerPos() const {
     return {origin.x + items->width / 2.0, origin.y + items->height / 2.0};
 }
 
-bool AnimeBitmap::hitPixel(double x, double y, int amin) const {
+// The image's rectangle decides, its transparent corners included; amin is taken and not used.
+bool AnimeBitmap::hitPixel(double x, double y, int) const {
     if (!curBitmap) return false;
     const Rect r = clientRect();
-    if (!(x >= r.left && x < r.right && y >= r.top && y < r.bottom)) return false;
-    // The picture's own opacity decides, so a tap on a transparent corner is no hit.
-    const rt::draw::BitmapData* bitmap = curBitmapData();
-    if (!bitmap) return true;
-    const int px = int(std::floor(x - curBitmap->x())), py = int(std::floor(y - curBitmap->y()));
-    if (px < 0 || py < 0 || px >= bitmap->width() || py >= bitmap->height()) return false;
-    return int(bitmap->getPixel32(px, py) >> 24) >= amin;
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 void AnimeBitmap::finalize() {

@@ -78,8 +78,9 @@ public:
     Rect scrRect() const;
     // The centre of the current image, or of the item's frame, within the player.
     rt::gpu::Point centerPos() const;
-    // The point in the player's own coordinates lies on the current image, where its picture is
-    // at least amin opaque.
+    // The point in the player's own coordinates lies within the current image's rectangle (left
+    // and top edges in, right and bottom out), however transparent the picture is there; amin
+    // plays no part.
     bool hitPixel(double x, double y, int amin = 64) const;
     bool hasAction(int n) const;
     IconFrameGenerator* generator() const { return _generator.get(); }
