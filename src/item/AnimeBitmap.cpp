@@ -155,7 +155,6 @@ void AnimeBitmap::rewind() {
     _lastRepeatPoint = -1;
     _repeatStacks.clear();
     _waiting = false;
-    _finishPending = false;
     dropGenerator();
 }
 
@@ -205,20 +204,17 @@ void AnimeBitmap::update(int tm) {
         waitStep(tm);
         return;
     }
+    // A finish is reported where stepping stops, before the objects move; whatever the report
+    // does to the player (rewind, another sequence, release), it still exists for the rest of
+    // this update.
+    auto keep = weak_from_this().lock();
     const int whole = tm;
-    for (int i = 0; i < curFrames->length(); ++i)
+    for (int i = 0; curFrames && i < curFrames->length(); ++i)
         if (!step(tm)) break;
     if (_generator) {
         _generator->update(whole);
         placeObjects();
     }
-    if (!_finishPending) return;
-    _finishPending = false;
-    // Whatever the report does to the player, it must still exist when the report returns.
-    auto keep = weak_from_this().lock();
-    onPlayFinished();
-    QuorvaneGpuEvent event(this, QuorvaneGpuEvent::FINISH);
-    dispatchEvent(event);
 }
 
 bool AnimeBitmap::step(int& tm) {
@@ -263,7 +259,9 @@ void AnimeBitmap::endPass() {
 
 void AnimeBitmap::finish() {
     finished = true;
-    _finishPending = true;
+    onPlayFinished();
+    QuorvaneGpuEvent event(this, QuorvaneGpuEvent::FINISH);
+    dispatchEvent(event);
 }
 
 void AnimeBitmap::enter() {

@@ -137,9 +137,6 @@ private:
     int _idleIndex = -1;
     OpacityFade _fade;
     bool _stopStepping = false;
-    // A sequence that finishes is reported once the update that finished it is complete, so
-    // what the report does (rewind, another sequence, release) never meets a half-done update.
-    bool _finishPending = false;
     std::unique_ptr<IconFrameGenerator> _generator;
     IntPoint _genBase;
     std::map<std::tuple<int, int, bool>, std::shared_ptr<rt::gpu::Texture>> _textures;
