@@ -37,6 +37,7 @@
 #include "rt/tween/Juggler.h"
 #include "rt/web/WebViewHost.h"
 #include "rt/xml/Document.h"
+#include "rt/xml/TextNumber.h"
 
 using rt::app::trace;
 
@@ -135,6 +136,9 @@ void Main::onGpuStart() {
     auto& overlay = *GameScreen::scrBase;
     overlay.showButtonsWhenPaused = true;
     overlay.showTextWhenPaused = false;
+    for (int button : {ScrBase::SYSBTN_EFFECTLOW, ScrBase::SYSBTN_PAIDARK, ScrBase::SYSBTN_ZOOM1_2, ScrBase::SYSBTN_ZOOM1,
+                       ScrBase::SYSBTN_ZOOM2})
+        overlay.hideSysBtn(button);
     overlay.resize(GAMESCR_CX, GAMESCR_CY);
     overlay.setVisible(false);
     GameScreen::spriteBase = this;
@@ -162,7 +166,7 @@ void Main::onGpuStart() {
 void Main::showItemToolTips() {
     GameScreen::scrBase->itemToolTip = std::make_shared<toolTips>(_app);
     GameScreen::roomViewer->showItemToolTip = [](const std::string& html) {
-        if (GameScreen::scrBase && GameScreen::scrBase->itemToolTip) GameScreen::scrBase->itemToolTip->setToolTipsHtml(html);
+        if (GameScreen::scrBase && GameScreen::scrBase->itemToolTip) GameScreen::scrBase->itemToolTip->setToolTips(html);
     };
     GameScreen::roomViewer->hideItemToolTip = [] {
         if (GameScreen::scrBase && GameScreen::scrBase->itemToolTip) GameScreen::scrBase->itemToolTip->delToolTips();
@@ -261,6 +265,13 @@ void Main::onItemLoaded() {
     GameScreen::roomViewer->removeEventListener(QuorvaneEvent::LOADED, _roomLoaded);
     _roomLoaded.reset();
     _app.setKeepAwake(_systemIdleMode);
+    const auto& params = _commandList->gameSetting->webParams;
+    if (const auto game = params.find("game"); game != params.end()) {
+        if (const auto id = rt::xml::TextNumber::leadingNumber(game->second)) {
+            _commandList->gameId = *id;
+            _commandList->refreshRankingFrame();
+        }
+    }
     _commandList->rewind();
     _beforeTime = _app.clock().nowMs();
     if (!_frameHandler.active()) _frameHandler = _app.onEnterFrame([this](int) { onTimer(); });

@@ -128,6 +128,24 @@ TEST_F(MainTest, StartUpShowsPleaseWaitOverBothLayersThenLoadsOnTheNextFrame) {
     EXPECT_EQ(commands().gameSetting->authorName, "クオルベン事務局");
 }
 
+// A "game" web parameter that starts with a number names the game; any other text leaves the id.
+TEST(MainStartTest, TheGameWebParameterGivesTheGameIdWhenItReadsAsANumber) {
+    rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, testpaths::scratchDir("main_game_id")));
+    const struct {
+        const char* text;
+        double id;
+    } cases[] = {{" 42abc", 42}, {"-7.5e1", -75}, {"abc", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        testsupport::Harness harness(360, 640, "en");
+        auto main = std::make_unique<Main>(harness.app());
+        GameScreen::commands->gameSetting->webParams["game"] = c.text;   // as a loader would pass it
+        harness.step(16, 3);
+        EXPECT_EQ(GameScreen::commands->gameId, c.id);
+        main.reset();
+    }
+}
+
 TEST(MainStartTest, GameTextThatCannotBeReadLeavesPleaseWaitAndNoLoop) {
     const char* assets = std::getenv("SPIDER_ASSET_DIR");
     const std::string kept = assets ? assets : "";

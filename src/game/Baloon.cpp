@@ -25,8 +25,10 @@ void drawBody(rt::draw::Graphics& g, double w, double h, double t, int side, dou
     g.beginFill(color);
     g.drawRoundRect(-w / 2 - grow, top - grow, w + 2 * grow, h + 2 * grow, 10 + grow);
     g.endFill();
+    // The grown tip's base lies `grow` lower either way: below the top body's edge, inside the
+    // bottom body; the body covers the difference.
     const double half = Baloon::TIP_HALF_WIDTH + grow;
-    const double baseY = side * (tip + grow);
+    const double baseY = side * tip + grow;
     g.beginFill(color);
     g.moveTo(t, -side * grow);
     g.lineTo(t + half, baseY);
@@ -76,8 +78,6 @@ void Baloon::setText(const std::string& value) {
         width = std::max(width, _field->width() + 2 * MARGIN);
         height = std::max(height, _field->height() + 2 * MARGIN);
     }
-    // The cursor sits in the body's bottom-right corner; a row of its own keeps it off the text.
-    if (closeByClick) height += _cursor.height();
     setFrameWidth(width);
     setFrameHeight(height);
     setCurPage(0);
@@ -105,12 +105,12 @@ double Baloon::showX(double panelWidth) const {
     return std::max(lowest, std::min(_fromPosition.x, highest));
 }
 
-// A balloon below its anchor keeps its body's bottom EDGE above the game area's bottom, and one
-// above its anchor keeps its body's top EDGE below the game area's top, so no text is cut off.
+// A balloon hanging from its anchor keeps its body's bottom EDGE above the game area's bottom;
+// one standing on its anchor keeps only its tip's point EDGE below the game area's top.
 rt::gpu::Point Baloon::showPosition() const {
-    const double body = frameHeight() + TIP_HEIGHT + EDGE;
-    const double y = tipPosition == TIPPOSITION_BOTTOM ? std::max(_fromPosition.y, body)
-                                                       : std::min(_fromPosition.y, GameScreen::scrHeight - body);
+    const double y = tipPosition == TIPPOSITION_BOTTOM
+                         ? std::max(_fromPosition.y, EDGE)
+                         : std::min(_fromPosition.y, GameScreen::scrHeight - EDGE - frameHeight() - TIP_HEIGHT);
     return {showX(frameWidth()), y};
 }
 

@@ -8,7 +8,6 @@
 #include "game/ScrBase.h"
 #include "general/CGUtil.h"
 #include "rt/draw/GlowFilter.h"
-#include "rt/draw/Rasterizer.h"
 #include "rt/draw/TextField.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Texture.h"
@@ -102,7 +101,6 @@ void CaptionService::applyGlow(rt::draw::TextField& field, const Format& format)
     field.setFilters({rt::draw::GlowFilter(format.glowColor, 1, blur, blur)});
 }
 
-// The glow reaches past the field, so the picture takes the field's whole drawn area.
 std::shared_ptr<rt::gpu::Texture> CaptionService::textureFor(const std::string& text, bool& owned) {
     owned = text != GAME_OVER;
     if (!owned) {
@@ -110,9 +108,14 @@ std::shared_ptr<rt::gpu::Texture> CaptionService::textureFor(const std::string& 
         if (!cached) cached = EmbeddedPicture::texture(EmbeddedPicture::GAME_OVER);
         return cached;
     }
-    rt::draw::Rasterizer::Result picture = rt::draw::Rasterizer::rasterizeBounds(*_field);
-    if (picture.bitmap.empty()) picture.bitmap = rt::draw::BitmapData(1, 1, true, 0);
-    return rt::gpu::Texture::fromBitmapData(std::move(picture.bitmap));
+    return fieldTexture(*_field);
+}
+
+// The picture is the field's own box, so a caption is placed by the field's size, glow or not;
+// a field with nothing to draw still gives a (transparent) picture to place.
+std::shared_ptr<rt::gpu::Texture> CaptionService::fieldTexture(const rt::draw::TextField& field) {
+    if (auto texture = CGUtil::createTextureFrom(field)) return texture;
+    return rt::gpu::Texture::fromBitmapData(rt::draw::BitmapData(1, 1, true, 0));
 }
 
 void CaptionService::show(const std::string& text) {
@@ -239,9 +242,7 @@ std::shared_ptr<rt::draw::TextField> CaptionService::createCaption(const std::st
 std::shared_ptr<rt::gpu::Image> CaptionService::createCaptionImage(const std::string& str, const Format& format,
                                                                    std::function<void()> onComplete) {
     auto field = createCaption(str, format, std::move(onComplete));
-    rt::draw::Rasterizer::Result picture = rt::draw::Rasterizer::rasterizeBounds(*field);
-    if (picture.bitmap.empty()) picture.bitmap = rt::draw::BitmapData(1, 1, true, 0);
-    auto image = std::make_shared<rt::gpu::Image>(rt::gpu::Texture::fromBitmapData(std::move(picture.bitmap)));
+    auto image = std::make_shared<rt::gpu::Image>(fieldTexture(*field));
     image->setTouchable(false);
     return image;
 }

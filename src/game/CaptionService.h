@@ -65,6 +65,7 @@ private:
     static void writeText(rt::draw::TextField& field, const std::string& html, const Format& format);
     static void applyGlow(rt::draw::TextField& field, const Format& format);
     static std::shared_ptr<rt::gpu::Texture> textureFor(const std::string& text, bool& owned);
+    static std::shared_ptr<rt::gpu::Texture> fieldTexture(const rt::draw::TextField& field);
     static void show(const std::string& text);
     static void clear();
     static void releaseImage();

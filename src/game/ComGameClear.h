@@ -41,12 +41,12 @@ public:
     static constexpr int STEP_WAITSCORE = 200000;
     static constexpr int STEP_WAITSCORE2 = 201000;
     static constexpr int STEP_FINISH = 300000;
-    static constexpr int STEP_CAPTION = 100000;
-    static constexpr int STEP_STAFFROLL = 101000;
-    static constexpr int STEP_STAFFROLL2 = 102000;
-    static constexpr int STEP_STAFFROLL3 = 103000;
-    static constexpr int STEP_STAFFROLL4 = 104000;
-    static constexpr int STEP_STAFFROLL5 = 105000;
+    static constexpr int STEP_CAPTION = 50000;
+    static constexpr int STEP_STAFFROLL = 100000;
+    static constexpr int STEP_STAFFROLL2 = 101000;
+    static constexpr int STEP_STAFFROLL3 = 102000;
+    static constexpr int STEP_STAFFROLL4 = 103000;
+    static constexpr int STEP_STAFFROLL5 = 104000;
     static constexpr int STEP_FINISH2 = 301000;
 
     static constexpr int CAPTION_TIME = 5000;         // ms the caption stays before the credits

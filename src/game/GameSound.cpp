@@ -48,7 +48,7 @@ void GameSound::loadEx(const std::string& aname) {
     filename = aname;
     _samplesPosition = 0;
     _output = std::make_unique<rt::audio::SampleSound>([this](rt::audio::SampleDataEvent& event) { onSampleData(event); });
-    if (aname != CLICK_NAME && aname != TIMELEFT_NAME) throw std::runtime_error("cannot load " + aname);
+    if (aname != CLICK_NAME) throw std::runtime_error("cannot load " + aname);
     _source = embeddedSound(aname);
 
     // The decoder counted every frame in its own full pass; counting again block by block would

@@ -22,8 +22,9 @@ class SoundChannel;
 class GameSound : public rt::gpu::EventDispatcher {
 public:
     static constexpr int READLEN = 4096;                   // frames per request when streaming
-    static inline const std::string CLICK_NAME = "sound/click.mp3";        // the embedded sounds
-    static inline const std::string TIMELEFT_NAME = "sound/timeleft.mp3";  // the count-down board's tick
+    static inline const std::string CLICK_NAME = "sound/click.mp3";        // the one embedded sound
+    // The count-down board's tick, which this application's sounds do not hold.
+    static inline const std::string TIMELEFT_NAME = "sound/timeleft.mp3";
 
     GameSound() = default;
     ~GameSound() override;   // finalizes: no channel asks a released sound for samples

@@ -69,8 +69,7 @@ void MessageBox::setText(const std::string& value) {
         textHeight = std::max(textHeight, _field->height() + 2 * MARGIN);
     }
     drawTextPicture(status == "opened");
-    // The cursor sits in the bottom-right corner; a row of its own keeps it off the last line.
-    if (fixHeight == 0) setFrameHeight(textHeight + (cursorVisible ? _cursor.height() : 0));
+    if (fixHeight == 0) setFrameHeight(textHeight);
     placeAttachments();
 }
 

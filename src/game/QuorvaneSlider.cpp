@@ -60,12 +60,13 @@ void QuorvaneSlider::resize(double cx, double cy) {
     placeThumb();
 }
 
-// Outside values are the nearer end: a thumb off the track would show a value the slider cannot
-// give back, and no track at all (min == max) leaves only its left end.
+// A value outside min to max puts the thumb off the track and reads back as written. No track at
+// all (min == max) and values that are no finite number leave the thumb at the left end, so no
+// picture is placed at an endless position.
 void QuorvaneSlider::setValue(double v) {
     const double range = max - min;
     const double p = range != 0 ? (v - min) / range : 0;
-    _position = std::isnan(p) ? 0 : std::clamp(p, 0.0, 1.0);
+    _position = std::isfinite(p) ? p : 0;
     placeThumb();
 }
 

@@ -477,11 +477,11 @@ const char* entry(const char* ja, const char* en) { return GameScreen::lang == "
 
 }
 
-// The 22-px icon buttons (mute, music) show their icon alone: a caption would be squeezed over it.
+// Every button takes its caption, the 22-px icon buttons too: the caption shrinks to fit.
 void ScrBase::labelSystemButton(QuorvaneButton& button, const SystemButtonRow& row) const {
     const bool english = GameScreen::lang == "en";
     button.resize(english && row.widthEn > 0 ? row.widthEn : row.width, SYSTEM_BUTTON_HEIGHT);
-    if (row.style == QuorvaneButtonDisplayState::QUOBTN_STYLE_GREY) button.setText(entry(row.text, row.textEn));
+    button.setText(entry(row.text, row.textEn));
     button.setHint(entry(row.hint, row.hintEn));
 }
 

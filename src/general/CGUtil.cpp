@@ -21,6 +21,7 @@
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Scene.h"
 #include "rt/gpu/Texture.h"
+#include "rt/net/HttpClient.h"
 
 namespace {
 
@@ -165,6 +166,22 @@ uint32_t CGUtil::mergeColors(uint32_t col1, uint32_t col2, double per1) {
         result |= uint32_t(std::clamp(c, 0, 255)) << shift;
     }
     return result;
+}
+
+rt::net::RequestHandle CGUtil::createLoader(const std::string& url, std::function<void(const BitmapData&)> func) {
+    return rt::net::HttpClient::shared().get(
+        {url, std::nullopt},
+        [func = std::move(func)](const rt::net::HttpResponse& response) {
+            BitmapData picture;
+            try {
+                picture = rt::draw::ImageCodec::decodeImage(response.bytes);
+            } catch (const std::exception& error) {
+                rt::app::trace(std::string("picture not loaded: ") + error.what());
+                return;
+            }
+            if (func) func(picture);
+        },
+        [](const rt::net::HttpFault&) {});
 }
 
 std::vector<std::shared_ptr<rt::gpu::Quad>> CGUtil::createFrameRect(

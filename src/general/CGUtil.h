@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "rt/draw/BitmapData.h"
 #include "rt/gpu/Point.h"
 #include "rt/gpu/Rectangle.h"
+#include "rt/net/RequestHandle.h"
 
 namespace rt::draw {
 class DisplayObject;
@@ -58,6 +60,12 @@ public:
 
     // per1 is the weight of col1; the result is 0xRRGGBB.
     static uint32_t mergeColors(uint32_t col1, uint32_t col2, double per1 = 0.5);
+
+    // Loads a PNG or JPEG picture from url and gives func the picture once it has come. Nothing
+    // is called for a failed download or a picture that cannot be read. Letting the handle go
+    // cancels the load.
+    [[nodiscard]] static rt::net::RequestHandle createLoader(const std::string& url,
+                                                             std::function<void(const rt::draw::BitmapData&)> func);
 
     // A border of width bdr round (dx, dy, wd, ht) added to aparent; returns the quads added
     // (none for an empty box, one filled quad when the border covers it).

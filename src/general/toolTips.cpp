@@ -28,16 +28,6 @@ std::vector<size_t> characterEnds(const std::string& text) {
     return ends;
 }
 
-// Outside text as markup-free HTML: its characters escaped, its line breaks as <br>.
-std::string asHtml(const std::string& text) {
-    std::string out;
-    for (const char c : rt::draw::HtmlParser::escape(text)) {
-        if (c == '\r') continue;
-        out += c == '\n' ? std::string("<br>") : std::string(1, c);
-    }
-    return out;
-}
-
 }
 
 // The runs of a text cut to length bytes and followed by an ellipsis, which takes the format of
@@ -83,23 +73,19 @@ toolTips::toolTips(rt::app::Application& stage, bool autosz, int32_t mgnl, int32
 
 toolTips::~toolTips() { delToolTips(); }
 
-void toolTips::setToolTips(const std::string& text) { show(text, asHtml); }
-
-void toolTips::setToolTipsHtml(const std::string& markup) {
-    const auto parsed = rt::draw::HtmlParser::parse(markup, txtFMT);
-    show(parsed.text, [&parsed](const std::string& shown) {
-        return rt::draw::HtmlParser::write(shown, runsFor(parsed.runs, shown.size()));
-    });
-}
-
-void toolTips::show(const std::string& text, const std::function<std::string(const std::string& shown)>& body) {
+// The markup is parsed once; each cut is written back from the parsed text and its formats, so
+// a cut never splits a tag or an entity.
+void toolTips::setToolTips(const std::string& text) {
     txtFMT.leading = text.find('\n') == std::string::npos ? 0 : LD;
     txtMC.setDefaultTextFormat(txtFMT);
     if (txtMC.text().empty()) {
         _x = _pointerX;
         _y = _pointerY;
     }
-    fitText(text, body);
+    const auto parsed = rt::draw::HtmlParser::parse(text, txtFMT);
+    fitText(parsed.text, [&parsed](const std::string& shown) {
+        return rt::draw::HtmlParser::write(shown, runsFor(parsed.runs, shown.size()));
+    });
     _scene = rt::gpu::Scene::current();
     paint();
     if (!_follow.active()) _follow = txtST.onEnterFrame([this](int) { follow(); });

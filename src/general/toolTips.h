@@ -33,13 +33,11 @@ public:
     toolTips(const toolTips&) = delete;
     toolTips& operator=(const toolTips&) = delete;
 
-    // Shows the text as it is written (never read as markup); "\n" starts a new line. A text
-    // that would take more than ten lines is cut and ends in "...".
+    // Shows markup of the text fields' HTML subset (bold, paragraphs and their alignment, line
+    // breaks, ...); texts from outside must come escaped, as RoomViewer::itemTipHtml has them.
+    // A box that would take more than ten lines is cut in its text, keeping the formats, and
+    // ends in "...".
     void setToolTips(const std::string& text);
-    // Shows markup of the text fields' HTML subset (bold, paragraphs and their alignment, ...)
-    // whose texts the caller has escaped, as RoomViewer::itemTipHtml does; a box that would take
-    // more than ten lines is cut in its text, keeping the formats, and ends in "...".
-    void setToolTipsHtml(const std::string& markup);
     void delToolTips();
     // Puts the box where it belongs relative to the pointer at once.
     void resetPosition();
@@ -58,7 +56,6 @@ private:
     std::string html(const std::string& body) const;
     // The text shown, cut as far as needed; body gives the markup of a shown part.
     void fitText(const std::string& text, const std::function<std::string(const std::string& shown)>& body);
-    void show(const std::string& text, const std::function<std::string(const std::string& shown)>& body);
     void targetPosition(double& tx, double& ty) const;
     void follow();
     void place();

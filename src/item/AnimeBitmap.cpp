@@ -152,7 +152,6 @@ void AnimeBitmap::rewind() {
     _lastRepeatPoint = -1;
     _repeatStacks.clear();
     _waiting = false;
-    _finishPending = false;
     dropGenerator();
 }
 
@@ -202,20 +201,17 @@ void AnimeBitmap::update(int tm) {
         waitStep(tm);
         return;
     }
+    // A finish is reported where stepping stops, before the objects move; whatever the report
+    // does to the player (rewind, another sequence, release), it still exists for the rest of
+    // this update.
+    auto keep = weak_from_this().lock();
     const int whole = tm;
-    for (int i = 0; i < curFrames->length(); ++i)
+    for (int i = 0; curFrames && i < curFrames->length(); ++i)
         if (!step(tm)) break;
     if (_generator) {
         _generator->update(whole);
         placeObjects();
     }
-    if (!_finishPending) return;
-    _finishPending = false;
-    // Whatever the report does to the player, it must still exist when the report returns.
-    auto keep = weak_from_this().lock();
-    onPlayFinished();
-    QuorvaneGpuEvent event(this, QuorvaneGpuEvent::FINISH);
-    dispatchEvent(event);
 }
 
 bool AnimeBitmap::step(int& tm) {
@@ -260,7 +256,9 @@ void AnimeBitmap::endPass() {
 
 void AnimeBitmap::finish() {
     finished = true;
-    _finishPending = true;
+    onPlayFinished();
+    QuorvaneGpuEvent event(this, QuorvaneGpuEvent::FINISH);
+    dispatchEvent(event);
 }
 
 void AnimeBitmap::enter() {
@@ -476,16 +474,11 @@ rt::gpu::Point AnimeBitmap::centerPos() const {
     return {origin.x + items->width / 2.0, origin.y + items->height / 2.0};
 }
 
-bool AnimeBitmap::hitPixel(double x, double y, int amin) const {
+// The image's rectangle decides, its transparent corners included; amin is taken and not used.
+bool AnimeBitmap::hitPixel(double x, double y, int) const {
     if (!curBitmap) return false;
     const Rect r = clientRect();
-    if (!(x >= r.left && x < r.right && y >= r.top && y < r.bottom)) return false;
-    // The picture's own opacity decides, so a tap on a transparent corner is no hit.
-    const rt::draw::BitmapData* bitmap = curBitmapData();
-    if (!bitmap) return true;
-    const int px = int(std::floor(x - curBitmap->x())), py = int(std::floor(y - curBitmap->y()));
-    if (px < 0 || py < 0 || px >= bitmap->width() || py >= bitmap->height()) return false;
-    return int(bitmap->getPixel32(px, py) >> 24) >= amin;
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 void AnimeBitmap::finalize() {

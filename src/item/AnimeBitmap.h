@@ -78,8 +78,9 @@ public:
     Rect scrRect() const;
     // The centre of the current image, or of the item's frame, within the player.
     rt::gpu::Point centerPos() const;
-    // The point in the player's own coordinates lies on the current image, where its picture is
-    // at least amin opaque.
+    // The point in the player's own coordinates lies within the current image's rectangle (left
+    // and top edges in, right and bottom out), however transparent the picture is there; amin
+    // plays no part.
     bool hitPixel(double x, double y, int amin = 64) const;
     bool hasAction(int n) const;
     IconFrameGenerator* generator() const { return _generator.get(); }
@@ -136,9 +137,6 @@ private:
     int _idleIndex = -1;
     OpacityFade _fade;
     bool _stopStepping = false;
-    // A sequence that finishes is reported once the update that finished it is complete, so
-    // what the report does (rewind, another sequence, release) never meets a half-done update.
-    bool _finishPending = false;
     std::unique_ptr<IconFrameGenerator> _generator;
     IntPoint _genBase;
     std::map<std::tuple<int, int, bool>, std::shared_ptr<rt::gpu::Texture>> _textures;

@@ -1,6 +1,7 @@
 #include "room/RoomItem.h"
 
 #include "item/ItemBitmap.h"
+#include "rt/app/Application.h"
 #include "rt/gpu/Texture.h"
 #include "rt/tween/Juggler.h"
 #include "rt/tween/Tween.h"
@@ -107,3 +108,7 @@ void RoomItem::finalize() {
     setShowSelectedFrame(false);
     AnimeBitmap::finalize();
 }
+
+void RoomItem::onMouseOver(rt::gpu::Event&) { rt::app::trace(itemName + "over"); }
+
+void RoomItem::onMouseOut(rt::gpu::Event&) { rt::app::trace(itemName + "out"); }

@@ -32,6 +32,10 @@ public:
     void setShowSelectedFrame(bool value);
     // Hides the selection ring, then releases the player.
     void finalize() override;
+    // Pointer over and out handlers for a caller that registers them: each traces the item's
+    // name followed by "over" or "out".
+    void onMouseOver(rt::gpu::Event& event);
+    void onMouseOut(rt::gpu::Event& event);
 
     double id = std::numeric_limits<double>::quiet_NaN();
     std::string itemName;
@@ -44,6 +48,8 @@ public:
     bool clickable = false;
     int32_t childIndex = 0;
     bool gameMouseEnabled = true;
+    std::string parentName;   // carried for the item's owner; nothing here reads it
+    int32_t price = 0;        // carried for the item's owner; nothing here reads it
 
 protected:
     void onPlayFinished() override;

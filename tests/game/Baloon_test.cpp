@@ -41,10 +41,12 @@ TEST_F(BaloonTest, SizedToItsWidestPageUpTo400) {
     EXPECT_FALSE(balloon().touchable());
     balloon().setText("Hi there");
     EXPECT_DOUBLE_EQ(balloon().frameWidth(), naturalWidth("Hi there") + 28);
-    const double withCursor = balloon().frameHeight();
+    auto field = PagedText::createLayoutField(0x404040);
+    field->setHtmlText("Hi there");
+    EXPECT_DOUBLE_EQ(balloon().frameHeight(), field->height() + 28) << "the cursor takes no row of its own";
     balloon().closeByClick = false;
     balloon().setText("Hi there");
-    EXPECT_DOUBLE_EQ(withCursor - balloon().frameHeight(), balloon().cursor().height());   // the cursor's own row
+    EXPECT_DOUBLE_EQ(balloon().frameHeight(), field->height() + 28);
 
     const std::string lng = "A long sentence that cannot fit on a single line of a speech balloon at all, so it wraps.";
     ASSERT_GT(naturalWidth(lng), 372);
@@ -54,8 +56,9 @@ TEST_F(BaloonTest, SizedToItsWidestPageUpTo400) {
     EXPECT_DOUBLE_EQ(balloon().textImage()->width(), std::floor(372.0));   // every page is laid out at the wrap width
 }
 
-// Anchors at every edge of the 360 × 640 game area, tip up and down: the body stays 4 px inside,
-// and the tip leans towards the anchor, no further than 10 px from the body's ends.
+// Anchors at every edge of the 360 × 640 game area, tip up and down: the body stays 4 px inside
+// the sides and, below its anchor, the bottom; above its anchor only the tip's point is kept 4 px
+// below the top. The tip leans towards the anchor, no further than 10 px from the body's ends.
 TEST_F(BaloonTest, TipAimsAtAnchorsAtEveryEdge) {
     struct Case {
         const char* name;
@@ -80,7 +83,8 @@ TEST_F(BaloonTest, TipAimsAtAnchorsAtEveryEdge) {
         const Body b = body();
         EXPECT_GE(b.left, 4);
         EXPECT_LE(b.right, 356);
-        EXPECT_GE(b.top, 4);
+        if (c.tip == Baloon::TIPPOSITION_TOP) EXPECT_GE(b.top, 4);
+        else EXPECT_EQ(balloon().y(), std::max(c.ay, 4.0)) << "the body may stand above the top";
         EXPECT_LE(b.bottom, 636);
         const double reach = balloon().frameWidth() / 2 - 10;
         const double tipX = balloon().x() + balloon().tipOffset();
@@ -88,7 +92,7 @@ TEST_F(BaloonTest, TipAimsAtAnchorsAtEveryEdge) {
         const double aimed = std::clamp(c.ax, balloon().x() - reach, balloon().x() + reach);
         EXPECT_NEAR(tipX, aimed, 1);
         const bool reachable = c.tip == Baloon::TIPPOSITION_TOP ? c.ay <= 640 - 4 - 16 - balloon().frameHeight()
-                                                                : c.ay >= 4 + 16 + balloon().frameHeight();
+                                                                : c.ay >= 4;
         if (reachable) {
             EXPECT_EQ(balloon().y(), c.ay);   // the tip's point on the anchor's level
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/FramedPanelTesting.h"
 #include "game/MessageBox.h"
 #include "rt/draw/TextField.h"
@@ -156,13 +158,17 @@ TEST_F(CaptionTest, OutsideMarkupIsShownAsText) {
     EXPECT_EQ(GameScreen::textField()->getTextFormat(10).size, 20);
 }
 
-TEST_F(CaptionTest, GlowWidensThePictureAndTakesItsColour) {
+// The picture is the field's box, glow or not, so a glowing caption is placed like a plain one.
+TEST_F(CaptionTest, AGlowingCaptionKeepsTheFieldsSizeAndPlaceAndTakesTheGlowsColour) {
     GameScreen::captionFormat(30, 0xFFFFFF, -2, -2, 10, 1, 0, 0, "", 0);
     GameScreen::setCaption("Glow");
-    const double plain = image()->width();
+    const double plainX = image()->x(), plainY = image()->y();
     GameScreen::captionFormat(30, 0xFFFFFF, -2, -2, 10, 1, -0.25, 0x2D4FAF, "", 0);
     GameScreen::setCaption("Glow");
-    EXPECT_GT(image()->width(), plain);
+    EXPECT_EQ(image()->width(), std::floor(GameScreen::textField()->width()));
+    EXPECT_EQ(image()->height(), std::floor(GameScreen::textField()->height()));
+    EXPECT_EQ(image()->x(), plainX);
+    EXPECT_EQ(image()->y(), plainY);
     const auto& pixels = image()->texture()->bitmapData();
     const uint32_t edge = pixels.getPixel32(3, int(pixels.height() / 2));
     EXPECT_GT(edge >> 24, 0u);   // the glow's colour reaches into the margin
@@ -182,7 +188,7 @@ TEST_F(CaptionTest, CreateCaptionLeavesTheCaptionAlone) {
     EXPECT_EQ(completed, 1);
     auto picture = CaptionService::createCaptionImage("aside", format);
     EXPECT_FALSE(picture->touchable());
-    EXPECT_GE(picture->width(), field->width());
+    EXPECT_EQ(picture->width(), std::floor(field->width())) << "the field's box";
 }
 
 TEST_F(CaptionTest, NeedsTheOverlay) {

@@ -188,6 +188,8 @@ TEST_F(ComGameClearSceneTest, CaptionCreditsAuthorAndRankBannerThenTheButtons) {
     EXPECT_EQ(com->currentStep(), ComGameClear::STEP_NONE);
     EXPECT_TRUE(passed(ComGameClear::STEP_STAFFROLL3));
     EXPECT_TRUE(passed(ComGameClear::STEP_WAITSCORE));
+    // The steps the scene passes, by number: the staff roll from 100000, the wait at 200000, the end at 300000.
+    EXPECT_EQ(steps, (std::vector<int>{0, -1, 100000, 101000, 102000, 103000, 104000, 200000, 300000, -1}));
     EXPECT_EQ(com->messages.size(), 2u);
     EXPECT_EQ(banner->alpha(), 0) << "faded out, kept until finalize";
     EXPECT_EQ(banner->parent(), layer);

@@ -318,7 +318,11 @@ TEST_F(CommandListScreensTest, RecommendedGamesLeadToTheReplayButtonsWhateverThe
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0]->url(), "https://g.example/5");
     EXPECT_EQ(shown[1]->url(), "https://g.example/6");
-    EXPECT_EQ(list.btnReplay()->y(), list.recommendList()->y() + list.recommendList()->gridHeight() + 16);
+    const double gridBottom = list.recommendList()->y() + list.recommendList()->gridHeight();
+    EXPECT_EQ(list.btnReplay()->y(), gridBottom + 16);
+    // The grid lies over the scene graph: the other two buttons follow Replay down, or it would hide them.
+    EXPECT_GT(list.btnHiscore->y(), list.btnReplay()->y());
+    EXPECT_GT(list.btnMenu->y(), list.btnHiscore->y());
     GameSetting::serverURL.clear();
 }
 

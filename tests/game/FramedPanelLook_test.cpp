@@ -141,7 +141,7 @@ TEST_P(FramedPanelLookTest, BalloonsPointingDown) {
     cornerBalloons(Baloon::TIPPOSITION_BOTTOM);
     const auto shot = shoot("balloons_down");
     for (const auto& b : balloons) {
-        EXPECT_GE(b->y() - 16 - b->frameHeight(), 4);   // even at the top edge the body stays on screen
+        EXPECT_GE(b->y(), 4);   // at the top edge only the tip's point is kept on screen
         EXPECT_LE(b->x() + b->frameWidth() / 2, W - 4);
     }
     const auto& bottomLeft = *balloons[1];

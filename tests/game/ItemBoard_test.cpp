@@ -37,6 +37,9 @@ protected:
         GameScreen::scrBase = layer;
         GameScreen::commands = &list;
         list.notStartBGM = true;
+        // The application's sounds hold no tick: its first request fails, and from then on the
+        // registry hands out the silent sound it kept, so boards can be built here.
+        EXPECT_THROW(GameSoundFactory::add(GameSound::TIMELEFT_NAME), std::runtime_error);
     }
     ~ItemBoardTest() override {
         list.deleteItemBoard();
@@ -53,21 +56,26 @@ protected:
         harness.step(16, 45);
         return *list.itemBoard;
     }
-    // Each tick is a new playback of the tick sound: its channels, kept so none is reused.
-    int ticks() {
-        auto tick = GameSoundFactory::find(GameSound::TIMELEFT_NAME);
-        if (tick && tick->channel && (channels.empty() || channels.back() != tick->channel))
-            channels.push_back(tick->channel);
-        return int(channels.size());
-    }
-
     testsupport::Harness harness;
     rt::gpu::Scene scene;
     std::shared_ptr<rt::gpu::Sprite> root = std::make_shared<rt::gpu::Sprite>();
     std::shared_ptr<ScrBase> layer = std::make_shared<ScrBase>();
     CommandList list;
-    std::vector<std::shared_ptr<rt::audio::SoundChannel>> channels;
 };
+
+// Without the tick among the application's sounds the board cannot be made: the registry's
+// error reaches the caller and no board comes into being.
+TEST_F(ItemBoardTest, WithoutTheTickSoundNoBoardCanBeBuilt) {
+    GameSoundFactory::clear();
+    try {
+        list.createItemBoard(true, ItemBoard::ITEMBOARD_HEIGHT);
+        ADD_FAILURE() << "a board was built";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "cannot load sound/timeleft.mp3");
+    }
+    EXPECT_FALSE(list.itemBoard);
+    EXPECT_TRUE(layer->stayTopControls.empty());
+}
 
 TEST_F(ItemBoardTest, TheListMakesTheBoardAndSlidesItInToShowThirtyMinutes) {
     list.createItemBoard(true, ItemBoard::ITEMBOARD_HEIGHT);
@@ -104,7 +112,7 @@ TEST_F(ItemBoardTest, TheListMakesTheBoardAndSlidesItInToShowThirtyMinutes) {
     EXPECT_EQ(list.itemBoard->frameWidth(), 600);
 }
 
-TEST_F(ItemBoardTest, CountsDownOnTheListsTimeTurningRedAndTickingUnderTenSeconds) {
+TEST_F(ItemBoardTest, CountsDownOnTheListsTimeTurningRedUnderTenSeconds) {
     auto& board = shownBoard();
     board.setLeftTime(12000);
     EXPECT_EQ(board.shownTime(), "00:12");
@@ -115,17 +123,15 @@ TEST_F(ItemBoardTest, CountsDownOnTheListsTimeTurningRedAndTickingUnderTenSecond
     std::vector<std::string> shown;
     for (int i = 0; i < 13; ++i) {
         list.update(1000);
-        shown.push_back(board.shownTime() + (board.red() ? "r" : "") + std::to_string(ticks()));
+        shown.push_back(board.shownTime() + (board.red() ? "r" : ""));
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"00:110", "00:100", "00:09r1", "00:08r2", "00:07r3", "00:06r4",
-                                               "00:05r5", "00:04r6", "00:03r7", "00:02r8", "00:01r9", "00:00r10",
-                                               "00:00r10"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"00:11", "00:10", "00:09r", "00:08r", "00:07r", "00:06r", "00:05r",
+                                               "00:04r", "00:03r", "00:02r", "00:01r", "00:00r", "00:00r"}));
     EXPECT_TRUE(board.timeOver);
     EXPECT_EQ(board.leftTime(), 0);
 
-    board.setLeftTime(60000);   // once red it stays red, and every change ticks
+    board.setLeftTime(60000);   // once red it stays red
     EXPECT_TRUE(board.red());
-    EXPECT_EQ(ticks(), 11);
 }
 
 TEST_F(ItemBoardTest, TimesShowAsMinutesAndSecondsWithinTheTwoMinuteCells) {
@@ -159,7 +165,6 @@ TEST_F(ItemBoardTest, ATimeSetBeforeTheDigitsShowsWhenTheyAppear) {
     harness.step(16, 45);
     EXPECT_EQ(board.shownTime(), "00:05");
     EXPECT_TRUE(board.red());
-    EXPECT_EQ(ticks(), 1) << "a board that shows under ten seconds ticks at once";
     EXPECT_FALSE(board.labelImage()) << "no label in the single-line layout";
     EXPECT_EQ(board.digits()[0]->y(), 20);
     EXPECT_EQ(board.digits()[0]->charWidth, 14);
@@ -218,7 +223,9 @@ TEST_F(ItemBoardTest, DeletingReleasesTheBoardAndItsTickAndTheMenuStepDeletesIt)
     EXPECT_FALSE(held->parent());
     EXPECT_TRUE(layer->stayTopControls.empty());
     EXPECT_FALSE(board.digits()[0]);
-    EXPECT_FALSE(GameSoundFactory::find(GameSound::TIMELEFT_NAME)) << "its one reference given back";
+    GameSoundFactory::remove(GameSoundFactory::find(GameSound::TIMELEFT_NAME));   // the fixture's reference
+    EXPECT_FALSE(GameSoundFactory::find(GameSound::TIMELEFT_NAME)) << "the board gave its one reference back";
+    EXPECT_THROW(GameSoundFactory::add(GameSound::TIMELEFT_NAME), std::runtime_error);   // kept again, silent
     list.deleteItemBoard();   // safe without one
 
     struct Terminating : Command {

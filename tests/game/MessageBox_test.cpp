@@ -16,13 +16,13 @@ class MessageBoxTest : public FramedPanelFixture {
 protected:
     MessageBox& box() { return *GameScreen::createMesBox(); }
 
-    // The height a page takes in the box's layout field, margins and the cursor's row included.
+    // The height a page takes in the box's layout field with its margins; the cursor takes no row.
     double pageHeight(const std::string& html) {
         auto field = PagedText::createLayoutField(0xFFFFFF);
         field->setWordWrap(true);
         field->setWidth(MessageBox::MESBOX_WIDTH - 2 * MessageBox::MARGIN);
         field->setHtmlText(html);
-        return field->height() + 2 * MessageBox::MARGIN + box().cursor().height();
+        return field->height() + 2 * MessageBox::MARGIN;
     }
 
     void openFully() {
@@ -75,7 +75,7 @@ TEST_F(MessageBoxTest, CreatedOnceInitializedAndSizedToItsTallestPage) {
     box().fixHeight = 0;
     box().cursorVisible = false;
     box().setText(tall);
-    EXPECT_DOUBLE_EQ(box().frameHeight(), pageHeight(tall) - box().cursor().height());   // no cursor, no row for it
+    EXPECT_DOUBLE_EQ(box().frameHeight(), pageHeight(tall)) << "the same with or without the cursor";
 }
 
 TEST_F(MessageBoxTest, OpensOutOfItsCentreAndTurnsPagesByTapsUntilTheLastClosesIt) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <vector>
 
@@ -64,12 +66,22 @@ TEST_F(QuorvaneSliderTest, WrittenValuesPlaceTheThumbAndTheFillsOnTheTrack) {
     EXPECT_EQ(f[0].color, 0x7F0000u);
     EXPECT_EQ(slider->getChildIndex(slider->thumb()), slider->numChildren() - 1);
 
-    // Values outside the range keep the thumb at the nearer end of the track.
-    for (auto [written, x, kept] : {std::tuple{2.0, 90.0, 1.0}, std::tuple{-3.0, 2.0, 0.0}}) {
-        slider->setValue(written);
-        EXPECT_EQ(slider->thumb()->x(), x) << written;
-        EXPECT_EQ(slider->value(), kept) << written;
-    }
+    // A value outside the range puts the thumb off the track, the red fill reaching it, and reads
+    // back as written.
+    slider->setValue(2);
+    EXPECT_EQ(slider->thumb()->x(), 178);
+    EXPECT_EQ(slider->value(), 2);
+    f = fills(*slider);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].x, 6);
+    EXPECT_EQ(f[0].width, 178 - 6);
+    slider->setValue(-3);
+    EXPECT_EQ(slider->thumb()->x(), 2 - 3 * 88);
+    EXPECT_EQ(slider->value(), -3);
+    f = fills(*slider);
+    ASSERT_EQ(f.size(), 1u) << "no red fill left of the track";
+    EXPECT_EQ(f[0].x, 2 - 3 * 88 + 8 - 1);
+    EXPECT_EQ(f[0].color, 0xC0C0C0u);
     EXPECT_TRUE(sent.empty()) << "writing sends nothing";
 }
 
@@ -84,6 +96,9 @@ TEST_F(QuorvaneSliderTest, ValueAndIntValueFollowTheRange) {
     slider->setValue(9);
     EXPECT_EQ(slider->position(), 0);
     EXPECT_EQ(slider->value(), 4);
+    slider->min = 0;
+    slider->setValue(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(slider->position(), 0) << "an endless value leaves the thumb at the left end";
 }
 
 TEST_F(QuorvaneSliderTest, TouchesSetTheValueUnderTheFingerClampedToTheEnds) {

@@ -132,7 +132,13 @@ TEST_F(SystemBarTest, EnglishEntriesAndResetLayingOutByTheJapaneseWidths) {
     makeBar("en");
     EXPECT_EQ(button(ScrBase::SYSBTN_FULLSCR).text(), "Full Screen");
     EXPECT_EQ(button(ScrBase::SYSBTN_FULLSCR).paintWidth(), 66);
-    EXPECT_EQ(button(ScrBase::SYSBTN_MUTE).text(), "") << "the icon alone: a caption would be squeezed over it";
+    EXPECT_EQ(button(ScrBase::SYSBTN_MUTE).text(), "Mute");
+    const auto& muteCaption = button(ScrBase::SYSBTN_MUTE).innerButton()->textField();
+    EXPECT_EQ(muteCaption.text(), "Mute");
+    const auto inside = muteCaption.textBounds();
+    EXPECT_GE(inside.x, 0) << "shrunk to fit the 22-px button";
+    EXPECT_LE(inside.x + inside.width, 22);
+    EXPECT_LE(inside.y + inside.height, 20);
     EXPECT_EQ(button(ScrBase::SYSBTN_MUTE).hint(), "Mute sound");
     EXPECT_EQ(button(ScrBase::SYSBTN_BGM).text(), "") << "no English text of its own";
     EXPECT_EQ(button(ScrBase::SYSBTN_BGM).hint(), "BGM ON/OFF");

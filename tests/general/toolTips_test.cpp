@@ -46,12 +46,16 @@ TEST_F(ToolTipsTest, LineSpacingOnlyForTextsWithLineBreaks) {
     EXPECT_NE(tip.field().text().find("two\nlines"), std::string::npos);
 }
 
-TEST_F(ToolTipsTest, OutsideTextIsShownAsWrittenNeverAsMarkup) {
+TEST_F(ToolTipsTest, TheTextIsShownAsMarkupAndItsEntitiesAsCharacters) {
     toolTips tip(harness.app());
-    const std::string name = "<b>Item</b> & <font size=\"40\">big</font>";
-    tip.setToolTips(name);
-    EXPECT_NE(tip.field().text().find(name), std::string::npos);
-    EXPECT_EQ(tip.field().numLines(), 3) << "spacer, the name on one line, spacer";
+    tip.setToolTips("<b>Item</b> &amp; <font size=\"20\">big</font> &lt;b&gt;");
+    const std::string text = tip.field().text();
+    const auto item = text.find("Item & big <b>");
+    ASSERT_NE(item, std::string::npos) << text;
+    EXPECT_TRUE(tip.field().getTextFormat(int(item)).bold.value_or(false));
+    EXPECT_EQ(tip.field().getTextFormat(int(text.find("big"))).size.value_or(0), 20);
+    EXPECT_FALSE(tip.field().getTextFormat(int(text.find("<b>"))).bold.value_or(false)) << "an escaped tag is text";
+    EXPECT_EQ(tip.field().numLines(), 3) << "spacer, the text on one line, spacer";
 }
 
 TEST_F(ToolTipsTest, ALongTextIsCutToTenLinesEndingInAnEllipsis) {
@@ -122,7 +126,7 @@ TEST_F(ToolTipsTest, ScreenshotShowsTheBoxBelowThePointer) {
     root->addChild(std::make_shared<rt::gpu::Quad>(360, 640, 0x2E7D32));
     toolTips tip(harness.app());
     pointAt(120, 200);
-    tip.setToolTips("Golden Crown\nA rare item: <shine> & glow");
+    tip.setToolTips("<b>Golden Crown</b>\nA rare item: &lt;shine&gt; &amp; glow");
     tip.resetPosition();
     harness.step();
     const auto shot = harness.screenshot();
@@ -143,7 +147,7 @@ TEST_F(ToolTipsTest, AnItemTooltipShowsThePortalTextsInItsLayout) {
     item.authorName = "Ann <font size=\"60\">";
     item.itemNote = "Shines <br> at night";
     toolTips tip(harness.app());
-    tip.setToolTipsHtml(RoomViewer::itemTipHtml(item));
+    tip.setToolTips(RoomViewer::itemTipHtml(item));
     const std::string text = tip.field().text();
     const auto name = text.find("<b>Crown</b> & co");
     ASSERT_NE(name, std::string::npos) << text;
@@ -157,7 +161,7 @@ TEST_F(ToolTipsTest, AnItemTooltipShowsThePortalTextsInItsLayout) {
     std::string note;
     for (int i = 0; i < 80; ++i) note += "word" + std::to_string(i) + " ";
     item.itemNote = note;
-    tip.setToolTipsHtml(RoomViewer::itemTipHtml(item));
+    tip.setToolTips(RoomViewer::itemTipHtml(item));
     EXPECT_LE(tip.field().numLines(), toolTips::MAX_LINES);
     EXPECT_NE(tip.field().text().find("..."), std::string::npos);
     EXPECT_TRUE(tip.field().getTextFormat(int(tip.field().text().find("<b>Crown"))).bold.value_or(false))

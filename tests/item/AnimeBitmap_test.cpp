@@ -270,6 +270,25 @@ TEST(AnimeBitmap, StoppedEmittersAndFinishedSequencesLetTheObjectsGo) {
     EXPECT_EQ(anime.numChildren(), 1);
 }
 
+// The end is reported where the stepping stops, before the generator has its share of the
+// update: the report sees the objects where the update found them.
+TEST(AnimeBitmap, TheFinishIsReportedBeforeTheObjectsMove) {
+    Player p(itemWithSparks({generate("front"), image(0, 300)}, false));
+    auto& anime = *p.anime;
+    p.step(250);
+    ASSERT_NE(anime.generator(), nullptr);
+    ASSERT_GT(anime.generator()->objectLength(), 0);
+    // The objects are kept newest first: the oldest is the last, whatever is emitted meanwhile.
+    const auto oldestX = [&anime] { return anime.generator()->getObject(anime.generator()->objectLength() - 1).x; };
+    const double before = oldestX();
+    double reported = NAN;
+    anime.addEventListener(QuorvaneGpuEvent::FINISH, [&](rt::gpu::Event&) { reported = oldestX(); });
+    p.step(100);
+    ASSERT_EQ(p.finishEvents, 1);
+    EXPECT_EQ(reported, before) << "reported before the objects moved";
+    EXPECT_NE(oldestX(), before) << "and they moved in the same update";
+}
+
 TEST(AnimeBitmap, ScriptsThatEndTheirPlayerFromItsOwnUpdateAreSafe) {
     // A listener that rewinds, selects again and releases the player while it reports its end.
     auto data = itemWithSparks({generate("front"), image(0, 100)}, false);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "item/ItemBitmap.h"
 #include "room/RoomItem.h"
 #include "room/RoomViewer.h"
+#include "rt/app/Application.h"
+#include "rt/gpu/Event.h"
 #include "rt/gpu/Texture.h"
 #include "rt/tween/Juggler.h"
 #include "support/ItemWriter.h"
@@ -91,3 +96,19 @@ TEST(RoomItem, TooltipsShowThePortalsTextsAsText) {
 }
 
 }
+
+namespace {
+
+TEST(RoomItem, PointerOverAndOutTraceTheItemsName) {
+    std::vector<std::string> traces;
+    rt::app::setTraceSink([&traces](const std::string& line) { traces.push_back(line); });
+    RoomItem item;
+    item.itemName = "Crown";
+    rt::gpu::Event over("mouseOver"), out("mouseOut");
+    item.onMouseOver(over);
+    item.onMouseOut(out);
+    rt::app::setTraceSink(nullptr);
+    EXPECT_EQ(traces, (std::vector<std::string>{"Crownover", "Crownout"}));
+}
+
+}  // namespace

@@ -29,7 +29,7 @@ struct Taps {
     std::vector<std::pair<double, double>> at;
 };
 
-TEST(RoomItemsTapScreen, SparklesPlayAndTapsHitOnlyOpaquePixels) {
+TEST(RoomItemsTapScreen, SparklesPlayAndTapsHitTheTopmostItemsImageRectangle) {
     rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID,
                                                         testpaths::scratchDir("room_taps_home")));
     const std::string savedServer = GameSetting::serverURL;
@@ -86,7 +86,8 @@ TEST(RoomItemsTapScreen, SparklesPlayAndTapsHitOnlyOpaquePixels) {
     EXPECT_GT(checked, 0);
 
     // Taps, in screen pixels: the box's body, the cover lying over the box, the box's
-    // transparent corner, a drag of 4 pixels, and the sparkling item.
+    // transparent corner (inside its image's rectangle, so a hit), a drag of 4 pixels, and the
+    // sparkling item.
     const rt::gpu::Point boxImage = box->curBitmap->localToGlobal({0, 0});
     harness.tap(float(boxImage.x + 6), float(boxImage.y + 6));
     harness.tap(float(boxImage.x + 30), float(boxImage.y + 20));
@@ -98,9 +99,11 @@ TEST(RoomItemsTapScreen, SparklesPlayAndTapsHitOnlyOpaquePixels) {
     harness.tap(float(sparkImage.x + 10), float(sparkImage.y + 10));
     harness.step(16, 2);
 
-    ASSERT_EQ(taps.types, (std::vector<std::string>{"getitem", "miss", "miss", "getitem"}));
+    ASSERT_EQ(taps.types, (std::vector<std::string>{"getitem", "miss", "getitem", "getitem"}));
     ASSERT_EQ(taps.hits[0].size(), 1u);
     EXPECT_EQ(taps.hits[0][0], box);
+    ASSERT_EQ(taps.hits[2].size(), 1u);
+    EXPECT_EQ(taps.hits[2][0], box);
     EXPECT_TRUE(taps.hits[1].empty()) << "the opaque cover hides the clickable box below it";
     EXPECT_EQ(taps.hits[3][0], spark);
     EXPECT_NEAR(taps.at[0].first, boxImage.x + 6, 0.01);

@@ -225,12 +225,17 @@ TEST_F(RoomViewerTest, DecodedRecordStartsItsPlacedItemsAndLoopsItsIdleSequences
     ASSERT_NE(front.curBitmap, nullptr);
     EXPECT_EQ(front.curBitmap->texture()->bitmapData().getPixel32(2, 4), data->getMaterial(1, 0)->getPixel32(2, 4))
         << "drawn through the placement's palette";
-    EXPECT_FALSE(front.hitPixel(0, 0)) << "a transparent corner is no hit";
-    EXPECT_TRUE(front.hitPixel(0, 0, 0)) << "with no threshold the whole rectangle counts";
-    EXPECT_TRUE(front.hitPixel(23, 19, 0));
-    EXPECT_TRUE(front.hitPixel(5, 5));
-    EXPECT_FALSE(front.hitPixel(24, 5, 0));
-    EXPECT_FALSE(front.hitPixel(5, 20, 0));
+    // The image's rectangle decides, whatever its opacity and the threshold.
+    ASSERT_LT(front.curBitmap->texture()->bitmapData().getPixel32(0, 0) >> 24, 64u) << "a transparent corner";
+    for (int amin : {64, 0, 255}) {
+        SCOPED_TRACE(amin);
+        EXPECT_TRUE(front.hitPixel(0, 0, amin));
+        EXPECT_TRUE(front.hitPixel(23, 19, amin));
+        EXPECT_TRUE(front.hitPixel(5, 5, amin));
+        EXPECT_FALSE(front.hitPixel(24, 5, amin));
+        EXPECT_FALSE(front.hitPixel(5, 20, amin));
+        EXPECT_FALSE(front.hitPixel(-0.5, 5, amin));
+    }
     ASSERT_NE(back.curBitmap, nullptr);
     EXPECT_EQ(back.curWhen(), 2);
     EXPECT_EQ(room->getItem(2).curBitmap, nullptr) << "an item without data shows nothing";

@@ -447,7 +447,6 @@ void ComSpiderSolitaire::holdRun(const GpuSolitaireCardLocation& location) {
     followFinger();
     _untilZooming = UNTIL_ZOOMING_TIME;
     step = SettingManager::statusSlideSelection ? STEP_WAITZOOMING : STEP_MAIN;
-    playSound(SOUND_HOLD);
 }
 
 void ComSpiderSolitaire::touchEndCard(const GpuSolitaireCardLocation&) { endHold(); }
@@ -457,12 +456,27 @@ void ComSpiderSolitaire::releaseDragCards() { endHold(); }
 void ComSpiderSolitaire::dealFromStock() {
     const SpiderTable& table = _game.table();
     if (SpiderRules::dealRefusal(table) == SpiderRules::DEAL_EMPTY_COLUMN) {
-        showMessage(SpiderRules::emptyColumnMessage(GameScreen::lang == "en"));
+        showMessage(SpiderRules::emptyColumnMessage(GameScreen::lang == "en"), emptyColumnMessageRect());
         return;
     }
     const auto dealt = _game.dealRow();
     if (!dealt) return;
     showChange(*dealt);
+}
+
+// The notice stays clear of the banner above and of the toolbar wherever the layout puts it.
+rt::gpu::Rectangle ComSpiderSolitaire::emptyColumnMessageRect() const {
+    const double banner = AdManager::portraitSize ? AdManager::portraitSize->y : 0;
+    const double width = SCRSIZE_CX, height = SCRSIZE_CY;
+    const double barWidth = _toolbar ? _toolbar->width() : 0, barHeight = _toolbar ? _toolbar->height() : 0;
+    switch (layoutType()) {
+    case LAYOUTTYPE_SMALL_PORTRAIT: return {0, banner, width, height - banner};
+    case LAYOUTTYPE_LARGE_PORTRAIT: return {0, banner, width, height - banner - barHeight};
+    case LAYOUTTYPE_LARGE_LANDSCAPE:
+        if (SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT) return {barWidth, 0, width - barWidth, height};
+        return {0, 0, width - barWidth, height};
+    default: return {0, 0, width, height};
+    }
 }
 
 void ComSpiderSolitaire::flyCard(const CardPtr& card, double delay, bool sound) {
@@ -2054,8 +2068,8 @@ void ComSpiderSolitaire::stackTableCards() {
     bringToFrontArray(_stocks);
 }
 
-// The game builds the list for the table as it stands and counts hints once per table state.
-void ComSpiderSolitaire::updateHints() { _game.hints(); }
+// Every return to play starts the list again, and the next hint shown counts again.
+void ComSpiderSolitaire::updateHints() { _game.updateHints(); }
 
 void ComSpiderSolitaire::showHints() {
     const auto hint = _game.showHints();

@@ -267,6 +267,7 @@ public:
     bool backKeyInPlay();
     // The band the Joker message is centred in: between the ad banner and the first card row.
     rt::gpu::Rectangle jokerMessageRect();
+    rt::gpu::Rectangle emptyColumnMessageRect() const;
     const std::shared_ptr<GpuSolitaireCard>& jokerTarget() const { return _jokerTarget; }
     const SpiderJokerAnimation& jokerAnimation() const { return _jokerAnimation; }
 

@@ -40,10 +40,8 @@ bool portrait(const rt::gpu::Rectangle& rc) { return rc.width <= rc.height; }
 
 SolitaireWebView::SolitaireWebView(CommandList* owner, Closed onClosed) : _owner(owner), _onClosed(std::move(onClosed)) {}
 
-SolitaireWebView::~SolitaireWebView() {
-    release();
-    deleteHtmlFiles();
-}
+// The written page and pictures stay in the temporary folder; the next showing overwrites them.
+SolitaireWebView::~SolitaireWebView() { release(); }
 
 std::string SolitaireWebView::originOf(const std::string& url) {
     const auto slashes = url.find("//");
@@ -190,7 +188,6 @@ void SolitaireWebView::onKeyDown(rt::app::KeyEvent& event) {
 void SolitaireWebView::removeWebView() {
     if (!_webView) return;
     release();
-    deleteHtmlFiles();
     if (auto closed = _onClosed) closed();
 }
 

@@ -1,5 +1,6 @@
 #include "rt/draw/DisplayObject.h"
 #include "rt/draw/detail/Canvas.h"
+#include "rt/draw/detail/GlowPass.h"
 #include <algorithm>
 #include <cairo.h>
 #include <numbers>
@@ -50,12 +51,7 @@ void DisplayObject::paintFiltered(const detail::Canvas& canvas) const {
     cairo_surface_t* surface = nullptr;
     cairo_pattern_get_surface(group, &surface);
     cairo_surface_t* image = cairo_surface_map_to_image(surface, nullptr);
-    for (const GlowFilter& f : _filters) {
-        cairo_surface_flush(image);
-        f.apply(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image)), cairo_image_surface_get_width(image),
-                cairo_image_surface_get_height(image), cairo_image_surface_get_stride(image));
-        cairo_surface_mark_dirty(image);
-    }
+    for (const GlowFilter& f : _filters) detail::GlowPass::apply(f, image);
     cairo_surface_unmap_image(surface, image);
     cairo_set_source(cr, group);
     cairo_paint(cr);

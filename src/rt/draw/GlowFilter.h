@@ -16,13 +16,6 @@ public:
     double strength() const { return _strength; }
     int quality() const { return _quality; }
 
-    // How far the glow can reach beyond the object's own pixels, per side.
-    double extentX() const;
-    double extentY() const;
-
-    // Applies the glow in place to premultiplied ARGB32 pixels (cairo's layout).
-    void apply(uint32_t* premultiplied, int width, int height, int strideBytes) const;
-
 private:
     uint32_t _color;
     double _alpha;

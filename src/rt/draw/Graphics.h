@@ -14,7 +14,7 @@ struct Canvas;
 }
 
 // A vector drawing recorder: fills, gradients, bitmap fills and strokes recorded in the order
-// given and replayed onto a cairo context. Each fill is painted when it ends, then the lines
+// given and replayed onto the canvas. Each fill is painted when it ends, then the lines
 // drawn while it was open; a line style change starts a new stroke from the current point.
 class Graphics {
 public:

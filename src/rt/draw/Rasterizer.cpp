@@ -1,6 +1,7 @@
 #include "rt/draw/Rasterizer.h"
 #include <cmath>
 #include "rt/draw/DisplayObject.h"
+#include "rt/draw/detail/GlowPass.h"
 
 namespace rt::draw {
 
@@ -17,8 +18,8 @@ Rasterizer::Result Rasterizer::rasterizeBounds(const DisplayObject& object) {
     if (b.isEmpty()) return {};
     double gx = 0, gy = 0;
     for (const GlowFilter& f : object.filters()) {
-        gx += f.extentX();
-        gy += f.extentY();
+        gx += detail::GlowPass::extentX(f);
+        gy += detail::GlowPass::extentY(f);
     }
     int x0 = int(std::floor(b.x - gx)), y0 = int(std::floor(b.y - gy));
     int x1 = int(std::ceil(b.right() + gx)), y1 = int(std::ceil(b.bottom() + gy));

@@ -115,7 +115,7 @@ TEST_F(SolitaireWebViewTest, APortalPageKeepsItsOwnHostAndSendsOthersToTheBrowse
     EXPECT_EQ(web.opened, (std::vector<std::string>{"https://portal.example.evil/x"}));
 }
 
-TEST_F(SolitaireWebViewTest, ACloseAddressClosesTheViewOnceAndRemovesWhatWasWritten) {
+TEST_F(SolitaireWebViewTest, ACloseAddressClosesTheViewOnceAndTakesItsHeaderAway) {
     stage.game->showHtml("https://portal.example/gamerank.php");
     auto& view = web.view();
     EXPECT_FALSE(view.navigate("https://portal.example/gamerank.php?closewin"));
@@ -128,7 +128,7 @@ TEST_F(SolitaireWebViewTest, ACloseAddressClosesTheViewOnceAndRemovesWhatWasWrit
     EXPECT_EQ(closes, 1) << "nothing to close";
 }
 
-TEST_F(SolitaireWebViewTest, BackClosesTheViewAndASecondBackIsLeftToOthers) {
+TEST_F(SolitaireWebViewTest, BackClosesTheViewKeepingItsFilesAndASecondBackIsLeftToOthers) {
     showHelp();
     int later = 0;
     auto subscription = stage.harness.app().onKeyDown([&](rt::app::KeyEvent& event) {
@@ -139,9 +139,8 @@ TEST_F(SolitaireWebViewTest, BackClosesTheViewAndASecondBackIsLeftToOthers) {
     EXPECT_FALSE(page().isOpen());
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(later, 0) << "the Back that closed the view goes no further";
-    EXPECT_FALSE(temp().exists("help.html"));
-    EXPECT_FALSE(temp().exists("close.png"));
-    EXPECT_TRUE(page().webFiles().empty());
+    EXPECT_TRUE(temp().exists("help.html")) << "the written page stays for the next showing";
+    EXPECT_TRUE(temp().exists("close.png"));
     stage.harness.back();
     EXPECT_EQ(later, 1);
     EXPECT_EQ(closes, 1);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "SpiderTouchPlay.h"
+#include "game/solitaire/FadingMessage.h"
 #include "game/solitaire/SpiderZoomingBaloon.h"
+#include "general/AdManager.h"
 #include "game/ui/GpuToolbar.h"
+#include "rt/audio/Mixer.h"
 #include "rt/gpu/Image.h"
 #include "spider/SpiderTesting.h"
 
@@ -38,6 +41,7 @@ protected:
         play.stop();
         SettingManager::statusSlideSelection = true;
         SettingManager::statusShowHideToolbarByTouchScreen = true;
+        SettingManager::statusLayout = SettingManager::DEFAULT_LAYOUT;
     }
     Spider& spider() { return *play.spider; }
     const SpiderTable& table() { return play.spider->game().table(); }
@@ -84,6 +88,59 @@ TEST_F(SpiderTouchTest, ATapSelectsClearsMovesTheSelectionAndMovesOntoAOneHigher
     EXPECT_EQ(spider().moves(), 1);
     EXPECT_EQ(spider().coins(), Spider::SCORE_MOVE + Spider::SCORE_OPEN) << "one move, and the card below turned up";
     EXPECT_EQ(play.problems(), "");
+}
+
+// Picking a run up makes no sound; the run landing is heard.
+TEST_F(SpiderTouchTest, PickingUpARunIsSilentAndItsLandingIsHeard) {
+    start(MIXED, 3);
+    play.harness->step(16, 150);   // the deal's sounds are over; only the music plays on
+    const auto& mixer = rt::audio::Mixer::instance();
+    const size_t quiet = mixer.playingCount();
+    play.begin(play.centre(0));
+    EXPECT_EQ(mixer.playingCount(), quiet) << "nothing as the 5 is picked up";
+    play.move(play.centre(1));
+    play.end(play.centre(1));
+    EXPECT_GT(mixer.playingCount(), quiet) << "the put as it lands on the 6";
+}
+
+// A tap on the stock with a column empty deals nothing; its notice is centred in the part of the
+// screen the banner and the toolbar leave free.
+TEST_F(SpiderTouchTest, TheEmptyColumnNoticeStaysClearOfTheBannerAndTheToolbar) {
+    enum Bar { NONE, BELOW, LEFT, RIGHT };
+    const struct {
+        const char* name;
+        int width, height;
+        bool stockRight;
+        bool underBanner;
+        Bar bar;
+    } looks[] = {
+        {"small portrait", 360, 640, false, true, NONE},
+        {"large portrait", 768, 1024, false, true, BELOW},
+        {"large landscape, stock on the left", 1024, 768, false, false, RIGHT},
+        {"large landscape, stock on the right", 1024, 768, true, false, LEFT},
+        {"small landscape", 640, 360, false, false, NONE},
+    };
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        SettingManager::statusLayout = look.stockRight ? SettingManager::LAYOUTTYPE_RIGHT : SettingManager::LAYOUTTYPE_LEFT;
+        start(EMPTIABLE, 1, look.width, look.height);
+        emptyColumnFour();
+        const int moves = spider().moves();
+        play.tap(play.stock());
+        play.harness->step(16, 2);
+        EXPECT_EQ(spider().moves(), moves) << "nothing dealt";
+        const FadingMessage* box = spider().message();
+        ASSERT_TRUE(box);
+        const double banner = look.underBanner && AdManager::portraitSize ? AdManager::portraitSize->y : 0;
+        const auto& bar = *spider().toolbar();
+        const double left = look.bar == LEFT ? bar.width() : 0;
+        const double right = look.width - (look.bar == RIGHT ? bar.width() : 0);
+        const double bottom = look.height - (look.bar == BELOW ? bar.height() : 0);
+        EXPECT_NEAR(box->base()->x(), left, 1e-9);
+        EXPECT_NEAR(box->quad()->width(), right - left, 1e-9);
+        EXPECT_NEAR(box->base()->y() + box->quad()->height() / 2, (banner + bottom) / 2, 1e-9);
+        play.stop();
+    }
 }
 
 // A retry during the short pause before an uncovered card turns up: the pause belongs to the

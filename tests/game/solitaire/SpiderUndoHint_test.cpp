@@ -160,7 +160,7 @@ protected:
     static uint32_t channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
 };
 
-TEST_P(SpiderHintTest, HintsCycleCountOncePerTableStateAndBlinkRedOverBlue) {
+TEST_P(SpiderHintTest, HintsCycleCountOncePerReturnToPlayAndBlinkRedOverBlue) {
     const std::string language = GetParam();
     // Column 0's 9s goes on either 10s; column 4's 4d on the 5d; the 10h is another suit.
     start(3, spidertest::arrangedStock(3, {"? ? ? ? ? 9s", "? ? ? ? ? Ts", "? ? ? ? ? Ts", "? ? ? ? ? Th", "? ? ? ? 4d",
@@ -198,9 +198,19 @@ TEST_P(SpiderHintTest, HintsCycleCountOncePerTableStateAndBlinkRedOverBlue) {
     EXPECT_TRUE(nine->blink()) << "back to the first";
     EXPECT_EQ(spider->hints(), 1) << "one hint for one table";
 
+    // A Joker selection given up changes nothing on the table, yet play comes back to it anew.
+    press(Spider::TOOLBTN_JOKER);
+    harness->step();
+    ASSERT_EQ(spider->currentStep(), Spider::STEP_WILDCARD_SELECT);
+    harness->back();
+    playUntilMain();
+    press(Spider::TOOLBTN_HINT);
+    EXPECT_TRUE(nine->blink()) << "the list starts again";
+    EXPECT_EQ(spider->hints(), 2);
+
     moveTop(4, 5);
     press(Spider::TOOLBTN_HINT);
-    EXPECT_EQ(spider->hints(), 2);
+    EXPECT_EQ(spider->hints(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpiderHintTest, ::testing::Values("en", "ja"));

@@ -215,6 +215,11 @@ const std::vector<SpiderHint>& SpiderGame::hints() {
     return _hints;
 }
 
+void SpiderGame::updateHints() {
+    changed();
+    hints();
+}
+
 std::optional<SpiderHint> SpiderGame::showHints() {
     const auto& list = hints();
     if (list.empty()) return std::nullopt;

@@ -61,6 +61,9 @@ public:
 
     // The hints of the table as it stands, built again after each change.
     const std::vector<SpiderHint>& hints();
+    // Builds the list again from its first hint, counting the next one shown anew: play does it
+    // at every return to the table, whether or not the table changed meanwhile.
+    void updateHints();
     // The next hint, cycling; the first shown for a table state counts one hint. None when there
     // is no hint, which counts nothing.
     std::optional<SpiderHint> showHints();

@@ -67,8 +67,9 @@ TEST_P(SpiderHelpTest, HelpShowsThePageOfTheLanguageWithItsPicturesOverThePaused
     }
     harness->back();
     expectPlayBack();
-    for (const auto& name : SpiderHelpPage::PICTURE_NAMES) EXPECT_FALSE(temp().exists(name)) << name;
-    EXPECT_FALSE(temp().exists("help.html"));
+    // The page and its pictures stay where they were written; the next showing writes them again.
+    for (const auto& name : SpiderHelpPage::PICTURE_NAMES) EXPECT_TRUE(temp().exists(name)) << name;
+    EXPECT_TRUE(temp().exists("help.html"));
 }
 
 // Each closing gives the table back once, whether by Back or by the close button.
