@@ -1828,7 +1828,9 @@ void ComSpiderSolitaire::updateStatistics(bool won) {
         _curMyScoreRank = record.updateHighScore(counters.coins, now);
         _curMyTimeRank = record.updateFastTime(counters.time, now);
     }
-    StatisticsView::saveToStorage();
+    // The stored game is what was just counted: it ends in the same step, or a kill before the
+    // window closes would bring it back to be counted again.
+    StatisticsView::saveToStorage(std::vector<std::string>{CommandList::PLAY_STATUS_RECORD});
     _statisticsUpdated = true;
 }
 
