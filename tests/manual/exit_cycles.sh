@@ -1,12 +1,12 @@
 #!/bin/sh
 # Starts the game under a virtual display and closes it, N times, counting the exit codes.
 # Run by hand, on a machine under load (see the README of this folder):
-#   tests/manual/exit_cycles.sh build/spider 300 [term|back]
+#   tests/manual/exit_cycles.sh build/spider 300 [term|int]
 # Each cycle waits for "started game", lets a few frames run, and sends the application to the
-# background: SIGTERM (term) or Escape (back). Every rc is
+# background: SIGTERM (term) or SIGINT (int). Every rc is
 # printed; the summary line counts them and the log of each failed cycle is kept.
 set -u
-binary=${1:?usage: exit_cycles.sh SPIDER_BINARY [CYCLES] [term|back]}
+binary=${1:?usage: exit_cycles.sh SPIDER_BINARY [CYCLES] [term|int]}
 cycles=${2:-300}
 how=${3:-term}
 work=$(mktemp -d /tmp/exit-cycles.XXXXXX)
@@ -31,7 +31,7 @@ while [ "$i" -lt "$cycles" ]; do
     done
     sleep 0.$((i % 5))
     case "$how" in
-    back) DISPLAY=$display xdotool search --sync --name "^Spider$" key --window %1 Escape >/dev/null 2>&1 || kill -TERM "$game" ;;
+    int) kill -INT "$game" ;;
     *) kill -TERM "$game" ;;
     esac
     wait "$game"

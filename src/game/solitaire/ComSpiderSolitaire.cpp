@@ -187,11 +187,7 @@ void ComSpiderSolitaire::update() {
         startGame();
         if (step != STEP_MAIN) break;   // a restored game settles first
         [[fallthrough]];
-    case STEP_TOMAIN:
-        step = STEP_MAIN;
-        updateToolbarButtons();
-        updateHints();
-        break;
+    case STEP_TOMAIN: toMain(); break;
     case STEP_WAITZOOMING: stepWaitZooming(); break;
     case STEP_MOVETOWASTE: stepMoveToWaste(); break;
     case STEP_MOVETOWASTE2:
@@ -521,6 +517,24 @@ void ComSpiderSolitaire::startGame() {
     _playing = PLAYING_PLAY;
     playBGM(BGM_GAME);
     step = _game.isSettled() ? STEP_MAIN : STEP_OPENCARD;
+}
+
+void ComSpiderSolitaire::toMain() {
+    step = STEP_MAIN;
+    updateToolbarButtons();
+    updateHints();
+}
+
+// A new deal still flying in lands at once: every card at its place, drawn in pile order, and
+// play starts, so that what Back does next (an undo, or leaving, which saves the game) finds the
+// deal in play.
+void ComSpiderSolitaire::landDeal() {
+    if (step != STEP_NONE || _nextStep != STEP_STARTGAME) return;
+    stopFlights();
+    updateAllCardsPos();
+    stackTableCards();
+    startGame();
+    if (step == STEP_MAIN) toMain();
 }
 
 // --- saved games ---
@@ -1423,6 +1437,7 @@ void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
 void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
     if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _radioDialog) return;
     if (backKeyOnScoreScreen(event)) return;
+    landDeal();
     if (backKeyInPlay()) consumeKey(event);
 }
 
@@ -1977,10 +1992,12 @@ void ComSpiderSolitaire::stepShowScoreFinal() {
     updateToolbarButtons();
 }
 
-// Back never leaves the score screen half done: while the board counts or the score exchange
-// runs it does nothing, and once the close button shows it closes the screen like the button.
+// Back never leaves the win half done: from the win through the clearing demo, the counting board
+// and the score exchange it does nothing, and once the close button shows it closes the screen
+// like the button.
 bool ComSpiderSolitaire::backKeyOnScoreScreen(rt::app::KeyEvent& event) {
-    if (!_scoreBase || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
+    const bool winShowing = step == STEP_CLEAR || step == STEP_SHOWSCORE || _clearDemo || _scoreBase;
+    if (!winShowing || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
     event.preventDefault();
     event.stopImmediatePropagation();
     if (_closeButton.button) {

@@ -276,18 +276,16 @@ bool LocalStore::removeItem(std::string_view name) {
 // it is, the commit stands, and what a failure leaves undone the next write or open finishes.
 bool LocalStore::commit(const std::vector<Change>& changes) {
     if (!finishJournal()) return false;
-    std::string names;
-    for (const auto& change : changes) {
+    for (const auto& change : changes)
         if (!writable(change.name) || !clearWayFor(change.name)) return false;
-        names += (names.empty() ? "" : ", ") + change.name;
-    }
+    const std::string count = std::to_string(changes.size()) + " records";
     try {
         writeSealed(JOURNAL_NAME, journalOf(changes));
     } catch (const std::exception& error) {
-        rt::app::trace(std::string("cannot commit ") + names + ": " + error.what());
+        rt::app::trace("cannot commit " + count + ": " + error.what());
         return false;
     }
-    rt::app::trace("committed together: " + names);
+    rt::app::trace("committed together: " + count);
     _journalPending = true;
     finishJournal();
     return true;

@@ -343,7 +343,7 @@ TEST(LocalStore, CommitMakesAllItsChangesOrNoneAcrossAKill) {
     const pid_t child = fork();
     if (child == 0) {
         rt::app::setTraceSink([](const std::string& line) {
-            if (line.starts_with("committed together: record, game, added")) raise(SIGKILL);
+            if (line == "committed together: 3 records") raise(SIGKILL);
         });
         LocalStore(dir).commit(changes);
         _exit(0);

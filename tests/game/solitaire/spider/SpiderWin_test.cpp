@@ -267,6 +267,33 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     EXPECT_FALSE(store().getItem(Main::RECORD_SAVE).hasValue()) << "no stored game outlives the win";
 }
 
+// Back anywhere from the win to the close button changes nothing: the animation, the board and
+// the exchange with the server run on, and the stored game stays ended; then Back closes.
+TEST_F(SpiderWinTest, BackDoesNothingFromTheWinUntilTheCloseButtonShows) {
+    testsupport::FakeScoreServer server;
+    server.scriptGetScore({{200, "<score></score>"}});
+    start(wonState());
+    GameSetting::serverURL = server.root();
+    ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_CLEAR));
+    int presses = 0;
+    ASSERT_TRUE(runUntil([&] {
+        if (spider->closeButton()) return true;
+        if (const auto& clear = spider->comClear(); clear && clear->nameDialog() && clear->nameDialog()->btnOk())
+            tapCentre(*clear->nameDialog()->btnOk());
+        harness->back();
+        ++presses;
+        return harness->app().exiting();
+    }));
+    EXPECT_FALSE(harness->app().exiting());
+    EXPECT_GT(presses, 100);
+    EXPECT_EQ(server.clrQueries().size(), 1u) << "the score reached the server";
+    EXPECT_EQ(StatisticsView::getRecord(1).GamesWon, 1);
+    harness->back();
+    ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_IDLE));
+    EXPECT_FALSE(harness->app().exiting());
+    EXPECT_FALSE(spider->scoreBase());
+}
+
 // Offline, with records the game does not beat: the records still take the game, no line rises,
 // and the close button comes straight after the failed exchange.
 TEST_F(SpiderWinJapaneseTest, OfflineAWinThatBreaksNoRecordClosesToAnEmptyTable) {
