@@ -398,7 +398,10 @@ void ComSpiderSolitaire::stepCheckClear() {
         step = STEP_TOMAIN;
         return;
     }
+    // The records take the win the moment it is found: from here on the game is not in play, and a
+    // close while the last run still flies would otherwise end it uncounted.
     _playing = PLAYING_NONE;
+    updateStatistics(true);
     step = STEP_CLEAR;
     updateToolbarButtons();
 }
@@ -1849,12 +1852,10 @@ void ComSpiderSolitaire::updateStatistics(bool won) {
     _statisticsUpdated = true;
 }
 
-// The last cleared run has landed: the game goes into the records before anything can fail, and
-// from here on there is no game in play to save.
+// The last cleared run has landed; the win is in the records already.
 void ComSpiderSolitaire::stepClear() {
     if (tweenCount() > 0) return;
     updateToolbarButtons();
-    updateStatistics(true);
     _playing = PLAYING_NONE;
     stopBGM(BGM_GAME);
     _clearDemo = std::make_shared<ClearDemo>(ClearDemo::ownerOf(*this));

@@ -267,6 +267,18 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     EXPECT_FALSE(store().getItem(Main::RECORD_SAVE).hasValue()) << "no stored game outlives the win";
 }
 
+// A close as the win is found, while the last run still flies, keeps the win: the records have it
+// and no stored game is left to win again.
+TEST_F(SpiderWinTest, AClosingAsTheWinIsFoundKeepsTheWin) {
+    start(wonState());
+    ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_CLEAR));
+    harness->deactivate();
+    StatisticsData stored;
+    ASSERT_TRUE(stored.loadFromXml(store().getItem(StatisticsView::recordName(1)).text()));
+    EXPECT_EQ(stored.GamesWon, 1);
+    EXPECT_FALSE(store().getItem(Main::RECORD_SAVE).hasValue());
+}
+
 // Back anywhere from the win to the close button changes nothing: the animation, the board and
 // the exchange with the server run on, and the stored game stays ended; then Back closes.
 TEST_F(SpiderWinTest, BackDoesNothingFromTheWinUntilTheCloseButtonShows) {
