@@ -1,12 +1,13 @@
 #!/bin/sh
 # Starts the game under a virtual display and closes it, N times, counting the exit codes.
-# Run by hand, on a machine under load (see the README of this folder):
-#   tests/manual/exit_cycles.sh build/spider 300 [term|int]
+# Run by hand, on a machine under load:
+#   tests/manual/exit_cycles.sh build/spider 300 [term|int|close]
 # Each cycle waits for "started game", lets a few frames run, and sends the application to the
-# background: SIGTERM (term) or SIGINT (int). Every rc is
-# printed; the summary line counts them and the log of each failed cycle is kept.
+# background: SIGTERM (term), SIGINT (int) or a window
+# manager's close (close: an X event, which ends the wait for the next frame). Every rc is printed;
+# the summary line counts them and the log of each failed cycle is kept.
 set -u
-binary=${1:?usage: exit_cycles.sh SPIDER_BINARY [CYCLES] [term|int]}
+binary=${1:?usage: exit_cycles.sh SPIDER_BINARY [CYCLES] [term|int|close]}
 cycles=${2:-300}
 how=${3:-term}
 work=$(mktemp -d /tmp/exit-cycles.XXXXXX)
@@ -32,6 +33,7 @@ while [ "$i" -lt "$cycles" ]; do
     sleep 0.$((i % 5))
     case "$how" in
     int) kill -INT "$game" ;;
+    close) DISPLAY=$display python3 "$(dirname "$0")/wm_close.py" Spider || kill -TERM "$game" ;;
     *) kill -TERM "$game" ;;
     esac
     wait "$game"

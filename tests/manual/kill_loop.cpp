@@ -101,7 +101,8 @@ void act(testsupport::Harness& harness, Spider& spider, std::mt19937& rng) {
 
 // The child: a start, some random actions a few frames apart, and the close.
 int playRound(const fs::path& home, unsigned seed) {
-    rt::app::setTraceSink([](const std::string&) {});
+    auto log = std::make_shared<std::ofstream>(home / "child.log");
+    rt::app::setTraceSink([log](const std::string& line) { *log << line.substr(0, 200) << std::endl; });
     rt::fs::Directories::setCurrent(rt::fs::Directories(rt::fs::Directories::DEFAULT_APPLICATION_ID, home));
     ScoreServerSetting::timeoutMs = 500;
     std::mt19937 rng(seed);
@@ -252,6 +253,8 @@ private:
     void fail(const std::string& what) {
         ++_totals.failures;
         std::printf("%s\n", what.c_str());
+        std::ifstream in(_home / "child.log");
+        for (std::string line; std::getline(in, line);) std::printf("    child: %s\n", line.c_str());
     }
 
     std::mt19937 _rng;

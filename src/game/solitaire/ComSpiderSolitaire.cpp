@@ -609,6 +609,9 @@ void ComSpiderSolitaire::onAppActive(rt::gpu::Event& event) {
 void ComSpiderSolitaire::onAppDeactive(rt::gpu::Event& event) {
     ComMobileSolitaire::onAppDeactive(event);
     if (GameScreen::soundBGM) GameScreen::soundBGM->stopEx();
+    // Sent away while the last run still flies to the waste: the table is empty, so no game would
+    // be stored, and the win is counted now instead of on the next frame.
+    if (_playing == PLAYING_PLAY && _game.checkGameClear()) stepCheckClear();
 }
 
 // --- table layout ---

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -267,16 +269,27 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     EXPECT_FALSE(store().getItem(Main::RECORD_SAVE).hasValue()) << "no stored game outlives the win";
 }
 
-// A close as the win is found, while the last run still flies, keeps the win: the records have it
-// and no stored game is left to win again.
+// A close while the last run flies to the waste, or as the win is found, keeps the win: the
+// records have it and no stored game is left to win again.
 TEST_F(SpiderWinTest, AClosingAsTheWinIsFoundKeepsTheWin) {
-    start(wonState());
-    ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_CLEAR));
-    harness->deactivate();
-    StatisticsData stored;
-    ASSERT_TRUE(stored.loadFromXml(store().getItem(StatisticsView::recordName(1)).text()));
-    EXPECT_EQ(stored.GamesWon, 1);
-    EXPECT_FALSE(store().getItem(Main::RECORD_SAVE).hasValue());
+    for (const bool found : {false, true}) {
+        SCOPED_TRACE(found ? "as the win is found" : "as the last run flies");
+        for (int level = 1; level <= 3; ++level) StatisticsView::getRecord(level) = StatisticsData();
+        start(wonState());
+        const auto& table = spider->game().table();
+        ASSERT_TRUE(runUntil([&] { return spider->playing() == ComSpiderSolitaire::PLAYING_PLAY; }));
+        ASSERT_TRUE(runUntil([&] {
+            if (found) return spider->currentStep() == ComSpiderSolitaire::STEP_CLEAR;
+            return std::all_of(table.tableaus.begin(), table.tableaus.end(), [](const auto& pile) { return pile.empty(); });
+        }));
+        harness->deactivate();
+        StatisticsData stored;
+        ASSERT_TRUE(stored.loadFromXml(store().getItem(StatisticsView::recordName(1)).text()));
+        EXPECT_EQ(stored.GamesWon, 1);
+        EXPECT_FALSE(store().getItem(Main::RECORD_SAVE).hasValue());
+        solitairetest::endRealGame(spider, main, harness);
+        store().removeItem(StatisticsView::recordName(1));
+    }
 }
 
 // Back anywhere from the win to the close button changes nothing: the animation, the board and
