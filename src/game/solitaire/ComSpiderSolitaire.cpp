@@ -1859,7 +1859,6 @@ void ComSpiderSolitaire::updateStatistics(bool won) {
 void ComSpiderSolitaire::stepClear() {
     if (tweenCount() > 0) return;
     updateToolbarButtons();
-    _playing = PLAYING_NONE;
     stopBGM(BGM_GAME);
     _clearDemo = std::make_shared<ClearDemo>(ClearDemo::ownerOf(*this));
     if (_baseSprite) _baseSprite->addChild(_clearDemo);
