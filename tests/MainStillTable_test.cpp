@@ -66,7 +66,7 @@ protected:
     // What the last frame left on screen beside a whole new drawing of the scene as it stands.
     Box stale() {
         const auto shown = harness->screenshot();
-        rt::gpu::Scene::current()->render();
+        rt::gpu::Scene::current()->renderWhole();
         return difference(shown, harness->screenshot());
     }
     void expectNothingStale(const std::string& when) {

@@ -225,6 +225,7 @@ struct Application::Impl {
     bool renderDue = true;
     bool presentedLastFrame = false;
     int64_t presented = 0;
+    int64_t renderResets = 0;
 
     bool keepAwake = false;
     bool launched = false;
@@ -343,6 +344,7 @@ struct Application::Impl {
         // The renderer's textures, or what it drew, are gone.
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
+            ++renderResets;
             renderDue = true;
             break;
         case SDL_KEYDOWN:
@@ -579,6 +581,7 @@ bool Application::keepAwake() const { return _impl->keepAwake; }
 void Application::requestRender() { _impl->renderDue = true; }
 bool Application::renderRequested() const { return _impl->renderDue; }
 int64_t Application::framesPresented() const { return _impl->presented; }
+int64_t Application::renderResets() const { return _impl->renderResets; }
 
 void Application::setUncaughtErrorHandler(std::function<void(const std::exception&)> fn) {
     _impl->errorHandler = std::move(fn);

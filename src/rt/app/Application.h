@@ -170,6 +170,8 @@ public:
     void requestRender();
     bool renderRequested() const;
     int64_t framesPresented() const;
+    // How many times the renderer lost what it had drawn into textures (or its textures).
+    int64_t renderResets() const;
 
     // --- lifecycle ---
     void setKeepAwake(bool on);

@@ -1,9 +1,11 @@
 #include "rt/gpu/Scene.h"
+#include "rt/app/Clock.h"
 #include "rt/app/detail/Native.h"
 #include "rt/gpu/ResizeEvent.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/detail/DeviceTextures.h"
 #include "rt/gpu/detail/Painter.h"
+#include "rt/gpu/detail/StillLayer.h"
 #include "rt/gpu/detail/TouchProcessor.h"
 #if __has_include("rt/tween/Juggler.h")
 #include "rt/tween/Juggler.h"
@@ -21,6 +23,8 @@ Scene::Scene(rt::app::Application& app)
       _stage(std::make_shared<Stage>(app.stageWidth(), app.stageHeight())),
       _viewPort{0, 0, double(app.stageWidth()), double(app.stageHeight())},
       _painter(std::make_unique<detail::Painter>(rt::app::detail::Native::renderer(app))),
+      _still(std::make_unique<detail::StillLayer>()),
+      _renderResets(app.renderResets()),
       _touches(std::make_unique<detail::TouchProcessor>(_stage)) {
     _enterFrame = app.onEnterFrame([this](int elapsedMs) { advanceTime(elapsedMs / 1000.0); });
     // The application draws a frame only when asked: the stage asks whenever its picture changes.
@@ -74,6 +78,17 @@ void Scene::advanceTime(double seconds) {
 void Scene::render() {
     // Lowered first: a change made while drawing shows in the frame after.
     _stage->clearRequiresRedraw();
+    const uint64_t round = DisplayObject::closeRedrawRound();
+    SDL_Renderer* renderer = rt::app::detail::Native::renderer(_app);
+    if (_renderResets != _app.renderResets() || _contextLost || !renderer) {
+        _renderResets = _app.renderResets();
+        _still->invalidate();
+    }
+    if (_contextLost || !renderer) return;
+    if (!_still->render(*_painter, *_stage, baseMatrix(), round, _app.clock().nowMs())) renderWhole();
+}
+
+void Scene::renderWhole() {
     SDL_Renderer* renderer = rt::app::detail::Native::renderer(_app);
     if (_contextLost || !renderer) return;
     uint32_t color = _stage->color();
