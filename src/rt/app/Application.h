@@ -173,6 +173,16 @@ public:
     // How many times the renderer lost what it had drawn into textures (or its textures).
     int64_t renderResets() const;
 
+    // A frame whose listeners need no frame sooner than maxMs from now (a still table waiting
+    // for the player, whose clock shows its next second then) lets the loop sleep: it waits for
+    // an event, the next timer or that time, whichever comes first, instead of running at the
+    // display's rate. A picture still to draw, a finger or button held down, or requestFrame in
+    // the same frame keeps the rate. Each frame that may sleep says so again.
+    void allowSleep(int maxMs);
+    // Something runs on frames (tweens, say): the next frame comes at the display's rate.
+    void requestFrame();
+    // While the window is hidden or minimised nothing is drawn; the frame is drawn when it shows.
+
     // --- lifecycle ---
     void setKeepAwake(bool on);
     bool keepAwake() const;

@@ -71,6 +71,8 @@ Point Scene::stageToNative(const Point& stagePoint) const { return baseMatrix().
 void Scene::advanceTime(double seconds) {
 #ifdef RT_GPU_HAS_JUGGLER
     rt::tween::Juggler::main().advance(seconds);
+    // Tweens run on frames: the loop must not sleep through them.
+    if (!rt::tween::Juggler::paused() && !rt::tween::Juggler::main().empty()) _app.requestFrame();
 #endif
     _stage->advanceTime(seconds);
 }
