@@ -189,9 +189,14 @@ Mp3Decoder::Mp3Decoder(std::shared_ptr<const Source> source)
     : _source(std::move(source)), _stream(std::make_unique<Stream>(*_source)) {}
 
 Mp3Decoder Mp3Decoder::fromFile(const std::filesystem::path& path, Trimming trimming) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot read " + path.string());
-    return Mp3Decoder(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), trimming);
+    // Read whole at once: a byte at a time costs more than finding the sound's length.
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw std::runtime_error("cannot read " + path.string());
+    return Mp3Decoder(std::move(bytes), trimming);
 }
 
 Mp3Decoder::~Mp3Decoder() = default;

@@ -16,7 +16,7 @@ class FramePacer {
 public:
     static constexpr double FALLBACK_RATE = 60;   // displays that report no refresh rate
     static constexpr double VSYNC_SLACK_MS = 1;   // how much sooner than a period a vsync present may return
-    static constexpr int HIDDEN_POLL_MS = 100;
+    static constexpr int HIDDEN_POLL_MS = 250;
 
     FramePacer(SDL_Window* window, bool vsync);
 
