@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,8 +63,17 @@ TEST_F(MainStillTableTest, ALongStillStretchDrawsOnlyTheTicksAndShowsTheTableAsB
     harness->step(16, 30);
     const auto before = harness->screenshot();
     const int64_t presented = harness->app().framesPresented();
-    harness->step(16, 625);
+    int64_t mostRedrawn = 0;
+    for (int i = 0; i < 625; ++i) {
+        const int64_t frames = harness->app().framesPresented();
+        harness->step();
+        if (harness->app().framesPresented() > frames)
+            mostRedrawn = std::max(mostRedrawn, rt::gpu::Scene::current()->stillPixelsRedrawn());
+    }
     const int64_t drawn = harness->app().framesPresented() - presented;
+    // A tick draws the kept picture again only round the time display.
+    EXPECT_GT(mostRedrawn, 0);
+    EXPECT_LT(mostRedrawn, before.width() * before.height() / 20);
     EXPECT_GE(drawn, 9);
     EXPECT_LE(drawn, 11);
 

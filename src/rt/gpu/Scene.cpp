@@ -47,6 +47,8 @@ Scene* Scene::current() { return currentScene; }
 
 int Scene::drawCount() const { return _painter->drawCount(); }
 
+int64_t Scene::stillPixelsRedrawn() const { return _still->redrawnPixels(); }
+
 void Scene::start(std::shared_ptr<DisplayObject> root) {
     _root = root;
     _stage->addChild(std::move(root));

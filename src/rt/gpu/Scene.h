@@ -57,6 +57,7 @@ public:
     bool contextLost() const { return _contextLost; }
 
     int drawCount() const;                             // draw calls of the last frame
+    int64_t stillPixelsRedrawn() const;                // of the kept still picture, in the last frame
     detail::Painter& painter() { return *_painter; }
 
 private:

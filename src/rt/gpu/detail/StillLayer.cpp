@@ -48,6 +48,7 @@ bool StillLayer::render(Painter& painter, Stage& stage, const Matrix& base, uint
     _recent = nowMs - _lastFrameMs <= MOVING_GAP_MS;
     _lastFrameMs = nowMs;
     survey(painter, stage, base);
+    _redrawnPixels = 0;
 
     const int still = std::min(_firstMoving, painter.visited() + 1);
     const bool changedInside = _firstChanged < _split;
@@ -90,6 +91,7 @@ void StillLayer::drawStill(Painter& painter, Stage& stage, const Matrix& base, i
     SDL_Renderer* renderer = painter.renderer();
     SDL_SetRenderTarget(renderer, _texture);
     if (area) {
+        _redrawnPixels += int64_t(area->w) * area->h;
         const uint32_t color = stage.color();
         SDL_RenderSetClipRect(renderer, area);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -159,10 +161,10 @@ namespace {
 
 bool near(double a, double b) { return std::abs(a - b) < 1e-3; }
 
-// The pixels a box may touch, with one more round it for the renderer's rounding.
+// The whole pixels a box touches.
 Rectangle pixelsOf(const Rectangle& box) {
-    const double left = std::floor(box.x) - 1, top = std::floor(box.y) - 1;
-    return {left, top, std::ceil(box.right()) + 1 - left, std::ceil(box.bottom()) + 1 - top};
+    const double left = std::floor(box.x), top = std::floor(box.y);
+    return {left, top, std::ceil(box.right()) - left, std::ceil(box.bottom()) - top};
 }
 
 // A picture copied pixel for pixel: upright, on whole pixels, at its texture's size.

@@ -40,6 +40,8 @@ public:
     void invalidate();
     // The number of the first object drawn over the still picture (for tests).
     int liveFrom() const { return _split; }
+    // Pixels of the picture drawn again from the stage's colour up in the last frame.
+    int64_t redrawnPixels() const { return _redrawnPixels; }
 
 private:
     enum class Mode { Survey, Record };
@@ -79,6 +81,7 @@ private:
     int _split = 0;                      // objects numbered below it are in the texture
     std::vector<Drawn> _drawn;           // each object in the texture as it was drawn (screen pixels)
     int64_t _lastFrameMs = 0;
+    int64_t _redrawnPixels = 0;
 
     // This frame's survey.
     Mode _mode = Mode::Survey;
