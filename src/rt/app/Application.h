@@ -166,7 +166,9 @@ public:
     // shows changes, the application itself when the window was resized or uncovered or the
     // renderer lost its textures, and the first frame always draws. A request made while drawing
     // is for the next frame. Frames that draw nothing still run every other phase, at the
-    // display's rate, so timers, step machines and tweens see each frame as before.
+    // display's rate unless a frame allows sleep (below), so timers, step machines and tweens
+    // see each frame as before. While the window is hidden or minimised nothing is drawn: a
+    // picture due stays due until the window shows.
     void requestRender();
     bool renderRequested() const;
     int64_t framesPresented() const;
@@ -181,7 +183,6 @@ public:
     void allowSleep(int maxMs);
     // Something runs on frames (tweens, say): the next frame comes at the display's rate.
     void requestFrame();
-    // While the window is hidden or minimised nothing is drawn; the frame is drawn when it shows.
 
     // --- lifecycle ---
     void setKeepAwake(bool on);

@@ -48,34 +48,38 @@ bool StillLayer::render(Painter& painter, Stage& stage, const Matrix& base, uint
     _recent = nowMs - _lastFrameMs <= MOVING_GAP_MS;
     _lastFrameMs = nowMs;
     survey(painter, stage, base);
-    _redrawnPixels = 0;
-
-    const int still = std::min(_firstMoving, painter.visited() + 1);
-    const bool changedInside = _firstChanged < _split;
-    if (changedInside && _hasChangedArea && !_wholeChanged && _firstMoving >= _split) holdInexactWhole();
-    if (!_valid || (changedInside && (_firstMoving < _split || _wholeChanged))) {
-        const SDL_Rect whole{0, 0, _width, _height};
-        drawStill(painter, stage, base, 0, still, &whole);
-        _split = still;
-        _valid = true;
-    } else {
-        if (changedInside && _hasChangedArea) {
-            const SDL_Rect screen{0, 0, _width, _height};
-            const SDL_Rect changed{int(_changedArea.x), int(_changedArea.y), int(_changedArea.width), int(_changedArea.height)};
-            SDL_Rect area;
-            if (SDL_IntersectRect(&changed, &screen, &area)) drawStill(painter, stage, base, 0, _split, &area);
-        }
-        // What stopped moving joins the picture, drawn over it as it would be over the screen.
-        if (still > _split) {
-            drawStill(painter, stage, base, _split, still, nullptr);
-            _split = still;
-        }
-    }
+    updatePicture(painter, stage, base, std::min(_firstMoving, painter.visited() + 1));
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, _texture, nullptr, nullptr);
     drawStage(painter, stage, base, _split, Painter::ALL, nullptr);
     return true;
+}
+
+void StillLayer::updatePicture(Painter& painter, Stage& stage, const Matrix& base, int still) {
+    _redrawnPixels = 0;
+    const bool changedInside = _firstChanged < _split;
+    if (!_valid || (changedInside && (_firstMoving < _split || _wholeChanged))) {
+        const SDL_Rect whole{0, 0, _width, _height};
+        drawStill(painter, stage, base, 0, still, &whole);
+        _split = still;
+        _valid = true;
+        return;
+    }
+    if (changedInside && _hasChangedArea) redrawChangedArea(painter, stage, base);
+    // What stopped moving joins the picture, drawn over it as it would be over the screen.
+    if (still > _split) {
+        drawStill(painter, stage, base, _split, still, nullptr);
+        _split = still;
+    }
+}
+
+void StillLayer::redrawChangedArea(Painter& painter, Stage& stage, const Matrix& base) {
+    holdInexactWhole();
+    const SDL_Rect screen{0, 0, _width, _height};
+    const SDL_Rect changed{int(_changedArea.x), int(_changedArea.y), int(_changedArea.width), int(_changedArea.height)};
+    SDL_Rect area;
+    if (SDL_IntersectRect(&changed, &screen, &area)) drawStill(painter, stage, base, 0, _split, &area);
 }
 
 void StillLayer::survey(Painter& painter, Stage& stage, const Matrix& base) {

@@ -38,8 +38,6 @@ public:
     bool render(Painter& painter, Stage& stage, const Matrix& base, uint64_t round, int64_t nowMs);
     // Forgets the texture's picture (lost render targets): the next frame draws it anew.
     void invalidate();
-    // The number of the first object drawn over the still picture (for tests).
-    int liveFrom() const { return _split; }
     // Pixels of the picture drawn again from the stage's colour up in the last frame.
     int64_t redrawnPixels() const { return _redrawnPixels; }
 
@@ -57,6 +55,9 @@ private:
     void visited(int number, const DisplayObject& object, const Matrix& parentMatrix) override;
     bool ensureTexture(SDL_Renderer* renderer);
     void survey(Painter& painter, Stage& stage, const Matrix& base);
+    // Brings the picture up to date: objects numbered below `still` keep still this frame.
+    void updatePicture(Painter& painter, Stage& stage, const Matrix& base, int still);
+    void redrawChangedArea(Painter& painter, Stage& stage, const Matrix& base);
     // Draws objects numbered from..to-1 into the texture, within area when given (first filling
     // it with the stage's colour) or over what it holds.
     void drawStill(Painter& painter, Stage& stage, const Matrix& base, int from, int to, const SDL_Rect* area);
