@@ -82,6 +82,7 @@ void Scene::advanceTime(double seconds) {
 void Scene::render() {
     // Lowered first: a change made while drawing shows in the frame after.
     _stage->clearRequiresRedraw();
+    _painter->resetDrawCount();
     const uint64_t round = DisplayObject::closeRedrawRound();
     SDL_Renderer* renderer = rt::app::detail::Native::renderer(_app);
     if (_renderResets != _app.renderResets() || _contextLost || !renderer) {
@@ -99,6 +100,7 @@ void Scene::renderWhole() {
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, 0xFF);
     SDL_RenderClear(renderer);
+    _painter->resetDrawCount();
     _painter->beginFrame(baseMatrix());
     _painter->state().alpha = _stage->alpha();
     if (_stage->visible()) _stage->render(*_painter);

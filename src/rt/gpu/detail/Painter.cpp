@@ -31,7 +31,6 @@ void Painter::beginFrame(const Matrix& base, int from, int to, const SDL_Rect* a
     _vertices.clear();
     _indices.clear();
     _batchTexture = nullptr;
-    _drawCount = 0;
     _number = _current = 0;
     _from = from;
     _to = to;

@@ -45,7 +45,7 @@ public:
 
     SDL_Renderer* renderer() const { return _renderer; }
 
-    // Starts a frame whose root space maps to the screen through `base`; resets the draw count.
+    // Starts a pass whose root space maps to the screen through `base`.
     // Objects are numbered from 1 in drawing order as containers visit them (what the root draws
     // of itself counts as 0); only those numbered from `from` up to before `to` put anything
     // down, the others are walked for their clips and numbers alone. `area`, when given, clips
@@ -56,7 +56,9 @@ public:
     void visit(const DisplayObject& child);
     int visited() const { return _number; }   // the highest number given this frame
     void endFrame();                       // flushes what is pending
-    int drawCount() const { return _drawCount; }   // SDL_RenderGeometry calls in the current or last frame
+    // SDL_RenderGeometry calls since the count was reset (a frame may take several passes).
+    int drawCount() const { return _drawCount; }
+    void resetDrawCount() { _drawCount = 0; }
 
     State& state() { return _states.back(); }
     void pushState();                      // copies the current state

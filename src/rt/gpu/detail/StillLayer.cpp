@@ -127,7 +127,8 @@ void StillLayer::visited(int number, const DisplayObject& object, const Matrix& 
     }
     if (object.changedIn() != _round) return;
     _firstChanged = std::min(_firstChanged, number);
-    if (_recent && object.changedBefore() + 1 == _round) _firstMoving = std::min(_firstMoving, number);
+    const uint64_t before = object.changedBefore();
+    if (_recent && before != 0 && before + 1 == _round) _firstMoving = std::min(_firstMoving, number);
     if (number < _split) noteChangedArea(number, drawnOf(object, parentMatrix));
 }
 
