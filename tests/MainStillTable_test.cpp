@@ -12,6 +12,7 @@
 #include "rt/gpu/Scene.h"
 #include "support/FrameDiff.h"
 #include "support/Harness.h"
+#include "support/StaleFrame.h"
 #include "game/solitaire/RealGameRun.h"
 #include "support/TestPaths.h"
 
@@ -46,17 +47,7 @@ protected:
         }
         ASSERT_TRUE(waiting());
     }
-    // What the last frame left on screen beside a whole new drawing of the scene as it stands.
-    Box stale() {
-        const auto shown = harness->screenshot();
-        rt::gpu::Scene::current()->render();
-        return difference(shown, harness->screenshot());
-    }
-    void expectNothingStale(const std::string& when) {
-        const Box box = stale();
-        EXPECT_TRUE(box.empty()) << when << ": left " << box.left << " top " << box.top << " right " << box.right
-                                 << " bottom " << box.bottom;
-    }
+    void expectNothingStale(const std::string& when) { testsupport::expectNothingStale(*harness, when); }
 
     std::unique_ptr<testsupport::Harness> harness;
     std::unique_ptr<Main> main;
@@ -72,8 +63,17 @@ TEST_F(MainStillTableTest, ALongStillStretchDrawsOnlyTheTicksAndShowsTheTableAsB
     harness->step(16, 30);
     const auto before = harness->screenshot();
     const int64_t presented = harness->app().framesPresented();
-    harness->step(16, 625);
+    int64_t mostRedrawn = 0;
+    for (int i = 0; i < 625; ++i) {
+        const int64_t frames = harness->app().framesPresented();
+        harness->step();
+        if (harness->app().framesPresented() > frames)
+            mostRedrawn = std::max(mostRedrawn, rt::gpu::Scene::current()->stillPixelsRedrawn());
+    }
     const int64_t drawn = harness->app().framesPresented() - presented;
+    // A tick draws the kept picture again only round the time display.
+    EXPECT_GT(mostRedrawn, 0);
+    EXPECT_LT(mostRedrawn, before.width() * before.height() / 20);
     EXPECT_GE(drawn, 9);
     EXPECT_LE(drawn, 11);
 

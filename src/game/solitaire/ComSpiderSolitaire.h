@@ -313,6 +313,7 @@ private:
     void flyDeal();
     void flyCard(const CardPtr& card, double delay, bool sound);
     void addPlayTime();
+    void sleepWhileStill();
     void showChange(const SpiderChange& change);
     void stepOpenCard();
     void stepOpenCard2();
