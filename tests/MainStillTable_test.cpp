@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,7 +11,6 @@
 #include "game/solitaire/ComSpiderSolitaire.h"
 #include "rt/fs/Directories.h"
 #include "rt/gpu/Scene.h"
-#include "support/FrameDiff.h"
 #include "support/Harness.h"
 #include "support/StaleFrame.h"
 #include "game/solitaire/RealGameRun.h"

@@ -42,7 +42,7 @@
 #include "rt/gpu/TextureAtlas.h"
 #include "rt/store/LocalStore.h"
 #include "rt/xml/Document.h"
-#include "support/FrameDiff.h"
+#include "support/StaleFrame.h"
 #include "support/TestPaths.h"
 
 namespace testsupport {
@@ -405,25 +405,15 @@ bool PlayerRound::drawn(rt::gpu::DisplayObject& object) {
     auto* scene = rt::gpu::Scene::current();
     const auto with = harness->screenshot();
     object.setVisible(false);
-    scene->render();
+    scene->renderWhole();
     const auto without = harness->screenshot();
     object.setVisible(true);
-    scene->render();
+    scene->renderWhole();
     const auto box = object.bounds(nullptr);
     for (int y = std::max(0, int(box.y)); y < std::min(with.height(), int(box.y + box.height)); ++y)
         for (int x = std::max(0, int(box.x)); x < std::min(with.width(), int(box.x + box.width)); ++x)
             if (with.getPixel32(x, y) != without.getPixel32(x, y)) return true;
     return false;
-}
-
-int PlayerRound::staleArea(std::string* where) {
-    const auto shown = harness->screenshot();
-    rt::gpu::Scene::current()->render();
-    const Box box = difference(shown, harness->screenshot());
-    if (where)
-        *where = "left " + std::to_string(box.left) + " top " + std::to_string(box.top) + " right " + std::to_string(box.right) +
-                 " bottom " + std::to_string(box.bottom);
-    return box.area();
 }
 
 double PlayerRound::changedShare(const rt::draw::BitmapData& before, const rt::gpu::Rectangle& left) const {
@@ -461,8 +451,7 @@ void PlayerRound::expectTableAsDrawn(const std::string& step) {
     // A notice over the table (the Joker's, a missing address's) hides cards while it shows.
     ASSERT_TRUE(runUntil([&] { return !spider->message() || spider->message()->finished(); })) << step << ": the notice fades";
     shoot(step);
-    std::string where;
-    EXPECT_EQ(staleArea(&where), 0) << step << ": the frame is not a whole new drawing of the table; differs " << where;
+    expectNothingStale(*harness, step + ": the frame is not a whole new drawing of the table");
     expectBacksShow(step);
     int counters = 0;
     for (const char* name : {"time", "moves", "coins"})

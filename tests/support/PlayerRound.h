@@ -105,8 +105,6 @@ public:
     // The last frame's pixels in the object's box change when a new drawing leaves the object
     // out: it is drawn.
     bool drawn(rt::gpu::DisplayObject& object);
-    // A whole new drawing of the scene differs from the last frame: the area of the difference.
-    int staleArea(std::string* where = nullptr);
     // How far the screen differs from `before` outside `left` (a box that may change, as the
     // timer does), as a share of the screen.
     double changedShare(const rt::draw::BitmapData& before, const rt::gpu::Rectangle& left = {}) const;
