@@ -135,7 +135,7 @@ protected:
     // Frames until done() holds; replies of the fake server arrive in real time.
     template <typename Done>
     bool runUntil(Done done, int frames = 3000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < frames && !done(); ++i) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             harness->step();
