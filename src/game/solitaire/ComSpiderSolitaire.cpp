@@ -833,6 +833,7 @@ void ComSpiderSolitaire::scrSizeChanged() {
     if (_scoreQuad) _scoreQuad->setLocalSize(SCRSIZE_CX, SCRSIZE_CY);
     placeScoreBoard();
     placeCloseButton();
+    if (_setting) _setting->cardSizeChanged();
 }
 
 // Half-size, centred across the top: 320 x 50 times the whole number of 320s in the short side.
@@ -1358,7 +1359,7 @@ void ComSpiderSolitaire::openSettings() {
     if (_setting || !GameScreen::roomViewer) return;
     hideBanner();
     pausePlay();
-    const rt::gpu::Point cardSize = layoutPoint("cardSize").value_or(rt::gpu::Point{52, 70});
+    auto cardSize = [this] { return layoutPoint("cardSize").value_or(rt::gpu::Point{52, 70}); };
     _setting = SettingsView::open(GameScreen::roomViewer, SpiderTableLayout::isLarge(layoutType()), cardSize,
                                   [this](const SettingsView::Changes& changes) { onSettingsClosed(changes); });
     _settingBgmVolume = _setting->addEventListener(QuorvaneGpuEvent::BGMVOLCHANGED, [this](rt::gpu::Event&) {

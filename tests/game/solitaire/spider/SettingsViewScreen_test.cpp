@@ -51,7 +51,7 @@ protected:
     }
 
     void open(bool toolbarEveryVisible = false) {
-        view = SettingsView::open(stage.root, toolbarEveryVisible, {52, 70}, [this](const SettingsView::Changes& c) {
+        view = SettingsView::open(stage.root, toolbarEveryVisible, cardSize, [this](const SettingsView::Changes& c) {
             ++closedCalls;
             changes = c;
         });
@@ -75,6 +75,8 @@ protected:
     }
 
     SheetStage stage;
+    rt::gpu::Point tableCard{52, 70};
+    SettingsView::CardSize cardSize = [this] { return tableCard; };
     std::shared_ptr<SettingsView> view;
     int closedCalls = 0;
     SettingsView::Changes changes;
@@ -203,7 +205,7 @@ TEST_F(SettingsViewScreenTest, CancelAndBackInThePickerKeepTheValues) {
 }
 
 TEST_F(SettingsViewScreenTest, BackBeforeTheSlideInEndsIsNotTheScreens) {
-    view = SettingsView::open(stage.root, false, {52, 70});
+    view = SettingsView::open(stage.root, false, cardSize);
     LaterKeyListener later(stage.harness.app());
     stage.frame();
     stage.harness.back();
