@@ -455,7 +455,7 @@ void ComSpiderSolitaire::releaseDragCards() { endHold(); }
 void ComSpiderSolitaire::dealFromStock() {
     const SpiderTable& table = _game.table();
     if (SpiderRules::dealRefusal(table) == SpiderRules::DEAL_EMPTY_COLUMN) {
-        showMessage(SpiderRules::emptyColumnMessage(GameScreen::lang == "en"), emptyColumnMessageRect());
+        showMessage(SpiderRules::emptyColumnMessage(GameScreen::lang == "en"), [this] { return emptyColumnMessageRect(); });
         return;
     }
     const auto dealt = _game.dealRow();
@@ -834,6 +834,7 @@ void ComSpiderSolitaire::scrSizeChanged() {
     placeScoreBoard();
     placeCloseButton();
     if (_setting) _setting->cardSizeChanged();
+    relayMessage();
 }
 
 // Half-size, centred across the top: 320 x 50 times the whole number of 320s in the short side.
@@ -1756,7 +1757,7 @@ void ComSpiderSolitaire::initializeJokerSelection() {
     updateToolbarButtons();
     if (_toolbarActBtn) _toolbarActBtn->setEnabled(false);
     for (int column : SpiderRules::jokerTargets(_game.table())) _tableaus.at(column).back()->setSelected(true);
-    showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, jokerMessageRect(), JOKER_MESSAGE_SECONDS);
+    showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, [this] { return jokerMessageRect(); }, JOKER_MESSAGE_SECONDS);
     step = STEP_WILDCARD_SELECT;
 }
 
