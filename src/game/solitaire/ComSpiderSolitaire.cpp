@@ -765,13 +765,19 @@ void ComSpiderSolitaire::resetToolbarLayout() {
     _toolbar->setMarginHorz(large ? 12 : 4);
     _toolbar->setMarginVert(large ? 12 : 4);
     // The toggle stands on the side away from the stock.
-    _toolbarActBtn->setVisible(!large);
+    showToolbarToggle();
     if (!large) {
         const double inset = (type == LAYOUTTYPE_SMALL_PORTRAIT ? 4 : 8) * ui;
         _toolbarActBtn->setX(stockRight ? inset : SCRSIZE_CX - inset - _toolbarActBtn->width());
         _toolbarActBtn->setY((type == LAYOUTTYPE_SMALL_PORTRAIT ? 62 : 12) * ui);
     }
     _toolbar->rebuild();
+}
+
+// The score screen's close button takes the top left corner, where the toggle stands on a small
+// portrait screen; the toggle has nothing to do there and stays out of sight until the screen goes.
+void ComSpiderSolitaire::showToolbarToggle() {
+    if (_toolbarActBtn) _toolbarActBtn->setVisible(!SpiderTableLayout::isLarge(layoutType()) && !_scoreBase);
 }
 
 void ComSpiderSolitaire::addToolbarJoker() {
@@ -1902,6 +1908,7 @@ void ComSpiderSolitaire::stepShowScore() {
     _scoreQuad->setAlpha(0);
     _scoreBase->addChild(_scoreQuad);
     if (GameScreen::roomViewer) GameScreen::roomViewer->addChild(_scoreBase);
+    showToolbarToggle();
     auto fade = rt::tween::Tween::create(_scoreQuad, 0.5);
     fade->fadeTo(0.7);
     step = STEP_NONE;
@@ -2047,6 +2054,7 @@ void ComSpiderSolitaire::releaseScoreScreen() {
     _scoreQuad.reset();
     if (_scoreBase) _scoreBase->removeFromParent(true);
     _scoreBase.reset();
+    showToolbarToggle();
 }
 
 // One badge for each Joker the game has left.
