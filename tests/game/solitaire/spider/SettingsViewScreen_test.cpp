@@ -376,3 +376,31 @@ INSTANTIATE_TEST_SUITE_P(Widths, SettingsViewCaptionTest,
                          screentest::lookName);
 
 }
+
+namespace {
+
+struct ToolbarCaption {
+    int width;
+    const char* lines;
+};
+
+class SettingsViewToolbarCaptionTest : public SettingsViewScreenTest, public ::testing::WithParamInterface<ToolbarCaption> {
+protected:
+    SettingsViewToolbarCaptionTest() : SettingsViewScreenTest(GetParam().width, GetParam().width * 16 / 9, "ja") {}
+};
+
+// The toolbar row's Japanese caption never splits the word ツールバー.
+TEST_P(SettingsViewToolbarCaptionTest, TheToolbarCaptionKeepsItsKatakanaWordWhole) {
+    open();
+    EXPECT_EQ(row(SettingsView::ITEMINDEX_SHOWHIDETOOLBARBYTOUCHSCREEN).captionLines(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SettingsViewToolbarCaptionTest,
+                         ::testing::Values(ToolbarCaption{320, "画面タッチでツールバーを\n開閉"},
+                                           ToolbarCaption{360, "画面タッチで\nツールバーを開閉"},
+                                           ToolbarCaption{540, "画面タッチで\nツールバーを開閉"}),
+                         [](const ::testing::TestParamInfo<ToolbarCaption>& info) {
+                             return "w" + std::to_string(info.param.width);
+                         });
+
+}  // namespace
