@@ -472,7 +472,7 @@ void ComSpiderSolitaire::releaseDragCards() { endHold(); }
 void ComSpiderSolitaire::dealFromStock() {
     const SpiderTable& table = _game.table();
     if (SpiderRules::dealRefusal(table) == SpiderRules::DEAL_EMPTY_COLUMN) {
-        showMessage(SpiderRules::emptyColumnMessage(GameScreen::lang == "en"), emptyColumnMessageRect());
+        showMessage(SpiderRules::emptyColumnMessage(GameScreen::lang == "en"), [this] { return emptyColumnMessageRect(); });
         return;
     }
     const auto dealt = _game.dealRow();
@@ -782,13 +782,19 @@ void ComSpiderSolitaire::resetToolbarLayout() {
     _toolbar->setMarginHorz(large ? 12 : 4);
     _toolbar->setMarginVert(large ? 12 : 4);
     // The toggle stands on the side away from the stock.
-    _toolbarActBtn->setVisible(!large);
+    showToolbarToggle();
     if (!large) {
         const double inset = (type == LAYOUTTYPE_SMALL_PORTRAIT ? 4 : 8) * ui;
         _toolbarActBtn->setX(stockRight ? inset : SCRSIZE_CX - inset - _toolbarActBtn->width());
         _toolbarActBtn->setY((type == LAYOUTTYPE_SMALL_PORTRAIT ? 62 : 12) * ui);
     }
     _toolbar->rebuild();
+}
+
+// The score screen's close button takes the top left corner, where the toggle stands on a small
+// portrait screen; the toggle has nothing to do there and stays out of sight until the screen goes.
+void ComSpiderSolitaire::showToolbarToggle() {
+    if (_toolbarActBtn) _toolbarActBtn->setVisible(!SpiderTableLayout::isLarge(layoutType()) && !_scoreBase);
 }
 
 void ComSpiderSolitaire::addToolbarJoker() {
@@ -850,6 +856,8 @@ void ComSpiderSolitaire::scrSizeChanged() {
     if (_scoreQuad) _scoreQuad->setLocalSize(SCRSIZE_CX, SCRSIZE_CY);
     placeScoreBoard();
     placeCloseButton();
+    if (_setting) _setting->cardSizeChanged();
+    relayMessage();
 }
 
 // Half-size, centred across the top: 320 x 50 times the whole number of 320s in the short side.
@@ -1375,7 +1383,7 @@ void ComSpiderSolitaire::openSettings() {
     if (_setting || !GameScreen::roomViewer) return;
     hideBanner();
     pausePlay();
-    const rt::gpu::Point cardSize = layoutPoint("cardSize").value_or(rt::gpu::Point{52, 70});
+    auto cardSize = [this] { return layoutPoint("cardSize").value_or(rt::gpu::Point{52, 70}); };
     _setting = SettingsView::open(GameScreen::roomViewer, SpiderTableLayout::isLarge(layoutType()), cardSize,
                                   [this](const SettingsView::Changes& changes) { onSettingsClosed(changes); });
     _settingBgmVolume = _setting->addEventListener(QuorvaneGpuEvent::BGMVOLCHANGED, [this](rt::gpu::Event&) {
@@ -1772,7 +1780,7 @@ void ComSpiderSolitaire::initializeJokerSelection() {
     updateToolbarButtons();
     if (_toolbarActBtn) _toolbarActBtn->setEnabled(false);
     for (int column : SpiderRules::jokerTargets(_game.table())) _tableaus.at(column).back()->setSelected(true);
-    showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, jokerMessageRect(), JOKER_MESSAGE_SECONDS);
+    showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, [this] { return jokerMessageRect(); }, JOKER_MESSAGE_SECONDS);
     step = STEP_WILDCARD_SELECT;
 }
 
@@ -1917,6 +1925,7 @@ void ComSpiderSolitaire::stepShowScore() {
     _scoreQuad->setAlpha(0);
     _scoreBase->addChild(_scoreQuad);
     if (GameScreen::roomViewer) GameScreen::roomViewer->addChild(_scoreBase);
+    showToolbarToggle();
     auto fade = rt::tween::Tween::create(_scoreQuad, 0.5);
     fade->fadeTo(0.7);
     step = STEP_NONE;
@@ -2062,6 +2071,7 @@ void ComSpiderSolitaire::releaseScoreScreen() {
     _scoreQuad.reset();
     if (_scoreBase) _scoreBase->removeFromParent(true);
     _scoreBase.reset();
+    showToolbarToggle();
 }
 
 // One badge for each Joker the game has left.

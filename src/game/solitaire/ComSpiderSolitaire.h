@@ -297,6 +297,7 @@ private:
     void createToolbarToggle();
     void onToolbarToggleTouch(rt::gpu::Event& event);
     void resetToolbarLayout();
+    void showToolbarToggle();
     void addToolbarJoker();
     void deleteToolbarJoker();
     void rebuildTableauSpaces();
