@@ -33,7 +33,6 @@
 #include "game/ui/GpuRadioDialog.h"
 #include "game/solitaire/spider/SpiderHelpPage.h"
 #include "game/solitaire/SolitaireWebView.h"
-#include "game/ui/GpuToolbar.h"
 #include "game/QuorvaneGpuEvent.h"
 #include "rt/app/Clock.h"
 #include "rt/gpu/Button.h"
@@ -89,9 +88,6 @@ ComSpiderSolitaire::~ComSpiderSolitaire() {
         _menu->dispose();
     }
     disposeScreens();
-    // Their listeners call back into this command.
-    if (_toolbar) _toolbar->finalize();
-    if (_toolbarActBtn) _toolbarActBtn->removeFromParent(true);
 }
 
 bool ComSpiderSolitaire::isLargeScreen(int width, int height) {
@@ -267,7 +263,7 @@ void ComSpiderSolitaire::prepareStage(const std::string& mode) {
     }
     rebuildTableauSpaces();
     prepareTouchParts();
-    while (int(_toolbarJokers.size()) < JOKER_AMOUNT) addToolbarJoker();
+    _toolbar.showJokerBadges(JOKER_AMOUNT);
     setTime(0);
     const std::string record = owner()->playStatus;
     owner()->playStatus.clear();
@@ -468,7 +464,7 @@ void ComSpiderSolitaire::dealFromStock() {
 rt::gpu::Rectangle ComSpiderSolitaire::emptyColumnMessageRect() const {
     const double banner = AdManager::portraitSize ? AdManager::portraitSize->y : 0;
     const double width = SCRSIZE_CX, height = SCRSIZE_CY;
-    const double barWidth = _toolbar ? _toolbar->width() : 0, barHeight = _toolbar ? _toolbar->height() : 0;
+    const double barWidth = _toolbar.width(), barHeight = _toolbar.height();
     switch (layoutType()) {
     case LAYOUTTYPE_SMALL_PORTRAIT: return {0, banner, width, height - banner};
     case LAYOUTTYPE_LARGE_PORTRAIT: return {0, banner, width, height - banner - barHeight};
@@ -497,7 +493,7 @@ void ComSpiderSolitaire::clearStage(bool forRestart) {
     _coinsInFlight = 0;
     _playing = PLAYING_NONE;
     stopBGM(BGM_GAME);
-    while (!_toolbarJokers.empty()) deleteToolbarJoker();
+    _toolbar.showJokerBadges(0);
     clearTableauSpaces();
     clearTouchParts();
     if (!forRestart) _wallpaper.dispose();
@@ -663,33 +659,9 @@ std::optional<rt::gpu::Point> ComSpiderSolitaire::getWasteCardPos(int) { return 
 
 // --- toolbar, Joker badges and re-layout ---
 
-namespace {
-
-const std::array<const char*, 6> TOOLBAR_PICTURES = {"toolbtn_joker", "toolbtn_undo", "toolbtn_hint",
-                                                     "toolbtn_new", "toolbtn_menu", "toolbtn_setting"};
-constexpr double JOKER_BADGE_LEFT = 12;   // the first badge's left edge on the Joker button
-constexpr double JOKER_BADGE_STEP = 4;    // each later one stands this much further left
-
-}
-
 void ComSpiderSolitaire::prepareControls() {
     ComMobileSolitaire::prepareControls();
-    if (!_toolbar) createToolbar();
-    if (!_toolbarActBtn) createToolbarToggle();
-    resetToolbarLayout();
-}
-
-void ComSpiderSolitaire::createToolbar() {
-    if (!_textureAtlas || !_baseUITop) return;
-    _toolbar = GpuToolbar::create();
-    for (const char* name : TOOLBAR_PICTURES)
-        _toolbar->addButton(_textureAtlas->getTexture(name), _textureAtlas->getTexture(std::string(name) + "2"));
-    _baseUITop->addChild(_toolbar);
-    // Small screens start with the table free; the first layout puts the bar out of sight at once.
-    if (!SpiderTableLayout::isLarge(layoutType())) _toolbar->hide();
-    _toolbar->addEventListener(QuorvaneGpuEvent::CLICK, [this](rt::gpu::Event& event) {
-        onToolbarClick(int(static_cast<QuorvaneGpuEvent&>(event).nValue));
-    });
+    _toolbar.prepare();
 }
 
 void ComSpiderSolitaire::onToolbarClick(int index) {
@@ -707,72 +679,6 @@ void ComSpiderSolitaire::onToolbarClick(int index) {
     case TOOLBTN_SETTING: openSettings(); break;
     default: break;
     }
-}
-
-void ComSpiderSolitaire::createToolbarToggle() {
-    if (!_textureAtlas || !_baseUI) return;
-    _toolbarActBtn = std::make_shared<rt::gpu::Button>(_textureAtlas->getTexture("btn_toolbar"), "",
-                                                       _textureAtlas->getTexture("btn_toolbar2"));
-    _toolbarActBtn->addEventListener(rt::gpu::Event::TOUCH, [this](rt::gpu::Event& event) { onToolbarToggleTouch(event); });
-    _baseUI->addChild(_toolbarActBtn);
-}
-
-void ComSpiderSolitaire::onToolbarToggleTouch(rt::gpu::Event& event) {
-    auto& touches = static_cast<rt::gpu::TouchEvent&>(event);
-    if (!_toolbarActBtn->enabled() || !touches.getTouch(_toolbarActBtn.get(), rt::gpu::TouchPhase::Began)) return;
-    if (_toolbar) {
-        if (_toolbar->shown()) _toolbar->hide();
-        else _toolbar->show();
-    }
-    event.stopPropagation();
-}
-
-void ComSpiderSolitaire::resetToolbarLayout() {
-    if (!_toolbar || !_toolbarActBtn) return;
-    const double ui = _uiScale;
-    const int type = layoutType();
-    const bool stockRight = SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT;
-    _toolbar->setScaleX(ui);
-    _toolbar->setScaleY(ui);
-    _toolbarActBtn->setScaleX(ui);
-    _toolbarActBtn->setScaleY(ui);
-    _toolbar->setScreenSize({SCRSIZE_CX / ui, SCRSIZE_CY / ui});
-    if (type == LAYOUTTYPE_LARGE_LANDSCAPE)
-        _toolbar->setAlign(stockRight ? GpuToolbar::ALIGN_LEFT : GpuToolbar::ALIGN_RIGHT);
-    else
-        _toolbar->setAlign(GpuToolbar::ALIGN_BOTTOM);
-    const bool large = SpiderTableLayout::isLarge(type);
-    _toolbar->setMarginHorz(large ? 12 : 4);
-    _toolbar->setMarginVert(large ? 12 : 4);
-    // The toggle stands on the side away from the stock.
-    _toolbarActBtn->setVisible(!large);
-    if (!large) {
-        const double inset = (type == LAYOUTTYPE_SMALL_PORTRAIT ? 4 : 8) * ui;
-        _toolbarActBtn->setX(stockRight ? inset : SCRSIZE_CX - inset - _toolbarActBtn->width());
-        _toolbarActBtn->setY((type == LAYOUTTYPE_SMALL_PORTRAIT ? 62 : 12) * ui);
-    }
-    _toolbar->rebuild();
-}
-
-void ComSpiderSolitaire::addToolbarJoker() {
-    auto button = _toolbar ? _toolbar->getItem(TOOLBTN_JOKER) : nullptr;
-    if (!button || int(_toolbarJokers.size()) >= JOKER_AMOUNT) return;
-    auto picture = std::make_shared<rt::gpu::Image>(_textureAtlas->getTexture("btn_joker"));
-    picture->setX(-picture->width() / 2);
-    picture->setY(-picture->height() / 2);
-    auto badge = std::make_shared<rt::gpu::Sprite>();
-    badge->addChild(picture);
-    const double left = JOKER_BADGE_LEFT - JOKER_BADGE_STEP * double(_toolbarJokers.size());
-    badge->setX(left + picture->width() / 2);
-    badge->setY(picture->height() / 2);
-    button->addChild(badge);
-    _toolbarJokers.push_back(badge);
-}
-
-void ComSpiderSolitaire::deleteToolbarJoker() {
-    if (_toolbarJokers.empty()) return;
-    _toolbarJokers.back()->removeFromParent(true);
-    _toolbarJokers.pop_back();
 }
 
 void ComSpiderSolitaire::rebuildTableauSpaces() {
@@ -805,7 +711,7 @@ void ComSpiderSolitaire::scrSizeChanged() {
     buildBGImages();
     rebuildTableauSpaces();
     prepareTargetCard();
-    resetToolbarLayout();
+    _toolbar.resetLayout();
     if (owner() && owner()->webView()) {
         owner()->deleteIconBanner();
         showIconBanner();
@@ -1011,10 +917,9 @@ void ComSpiderSolitaire::onTableauSpaceTouch(rt::gpu::Event& event, int column) 
 bool ComSpiderSolitaire::touchBeginBaseUI(rt::gpu::Point) {
     if (tableTouchInJokerSelection()) return true;
     if (_menu && _menu->shown()) return true;
-    if (!SettingManager::statusShowHideToolbarByTouchScreen || !_toolbar || SpiderTableLayout::isLarge(layoutType()))
+    if (!SettingManager::statusShowHideToolbarByTouchScreen || !_toolbar.bar() || SpiderTableLayout::isLarge(layoutType()))
         return false;
-    if (_toolbar->shown()) _toolbar->hide();
-    else _toolbar->show();
+    _toolbar.toggleShown();
     return true;
 }
 
@@ -1209,15 +1114,13 @@ void ComSpiderSolitaire::openMainMenu() {
     if (!_menu) return;
     _menu->setVisibleAt(0, step == STEP_MAIN);
     _menu->show();
-    if (_toolbar) _toolbar->setTouchable(false);
-    if (_toolbarActBtn) _toolbarActBtn->setTouchable(false);
+    _toolbar.setTouchable(false);
     _backStep = step;
     step = STEP_NONE;
 }
 
 void ComSpiderSolitaire::onMenuClosed(rt::gpu::Event& event) {
-    if (_toolbar) _toolbar->setTouchable(true);
-    if (_toolbarActBtn) _toolbarActBtn->setTouchable(true);
+    _toolbar.setTouchable(true);
     const int index = static_cast<QuorvaneGpuEvent&>(event).index;
     const std::string tag = index >= 0 && index < _menu->length() ? _menu->getTagAt(index) : "Cancel";
     if (tag == "Retry Game") retryGame();
@@ -1505,9 +1408,7 @@ std::array<bool, 6> ComSpiderSolitaire::toolbarButtonsEnabled(int step, int joke
 }
 
 void ComSpiderSolitaire::updateToolbarButtons() {
-    if (!_toolbar) return;
-    const auto enabled = toolbarButtonsEnabled(step, int(_toolbarJokers.size()), _game.canUndo());
-    for (int i = 0; i < int(enabled.size()); ++i) _toolbar->setItemEnabled(i, enabled[size_t(i)]);
+    _toolbar.setButtonsEnabled(toolbarButtonsEnabled(step, _toolbar.badgeCount(), _game.canUndo()));
 }
 
 // A new deal or a retry drops everything still showing the game it replaces; an undo and the
@@ -1730,9 +1631,9 @@ void ComSpiderSolitaire::initializeJokerSelection() {
     for (const auto& card : _selectedCards) card->setSelected(false);
     _selectedCards.clear();
     if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(0.5);
-    if (_toolbar && !SpiderTableLayout::isLarge(layoutType())) _toolbar->hide();
+    _toolbar.hideOnSmallScreen();
     updateToolbarButtons();
-    if (_toolbarActBtn) _toolbarActBtn->setEnabled(false);
+    _toolbar.setToggleEnabled(false);
     for (int column : SpiderRules::jokerTargets(_game.table())) _tableaus.at(column).back()->setSelected(true);
     showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, jokerMessageRect(), JOKER_MESSAGE_SECONDS);
     step = STEP_WILDCARD_SELECT;
@@ -1742,7 +1643,7 @@ void ComSpiderSolitaire::initializeJokerSelection() {
 void ComSpiderSolitaire::finalizeJokerSelection() {
     deleteMessage();
     if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(1);
-    if (_toolbarActBtn) _toolbarActBtn->setEnabled(true);
+    _toolbar.setToggleEnabled(true);
     for (const auto& column : _tableaus)
         if (!column.empty()) column.back()->setSelected(false);
 }
@@ -1754,10 +1655,10 @@ rt::gpu::Rectangle ComSpiderSolitaire::jokerMessageRect() {
     const double top = firstRow && card ? firstRow->y - card->y / 2 : SCRSIZE_CY;
     double x = 0;
     double width = SCRSIZE_CX;
-    if (layoutType() == LAYOUTTYPE_LARGE_LANDSCAPE && _toolbar) {
+    if (layoutType() == LAYOUTTYPE_LARGE_LANDSCAPE) {
         // The toolbar stands on the side away from the stock.
-        if (SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT) x = _toolbar->width();
-        width -= _toolbar->width();
+        if (SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT) x = _toolbar.width();
+        width -= _toolbar.width();
     }
     return {x, banner, width, std::max(0.0, top - banner)};
 }
@@ -2027,8 +1928,7 @@ void ComSpiderSolitaire::releaseScoreScreen() {
 
 // One badge for each Joker the game has left.
 void ComSpiderSolitaire::showJokerBadges() {
-    while (int(_toolbarJokers.size()) > _game.jokersLeft()) deleteToolbarJoker();
-    for (int n = int(_toolbarJokers.size()); n < _game.jokersLeft(); ++n) addToolbarJoker();
+    _toolbar.showJokerBadges(_game.jokersLeft());
 }
 
 // The model takes back the action at once; flights of earlier changes stop where they are and

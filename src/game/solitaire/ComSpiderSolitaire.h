@@ -8,6 +8,7 @@
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCardTarget.h"
 #include "game/solitaire/SpiderJokerAnimation.h"
+#include "game/solitaire/SpiderToolbar.h"
 #include "game/solitaire/SpiderWallpaper.h"
 #include "game/solitaire/spider/SettingsView.h"
 #include "general/CGUtil.h"
@@ -76,12 +77,12 @@ public:
     static inline const std::string ALNUM_MAPCHAR =
         "0123456789-+.,/:<>!?ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-    static constexpr int TOOLBTN_JOKER = 0;
-    static constexpr int TOOLBTN_UNDO = 1;
-    static constexpr int TOOLBTN_HINT = 2;
-    static constexpr int TOOLBTN_NEW = 3;
-    static constexpr int TOOLBTN_MENU = 4;
-    static constexpr int TOOLBTN_SETTING = 5;
+    static constexpr int TOOLBTN_JOKER = SpiderToolbar::TOOLBTN_JOKER;
+    static constexpr int TOOLBTN_UNDO = SpiderToolbar::TOOLBTN_UNDO;
+    static constexpr int TOOLBTN_HINT = SpiderToolbar::TOOLBTN_HINT;
+    static constexpr int TOOLBTN_NEW = SpiderToolbar::TOOLBTN_NEW;
+    static constexpr int TOOLBTN_MENU = SpiderToolbar::TOOLBTN_MENU;
+    static constexpr int TOOLBTN_SETTING = SpiderToolbar::TOOLBTN_SETTING;
 
     static constexpr int PLAYING_NONE = 0;
     static constexpr int PLAYING_PLAY = 1;
@@ -158,9 +159,9 @@ public:
 
     // --- toolbar, Joker badges and column touch areas ---
     void prepareControls() override;
-    const std::shared_ptr<GpuToolbar>& toolbar() const { return _toolbar; }
-    const std::shared_ptr<rt::gpu::Button>& toolbarActBtn() const { return _toolbarActBtn; }
-    const std::vector<std::shared_ptr<rt::gpu::Sprite>>& toolbarJokers() const { return _toolbarJokers; }
+    const std::shared_ptr<GpuToolbar>& toolbar() const { return _toolbar.bar(); }
+    const std::shared_ptr<rt::gpu::Button>& toolbarActBtn() const { return _toolbar.toggle(); }
+    const std::vector<std::shared_ptr<rt::gpu::Sprite>>& toolbarJokers() const { return _toolbar.jokerBadges(); }
     const std::vector<std::shared_ptr<rt::gpu::Quad>>& tableauSpaces() const { return _tableauSpaces; }
     int clickThreshold() const { return _clickThreshold; }
 
@@ -292,13 +293,7 @@ private:
     void fetchWallpaper(int next);
     void takeWallpaper();
     void buildBGImages();
-    void createToolbar();
     void onToolbarClick(int index);
-    void createToolbarToggle();
-    void onToolbarToggleTouch(rt::gpu::Event& event);
-    void resetToolbarLayout();
-    void addToolbarJoker();
-    void deleteToolbarJoker();
     void rebuildTableauSpaces();
     void clearTableauSpaces();
     void showIconBanner();
@@ -383,9 +378,7 @@ private:
     rt::gpu::EventDispatcher::ListenerPtr _menuClosed;
     rt::app::Subscription _keyDown;
     SpiderWallpaper _wallpaper;
-    std::shared_ptr<GpuToolbar> _toolbar;
-    std::shared_ptr<rt::gpu::Button> _toolbarActBtn;
-    std::vector<std::shared_ptr<rt::gpu::Sprite>> _toolbarJokers;
+    SpiderToolbar _toolbar{*this, [this](int index) { onToolbarClick(index); }};
     std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
