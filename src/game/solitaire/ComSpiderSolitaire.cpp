@@ -304,8 +304,7 @@ void ComSpiderSolitaire::prepareCards(const std::vector<int>& drawOrder) {
 // A retry keeps the cards: each goes back below the screen, in shuffle order, as a new deal's do.
 void ComSpiderSolitaire::restackCards() {
     cancelDragCards(false);
-    for (const auto& card : _selectedCards) card->setSelected(false);
-    _selectedCards.clear();
+    dropTapSelection();
     for (int id : _game.state().saveStocks) {
         const auto& card = _cards[id];
         card->setX(SCRSIZE_CX / 2.0);
@@ -486,9 +485,7 @@ void ComSpiderSolitaire::flyCard(const CardPtr& card, double delay, bool sound) 
 
 void ComSpiderSolitaire::clearStage(bool forRestart) {
     ComMobileSolitaire::clearStage(forRestart);
-    _jokerAnimation.clear();
-    _jokerPull.reset();
-    _jokerTarget.reset();
+    _jokerSelection.clear();
     _deckBursts.clear();   // the base took them off the effect layer
     _coinsInFlight = 0;
     _playing = PLAYING_NONE;
@@ -1619,102 +1616,36 @@ bool ComSpiderSolitaire::tableTouchInJokerSelection() {
     return true;
 }
 
-// The table stands still and settled before the marks are worked out, so that no landing flight
-// or settling step can break into the selection.
 void ComSpiderSolitaire::initializeJokerSelection() {
-    cancelDragCards(false);
-    stopFlights();
-    _game.settle();
-    showModel();
-    updateAllCardsPos();
-    if (_game.checkGameClear()) return stepCheckClear();
-    for (const auto& card : _selectedCards) card->setSelected(false);
-    _selectedCards.clear();
-    if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(0.5);
-    _toolbar.hideOnSmallScreen();
-    updateToolbarButtons();
-    _toolbar.setToggleEnabled(false);
-    for (int column : SpiderRules::jokerTargets(_game.table())) _tableaus.at(column).back()->setSelected(true);
-    showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, jokerMessageRect(), JOKER_MESSAGE_SECONDS);
+    if (!_jokerSelection.begin()) return stepCheckClear();
     step = STEP_WILDCARD_SELECT;
 }
 
-// A toolbar hidden for the selection stays hidden: the player shows it again when wanted.
-void ComSpiderSolitaire::finalizeJokerSelection() {
-    deleteMessage();
-    if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(1);
-    _toolbar.setToggleEnabled(true);
-    for (const auto& column : _tableaus)
-        if (!column.empty()) column.back()->setSelected(false);
-}
-
-rt::gpu::Rectangle ComSpiderSolitaire::jokerMessageRect() {
-    const double banner = AdManager::portraitSize ? AdManager::portraitSize->y : 0;
-    const auto firstRow = getTableauCardPos(0, 0);
-    const auto card = layoutPoint("cardSize");
-    const double top = firstRow && card ? firstRow->y - card->y / 2 : SCRSIZE_CY;
-    double x = 0;
-    double width = SCRSIZE_CX;
-    if (layoutType() == LAYOUTTYPE_LARGE_LANDSCAPE) {
-        // The toolbar stands on the side away from the stock.
-        if (SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT) x = _toolbar.width();
-        width -= _toolbar.width();
-    }
-    return {x, banner, width, std::max(0.0, top - banner)};
-}
-
-// Only a marked top is a target; any other card ends the selection.
 void ComSpiderSolitaire::chooseJokerTarget(const GpuSolitaireCardLocation& location) {
-    const auto place = _game.place(location.cardId);
-    const SpiderTable& table = _game.table();
-    const auto targets = SpiderRules::jokerTargets(table);
-    const bool marked = place && place->type == SpiderTable::TYPE_TABLEAU &&
-                        std::find(targets.begin(), targets.end(), place->column) != targets.end() &&
-                        size_t(place->index) + 1 == table.tableaus[size_t(place->column)].size();
-    if (!marked) return cancelJokerSelection();
-    _jokerTarget = _cards.at(location.cardId);
-    finalizeJokerSelection();
-    throwJoker();
+    if (!_jokerSelection.choose(location)) {
+        step = STEP_TOMAIN;
+        return;
+    }
+    step = STEP_NONE;
+    _nextStep = STEP_WILDCARD_SELECTED;
 }
 
 void ComSpiderSolitaire::cancelJokerSelection() {
-    finalizeJokerSelection();
+    _jokerSelection.end();
     step = STEP_TOMAIN;
 }
 
-// The model pulls at once, so that a game saved while the Joker is in the air already holds the
-// pull, its Joker spent and its card on the target; the table shows the pull when the Joker is gone.
-void ComSpiderSolitaire::throwJoker() {
-    const auto target = _jokerTarget ? _game.place(_jokerTarget->id) : std::nullopt;
-    _jokerPull = target ? _game.pullJoker(target->column) : std::nullopt;
-    if (!_jokerPull) {
+void ComSpiderSolitaire::stepWildcardSelected() {
+    if (!_jokerSelection.land()) {
         step = STEP_TOMAIN;
         return;
     }
-    showJokerBadges();
-    _jokerAnimation.throwJoker();
-    step = STEP_NONE;
-    _nextStep = STEP_WILDCARD_SELECTED;
-    playSound(SOUND_CLICK);
+    waitForTweens(STEP_OPENCARD);
 }
 
-// The pulled card turns face up in the air when it lay face down; the table settles after it lands.
-void ComSpiderSolitaire::stepWildcardSelected() {
-    if (!_jokerPull) {
-        step = STEP_TOMAIN;
-        return;
-    }
-    const SpiderChange change = std::move(*_jokerPull);
-    _jokerPull.reset();
-    for (const auto& column : _tableaus) bringToFrontArray(column);
-    showModel();
-    const SpiderChange::CardMove& pulled = change.cards.front();
-    const auto& card = _cards.at(pulled.cardId);
-    card->setBackside(pulled.from.backside);
-    const auto firstRow = getTableauCardPos(0, 0);
-    const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{0, card->height()}).y;
-    _jokerAnimation.flyPulledCard(card, pulled.from.backside, (firstRow ? firstRow->y : card->y()) - cardHeight);
-    waitForTweens(STEP_OPENCARD);
+void ComSpiderSolitaire::dropTapSelection() {
+    for (const auto& card : _selectedCards) card->setSelected(false);
+    _selectedCards.clear();
 }
 
 // The step comes when the last tracked tween ends, or at once when none runs.

@@ -7,7 +7,8 @@
 
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCardTarget.h"
-#include "game/solitaire/SpiderJokerAnimation.h"
+#include "game/solitaire/SpiderJokerSelection.h"
+#include "game/solitaire/SpiderSounds.h"
 #include "game/solitaire/SpiderToolbar.h"
 #include "game/solitaire/SpiderWallpaper.h"
 #include "game/solitaire/spider/SettingsView.h"
@@ -38,7 +39,7 @@ class TextureAtlas;
 // small by the screen it starts on, and loads the personal records; its first step loads the
 // textures, columns, sounds, volumes and the main menu. The rules live in a SpiderGame; the cards
 // on the table are its view, rebuilt from it after each change, with flights showing the change.
-class ComSpiderSolitaire : public ComMobileSolitaire {
+class ComSpiderSolitaire : public ComMobileSolitaire, public SpiderSounds, private SpiderJokerSelection::Host {
 public:
     static constexpr int STEP_INIT = 0;
     static constexpr int STEP_CLEARSTAGE = 500;
@@ -97,21 +98,6 @@ public:
     static constexpr int SCORE_JOKER = -2000;
     static constexpr int BGM_GAME = 20;
 
-    static constexpr int SOUND_SLIDE = 0;
-    static constexpr int SOUND_TURNUP = 1;
-    static constexpr int SOUND_BACK = 2;
-    static constexpr int SOUND_DISCARD = 3;
-    static constexpr int SOUND_HOLD = 4;
-    static constexpr int SOUND_CLICK = 5;
-    static constexpr int SOUND_PUT = 6;
-    static constexpr int SOUND_ROLL = 7;
-    static constexpr int SOUND_JOKER = 8;
-    static constexpr int SOUND_GAMECLEAR = 9;
-    static constexpr int SOUND_DECK = 10;
-    // The embedded sound of each number, in the order of the numbers.
-    static inline const std::array<const char*, 11> SOUND_FILES = {
-        "pcard_slide.mp3", "pcard_turnup.mp3", "pcard_back.mp3", "get.mp3", "pcard_hold.mp3", "click.mp3",
-        "pcard_put.mp3", "pcard_roll.mp3", "pcard_wild.mp3", "jingle1.mp3", "pcard_deck.mp3"};
     static inline const std::string BGM_GAME_FILE = "bgm20.mp3";
     static constexpr int TABLEAU_COUNT = 10;
 
@@ -225,7 +211,7 @@ public:
     // with or without an undo record.
     static std::array<bool, 6> toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo);
     // Enables the toolbar buttons for the current step, so they rest while animations run.
-    void updateToolbarButtons();
+    void updateToolbarButtons() override;
     // Points of cleared cards still flying to the waste: the score shown lags the game's by them.
     int coinsInFlight() const { return _coinsInFlight; }
     int deckBurstCount() const { return int(_deckBursts.size()); }
@@ -251,9 +237,9 @@ public:
     static constexpr int STEP_WILDCARD = 15000;
     static constexpr int STEP_WILDCARD_SELECT = 15100;
     static constexpr int STEP_WILDCARD_SELECTED = 15500;
-    static inline const std::string JOKER_MESSAGE = "You can pull the necessary card out.";
-    static inline const std::string JOKER_MESSAGE_JA = "必要なカードを抜き出します";
-    static constexpr double JOKER_MESSAGE_SECONDS = 5;
+    static inline const std::string& JOKER_MESSAGE = SpiderJokerSelection::JOKER_MESSAGE;
+    static inline const std::string& JOKER_MESSAGE_JA = SpiderJokerSelection::JOKER_MESSAGE_JA;
+    static constexpr double JOKER_MESSAGE_SECONDS = SpiderJokerSelection::JOKER_MESSAGE_SECONDS;
     static constexpr uint32_t HINT_SOURCE_COLOR = 0xFF0000;
     static constexpr uint32_t HINT_TARGET_COLOR = 0x0000FF;
     static constexpr double UNDO_FLIGHT_SECONDS = 0.1;
@@ -267,10 +253,10 @@ public:
     // asks for it. True when the key is used up.
     bool backKeyInPlay();
     // The band the Joker message is centred in: between the ad banner and the first card row.
-    rt::gpu::Rectangle jokerMessageRect();
+    rt::gpu::Rectangle jokerMessageRect() { return _jokerSelection.messageRect(); }
     rt::gpu::Rectangle emptyColumnMessageRect() const;
-    const std::shared_ptr<GpuSolitaireCard>& jokerTarget() const { return _jokerTarget; }
-    const SpiderJokerAnimation& jokerAnimation() const { return _jokerAnimation; }
+    const std::shared_ptr<GpuSolitaireCard>& jokerTarget() const { return _jokerSelection.target(); }
+    const SpiderJokerAnimation& jokerAnimation() const { return _jokerSelection.animation(); }
 
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
@@ -302,7 +288,7 @@ private:
     void dealGame(bool retry);
     void prepareCards(const std::vector<int>& drawOrder);
     void restackCards();
-    void showModel();
+    void showModel() override;
     void flyDeal();
     void flyCard(const CardPtr& card, double delay, bool sound);
     void addPlayTime();
@@ -317,7 +303,7 @@ private:
     // --- saved games ---
     bool restoreGame(const std::string& record);
     // --- flights: moves, deals, clearing and turn-up ---
-    void stopFlights();
+    void stopFlights() override;
     void showCoins();
     void flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds, rt::tween::Easing easing,
                    std::function<void()> onStart = nullptr);
@@ -357,11 +343,10 @@ private:
     // --- Jokers, undo and hints ---
     bool tableTouchInJokerSelection();
     void initializeJokerSelection();
-    void finalizeJokerSelection();
     void chooseJokerTarget(const GpuSolitaireCardLocation& location);
     void cancelJokerSelection();
-    void throwJoker();
     void stepWildcardSelected();
+    void dropTapSelection() override;
     void waitForTweens(int next);
     void showJokerBadges();
     void stackTableCards();
@@ -428,9 +413,7 @@ private:
     void releaseScoreScreen();
 
     // --- Jokers, undo and hints ---
-    std::shared_ptr<GpuSolitaireCard> _jokerTarget;
-    std::optional<SpiderChange> _jokerPull;   // made in the model as the Joker is thrown, shown after
-    SpiderJokerAnimation _jokerAnimation{*this};
+    SpiderJokerSelection _jokerSelection{*this, _game, _toolbar, _wallpaper, *this};
 
     // --- touch input: drop targets, tap selection, slide selection ---
     void setHoverCard(const CardPtr& card);
