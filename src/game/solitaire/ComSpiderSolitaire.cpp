@@ -67,9 +67,6 @@ std::shared_ptr<rt::audio::Sound> loadSound(const std::string& file) {
     }
 }
 
-const std::vector<std::string> MENU_EN = {"Retry Game", "My Records", "World Ranking", "Help", "Apps", "Cancel"};
-const std::vector<std::string> MENU_JA = {"同じゲームをリトライ", "マイレコード", "ワールドランキング", "ヘルプ", "アプリ", "キャンセル"};
-constexpr int MENU_CANCEL = 5;
 
 }
 
@@ -83,11 +80,6 @@ ComSpiderSolitaire::ComSpiderSolitaire(CommandList* owner) : ComMobileSolitaire(
 
 ComSpiderSolitaire::~ComSpiderSolitaire() {
     releaseScoreScreen();
-    if (_menu) {
-        _menu->removeEventListener(QuorvaneEvent::CLOSED, _menuClosed);
-        _menu->dispose();
-    }
-    disposeScreens();
 }
 
 bool ComSpiderSolitaire::isLargeScreen(int width, int height) {
@@ -129,7 +121,7 @@ void ComSpiderSolitaire::initializeResource() {
     if (_sounds.empty()) loadSounds();
     GameScreen::setDirectBGMVolume(SettingManager::statusBgmVolume);
     GameScreen::setVolume(SettingManager::statusSeVolume);
-    if (!_menu) buildMenu();
+    _screens.buildMenu();
     if (auto* stage = GameScreen::nativeStage(); stage && !_keyDown.active())
         _keyDown = stage->onKeyDown([this](rt::app::KeyEvent& event) { onKeyDown(event); });
 }
@@ -149,18 +141,6 @@ void ComSpiderSolitaire::loadSounds() {
     for (const char* file : SOUND_FILES) _sounds.push_back(loadSound(file));
     _soundChannels.assign(_sounds.size(), nullptr);
 }
-
-// Built at once, so the first tap on the menu button opens it without a wait. The tags are the
-// English captions in both languages: the handler acts on the tag.
-void ComSpiderSolitaire::buildMenu() {
-    if (!rt::gpu::Scene::current()) return;
-    _menu = std::make_shared<GpuMenu>();
-    _menu->setItems(GameScreen::lang == "en" ? MENU_EN : MENU_JA, MENU_EN);
-    _menu->setCancelId(MENU_CANCEL);
-    _menuClosed = _menu->addEventListener(QuorvaneEvent::CLOSED, [this](rt::gpu::Event& event) { onMenuClosed(event); });
-    _menu->build();
-}
-
 
 void ComSpiderSolitaire::update() {
     ComMobileSolitaire::update();
@@ -673,7 +653,7 @@ void ComSpiderSolitaire::onToolbarClick(int index) {
         break;
     case TOOLBTN_NEW: chooseLevel(); break;
     case TOOLBTN_MENU: openMainMenu(); break;
-    case TOOLBTN_SETTING: openSettings(); break;
+    case TOOLBTN_SETTING: _screens.openSettings(); break;
     default: break;
     }
 }
@@ -913,7 +893,7 @@ void ComSpiderSolitaire::onTableauSpaceTouch(rt::gpu::Event& event, int column) 
 // On the small layouts the table itself shows and hides the toolbar, when the player wants it.
 bool ComSpiderSolitaire::touchBeginBaseUI(rt::gpu::Point) {
     if (tableTouchInJokerSelection()) return true;
-    if (_menu && _menu->shown()) return true;
+    if (_screens.mainMenuShown()) return true;
     if (!SettingManager::statusShowHideToolbarByTouchScreen || !_toolbar.bar() || SpiderTableLayout::isLarge(layoutType()))
         return false;
     _toolbar.toggleShown();
@@ -1070,112 +1050,24 @@ double ComSpiderSolitaire::bannerBottom() const {
 
 // --- toolbar actions, main menu, New Game dialog and Back key ---
 
-namespace {
-
-const std::vector<std::string> RETRY_EN = {"No", "Yes"};
-const std::vector<std::string> RETRY_JA = {"いいえ", "はい"};
-constexpr int RETRY_NO = 0;
-const std::string RETRY_CAPTION_EN = "Are you sure you want to retry this game?";
-const std::string RETRY_CAPTION_JA = "現在のゲームを最初から始めますか？";
-
-struct NewGameTexts {
-    std::string caption, ok, cancel;
-    std::array<std::string, 3> rows;
-};
-const NewGameTexts NEWGAME_EN = {"New Game", "Play", "Cancel", {"1 suit", "2 suits", "4 suits"}};
-const NewGameTexts NEWGAME_JA = {"新しいゲーム", "スタート", "キャンセル", {"1スート", "2スート", "4スート"}};
-
-// The density the portal's pages are laid out for: a screen wider than 310 pixels counts as zoomed.
-constexpr double PAGE_WIDTH = 310;
-
-bool english() { return GameScreen::lang == "en"; }
-
-}
-
-// The screens it opened call back into it; the main menu is its own and goes in the destructor.
-void ComSpiderSolitaire::disposeScreens() {
-    if (_menuRetry) _menuRetry->dispose();
-    _menuRetry.reset();
-    if (_radioDialog) _radioDialog->dispose();
-    _radioDialog.reset();
-    if (_setting) _setting->dispose();
-    _setting.reset();
-    if (_statistics) _statistics->dispose();
-    _statistics.reset();
-    if (_webClose) removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
-    _webClose.reset();
-}
-
-// The toolbar stays untouchable under the menu: the step is parked and put back when it closes.
 void ComSpiderSolitaire::openMainMenu() {
-    if (!_menu) return;
-    _menu->setVisibleAt(0, step == STEP_MAIN);
-    _menu->show();
-    _toolbar.setTouchable(false);
-    _backStep = step;
+    if (!_screens.openMainMenu(step, step == STEP_MAIN)) return;
     step = STEP_NONE;
 }
 
-void ComSpiderSolitaire::onMenuClosed(rt::gpu::Event& event) {
-    _toolbar.setTouchable(true);
-    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
-    const std::string tag = index >= 0 && index < _menu->length() ? _menu->getTagAt(index) : "Cancel";
-    if (tag == "Retry Game") retryGame();
-    else if (tag == "My Records") openStatistics();
-    else if (tag == "World Ranking" || tag == "Help" || tag == "Apps") openWebPage(tag);
-    else step = _backStep;
-}
+void ComSpiderSolitaire::chooseLevel(bool cancelable) { _screens.chooseLevel(cancelable, owner()->level); }
 
-// A game not yet moved is dealt again at once; one with moves asks first.
+void ComSpiderSolitaire::returnToStep(int next) { step = next; }
+
 void ComSpiderSolitaire::retryGame() {
-    if (moves() == 0) {
-        prepareStage("retry");
-        return;
-    }
-    _menuRetry = std::make_shared<GpuMenu>();
-    _menuRetry->setCaption(english() ? RETRY_CAPTION_EN : RETRY_CAPTION_JA);
-    _menuRetry->setItems(english() ? RETRY_EN : RETRY_JA, RETRY_EN);
-    _menuRetry->setCancelId(RETRY_NO);
-    _menuRetry->addEventListener(QuorvaneEvent::CLOSED, [this](rt::gpu::Event& e) { onMenuRetryClosed(e); });
-    _menuRetry->build();
-    _menuRetry->show();
-}
-
-void ComSpiderSolitaire::onMenuRetryClosed(rt::gpu::Event& event) {
-    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
-    const bool yes = index >= 0 && _menuRetry->getTagAt(index) == "Yes";
-    _menuRetry->dispose();   // its dispatch keeps it alive until this listener returns
-    _menuRetry.reset();
-    if (!yes) {
-        step = _backStep;
-        return;
-    }
     countAbandonedGame();
     prepareStage("retry");
 }
 
-void ComSpiderSolitaire::chooseLevel(bool cancelable) {
-    if (_radioDialog || !rt::gpu::Scene::current()) return;
-    const NewGameTexts& texts = english() ? NEWGAME_EN : NEWGAME_JA;
-    _radioDialog = std::make_shared<GpuRadioDialog>(_textureAtlas);
-    _radioDialog->setCaption(texts.caption);
-    _radioDialog->okText = texts.ok;
-    _radioDialog->cancelText = texts.cancel;
-    _radioDialog->cancelable = cancelable;
-    for (int row = 0; row < int(texts.rows.size()); ++row) _radioDialog->setItemAt(row, texts.rows[row]);
-    _radioDialog->setSelectedIndex(std::clamp(owner()->level - 1, 0, int(texts.rows.size()) - 1));
-    _radioDialog->addEventListener(QuorvaneEvent::CLOSED, [this](rt::gpu::Event& e) { onRadioDialogClosed(e); });
-    _radioDialog->show();
-}
-
-void ComSpiderSolitaire::onRadioDialogClosed(rt::gpu::Event& event) {
-    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
-    _radioDialog->dispose();
-    _radioDialog.reset();
-    if (index < 0) return;
+void ComSpiderSolitaire::newGame(int level) {
     countAbandonedGame();
     clearStage(true);
-    owner()->level = index + 1;
+    owner()->level = level;
     step = STEP_PREPARESTAGE;
 }
 
@@ -1184,83 +1076,13 @@ void ComSpiderSolitaire::countAbandonedGame() {
     if (!_statisticsUpdated && moves() != 0) updateStatistics(false);
 }
 
-// Screens over the table stop the play timer and the banner until they close.
+// Screens over the table stop the play timer until they close.
 void ComSpiderSolitaire::pausePlay() {
     _savePlaying = _playing;
     _playing = PLAYING_PAUSED;
 }
 
 void ComSpiderSolitaire::resumePlay() { _playing = _savePlaying; }
-
-void ComSpiderSolitaire::hideBanner() {
-    auto& ads = AdManager::curManager();
-    ads.removeAd();
-    ads.adVisible = false;
-}
-
-void ComSpiderSolitaire::showBanner() {
-    auto& ads = AdManager::curManager();
-    ads.adVisible = true;
-    ads.rebuildAd();
-}
-
-// --- help and web pages ---
-
-void ComSpiderSolitaire::showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
-                                        const std::vector<std::string>& names, int backStep) {
-    if (webPage().isOpen()) return;
-    hideBanner();
-    pausePlay();
-    _webClose = addEventListener(QuorvaneEvent::WEBCLOSE,
-                                 rt::gpu::EventDispatcher::makeListener([this, backStep](rt::gpu::Event&) { onWebClose(backStep); }));
-    showHtml(page, pictures, names);
-    if (!webPage().isOpen()) onWebClose(backStep);   // no view could be made: the table comes back at once
-}
-
-bool ComSpiderSolitaire::openHelp(int backStep) {
-    const auto help = SpiderHelpPage::load(GameScreen::lang == "en");
-    if (!help) return false;
-    showPausedPage(help->html, help->pictures, help->names, backStep);
-    return true;
-}
-
-// Once per opening: the listener goes with the page.
-void ComSpiderSolitaire::onWebClose(int backStep) {
-    if (!_webClose) return;
-    removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
-    _webClose.reset();
-    resumePlay();
-    step = backStep;
-    showBanner();
-}
-
-void ComSpiderSolitaire::openSettings() {
-    if (_setting || !GameScreen::roomViewer) return;
-    hideBanner();
-    pausePlay();
-    const rt::gpu::Point cardSize = layoutPoint("cardSize").value_or(rt::gpu::Point{52, 70});
-    _setting = SettingsView::open(GameScreen::roomViewer, SpiderTableLayout::isLarge(layoutType()), cardSize,
-                                  [this](const SettingsView::Changes& changes) { onSettingsClosed(changes); });
-    _settingBgmVolume = _setting->addEventListener(QuorvaneGpuEvent::BGMVOLCHANGED, [this](rt::gpu::Event&) {
-        GameScreen::setDirectBGMVolume(SettingManager::statusBgmVolume);
-        setBgmVolume(SettingManager::statusBgmVolume);
-    });
-    _settingSeVolume = _setting->addEventListener(QuorvaneGpuEvent::SEVOLCHANGED, [this](rt::gpu::Event&) {
-        GameScreen::setVolume(SettingManager::statusSeVolume);
-        setSeVolume(SettingManager::statusSeVolume);
-    });
-}
-
-void ComSpiderSolitaire::onSettingsClosed(const SettingsView::Changes& changes) {
-    _setting->removeEventListener(QuorvaneGpuEvent::BGMVOLCHANGED, _settingBgmVolume);
-    _setting->removeEventListener(QuorvaneGpuEvent::SEVOLCHANGED, _settingSeVolume);
-    _setting->dispose();
-    _setting.reset();
-    resumePlay();
-    showBanner();
-    dispatchEventType(QuorvaneEvent::SAVECONFIG);
-    applySettings(changes);
-}
 
 // The switches the table reads at the moment of use (slide selection, undo by Back, the toolbar
 // by touch) need nothing here; the rest change what is on the table.
@@ -1285,50 +1107,6 @@ void ComSpiderSolitaire::changeCardBack() {
     for (const auto& card : _cards) card->setTextureBack(back);
 }
 
-void ComSpiderSolitaire::openStatistics() {
-    if (!GameScreen::roomViewer) {
-        step = _backStep;
-        return;
-    }
-    pausePlay();
-    hideBanner();
-    _statistics = StatisticsView::open(GameScreen::roomViewer, [this] { onStatisticsClosed(); });
-}
-
-void ComSpiderSolitaire::onStatisticsClosed() {
-    _statistics->dispose();
-    _statistics.reset();
-    resumePlay();
-    showBanner();
-    step = _backStep;
-}
-
-std::string ComSpiderSolitaire::worldRankingAddress(double dpi, int stageWidth, int stageHeight) {
-    const double zoom = std::max(1.0, std::min(stageWidth, stageHeight) / PAGE_WIDTH);
-    return PortalAddress::hiscore(GameScreen::mobileid, dpi / zoom, false);
-}
-
-// Help is built in; the two portal pages need the portal's address.
-void ComSpiderSolitaire::openWebPage(const std::string& tag) {
-    if (tag == "Help") {
-        if (!openHelp(_backStep)) step = _backStep;
-        return;
-    }
-    std::string page;
-    if (tag == "Apps") page = PortalAddress::morePage(english());
-    else if (const auto* stage = GameScreen::nativeStage(); stage && !GameSetting::serverURL.empty())
-        page = worldRankingAddress(stage->dpi(), stage->stageWidth(), stage->stageHeight());
-    if (page.empty()) {
-        rt::app::trace("no portal address: the " + tag + " page stays closed");
-        const bool ranking = tag != "Apps";
-        showMessage(english() ? (ranking ? NO_SERVER_MESSAGE : NO_MAKER_MESSAGE) : (ranking ? NO_SERVER_MESSAGE_JA : NO_MAKER_MESSAGE_JA),
-                    std::nullopt, NO_PAGE_MESSAGE_SECONDS);
-        step = _backStep;
-        return;
-    }
-    showPausedPage(page, {}, {}, _backStep);
-}
-
 // A consumed key does not reach the platform (which would send the game away) nor later listeners.
 void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
     event.preventDefault();
@@ -1338,7 +1116,7 @@ void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
 // Registered on the first frame, so it runs before the menus, dialogs and screens opened later;
 // under them the step is parked or play is paused, and they answer Back themselves.
 void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
-    if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _radioDialog) return;
+    if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _screens.radioDialog()) return;
     if (backKeyOnScoreScreen(event)) return;
     if (backKeyInPlay()) consumeKey(event);
 }

@@ -8,6 +8,7 @@
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCardTarget.h"
 #include "game/solitaire/SpiderJokerSelection.h"
+#include "game/solitaire/SpiderScreens.h"
 #include "game/solitaire/SpiderSounds.h"
 #include "game/solitaire/SpiderToolbar.h"
 #include "game/solitaire/SpiderWallpaper.h"
@@ -39,7 +40,8 @@ class TextureAtlas;
 // small by the screen it starts on, and loads the personal records; its first step loads the
 // textures, columns, sounds, volumes and the main menu. The rules live in a SpiderGame; the cards
 // on the table are its view, rebuilt from it after each change, with flights showing the change.
-class ComSpiderSolitaire : public ComMobileSolitaire, public SpiderSounds, private SpiderJokerSelection::Host {
+class ComSpiderSolitaire : public ComMobileSolitaire, public SpiderSounds, private SpiderJokerSelection::Host,
+                           private SpiderScreens::Host {
 public:
     static constexpr int STEP_INIT = 0;
     static constexpr int STEP_CLEARSTAGE = 500;
@@ -156,7 +158,7 @@ public:
     static bool largeScreen() { return _largeScreen; }
     const std::shared_ptr<rt::gpu::Texture>& particleTexture() const { return _particleTexture; }
     const std::shared_ptr<rt::gpu::Texture>& textureZoomingBaloon() const { return _textureZoomingBaloon; }
-    const std::shared_ptr<GpuMenu>& menu() const { return _menu; }
+    const std::shared_ptr<GpuMenu>& menu() const { return _screens.menu(); }
     const SpiderGame& game() const { return _game; }
     // The random source of the shuffle (the runtime's when none), for the games made after it.
     static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
@@ -176,33 +178,31 @@ public:
     // --- toolbar actions, main menu, New Game dialog and Back key ---
     // Opens the New Game dialog, the current suit count checked (one suit before the first game).
     void chooseLevel(bool cancelable = true);
-    int backStep() const { return _backStep; }
-    const std::shared_ptr<GpuMenu>& menuRetry() const { return _menuRetry; }
-    const std::shared_ptr<GpuRadioDialog>& radioDialog() const { return _radioDialog; }
-    const std::shared_ptr<SettingsView>& settingsView() const { return _setting; }
-    const std::shared_ptr<StatisticsView>& statisticsView() const { return _statistics; }
-    // The world-ranking page for a screen of that density and size.
-    static std::string worldRankingAddress(double dpi, int stageWidth, int stageHeight);
-    // Told over the table when World Ranking or Apps has no address to open, and play goes on.
-    static inline const std::string NO_SERVER_MESSAGE =
-        "World Ranking needs a score server.\nSet its address in\nSPIDER_SERVER_URL.";
-    static inline const std::string NO_SERVER_MESSAGE_JA =
-        "ワールドランキングには\nスコアサーバーが必要です。\nSPIDER_SERVER_URL に\nアドレスを設定してください。";
-    static inline const std::string NO_MAKER_MESSAGE =
-        "No maker's site is set, so there is\nno page of more apps. Set its\naddress in SPIDER_MAKER_URL.";
-    static inline const std::string NO_MAKER_MESSAGE_JA =
-        "メーカーのサイトが設定されていないため、\nアプリのページを開けません。\nSPIDER_MAKER_URL に\nアドレスを設定してください。";
-    static constexpr double NO_PAGE_MESSAGE_SECONDS = 3;
+    int backStep() const { return _screens.backStep(); }
+    const std::shared_ptr<GpuMenu>& menuRetry() const { return _screens.menuRetry(); }
+    const std::shared_ptr<GpuRadioDialog>& radioDialog() const { return _screens.radioDialog(); }
+    const std::shared_ptr<SettingsView>& settingsView() const { return _screens.settingsView(); }
+    const std::shared_ptr<StatisticsView>& statisticsView() const { return _screens.statisticsView(); }
+    static std::string worldRankingAddress(double dpi, int stageWidth, int stageHeight) {
+        return SpiderScreens::worldRankingAddress(dpi, stageWidth, stageHeight);
+    }
+    static inline const std::string& NO_SERVER_MESSAGE = SpiderScreens::NO_SERVER_MESSAGE;
+    static inline const std::string& NO_SERVER_MESSAGE_JA = SpiderScreens::NO_SERVER_MESSAGE_JA;
+    static inline const std::string& NO_MAKER_MESSAGE = SpiderScreens::NO_MAKER_MESSAGE;
+    static inline const std::string& NO_MAKER_MESSAGE_JA = SpiderScreens::NO_MAKER_MESSAGE_JA;
+    static constexpr double NO_PAGE_MESSAGE_SECONDS = SpiderScreens::NO_PAGE_MESSAGE_SECONDS;
 
     // --- help and web pages ---
     // Shows a page in the game's web view (showHtml's page, pictures and names) over the paused
     // table: the ad goes and play pauses; when the view closes, play goes on as it was, the step
     // becomes backStep and the banner comes back. Nothing while a page is open.
     void showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
-                        const std::vector<std::string>& names, int backStep);
+                        const std::vector<std::string>& names, int backStep) {
+        _screens.showPausedPage(page, pictures, names, backStep);
+    }
     // The help page of the interface language with its pictures, as showPausedPage; false (and
     // the table left as it was) when the page cannot be read.
-    bool openHelp(int backStep);
+    bool openHelp(int backStep) { return _screens.openHelp(backStep); }
 
     // --- flights: moves, deals, clearing and turn-up ---
     // The burst that follows a cleared run to the waste, drawn with the atlas's star.
@@ -271,8 +271,6 @@ private:
     void initializeResource();
     void takeTextures();
     void loadSounds();
-    void buildMenu();
-    void onMenuClosed(rt::gpu::Event& event);
     void onKeyDown(rt::app::KeyEvent& event);
     void stepInit();
     void stepChooseLevel2();
@@ -321,23 +319,15 @@ private:
     std::vector<int> pileOrder() const;
 
     // --- toolbar actions, main menu, New Game dialog and Back key ---
-    void disposeScreens();
     void openMainMenu();
-    void onMenuRetryClosed(rt::gpu::Event& event);
-    void retryGame();
-    void onRadioDialogClosed(rt::gpu::Event& event);
+    void returnToStep(int next) override;
+    void retryGame() override;
+    void newGame(int level) override;
     void countAbandonedGame();
-    void pausePlay();
-    void resumePlay();
-    static void hideBanner();
-    static void showBanner();
-    void openSettings();
-    void onSettingsClosed(const SettingsView::Changes& changes);
-    void applySettings(const SettingsView::Changes& changes);
+    void pausePlay() override;
+    void resumePlay() override;
+    void applySettings(const SettingsView::Changes& changes) override;
     void changeCardBack();
-    void openStatistics();
-    void onStatisticsClosed();
-    void openWebPage(const std::string& tag);
     static void consumeKey(rt::app::KeyEvent& event);
 
     // --- Jokers, undo and hints ---
@@ -359,8 +349,6 @@ private:
     std::shared_ptr<rt::gpu::Texture> _textureZoomingBaloon;
     int _playing = PLAYING_NONE;
     int _savePlaying = PLAYING_NONE;
-    std::shared_ptr<GpuMenu> _menu;
-    rt::gpu::EventDispatcher::ListenerPtr _menuClosed;
     rt::app::Subscription _keyDown;
     SpiderWallpaper _wallpaper;
     SpiderToolbar _toolbar{*this, [this](int index) { onToolbarClick(index); }};
@@ -369,17 +357,7 @@ private:
     SpiderGame _game{_randomSource};
 
     // --- toolbar actions, main menu, New Game dialog and Back key ---
-    int _backStep = STEP_NONE;
-    std::shared_ptr<GpuMenu> _menuRetry;
-    std::shared_ptr<GpuRadioDialog> _radioDialog;
-    std::shared_ptr<SettingsView> _setting;
-    rt::gpu::EventDispatcher::ListenerPtr _settingBgmVolume;
-    rt::gpu::EventDispatcher::ListenerPtr _settingSeVolume;
-    std::shared_ptr<StatisticsView> _statistics;
-
-    // --- help and web pages ---
-    void onWebClose(int backStep);
-    rt::gpu::EventDispatcher::ListenerPtr _webClose;
+    SpiderScreens _screens{*this, _toolbar, *this};
 
     // --- flights: moves, deals, clearing and turn-up ---
     int _coinsInFlight = 0;
