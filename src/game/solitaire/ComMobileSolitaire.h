@@ -110,6 +110,19 @@ public:
     std::vector<Pile>& reserves() { return _reserves; }
     const Pile& dragCards() const { return _dragCards; }
     bool dragCardMovable() const { return _dragCardMovable; }
+    // --- the finger on the cards, for a game's own holding, dragging and tap selection ---
+    Pile& dragCards() { return _dragCards; }
+    void setDragCardMovable(bool movable) { _dragCardMovable = movable; }
+    Pile& selectedCards() { return _selectedCards; }
+    const Pile& selectedCards() const { return _selectedCards; }
+    rt::gpu::Point dragStartPos() const { return _dragStartPos; }
+    rt::gpu::Point dragCurPos() const { return _dragCurPos; }
+    // Where the held cards hang from the finger, from the first card's centre.
+    void setDragPoint(rt::gpu::Point point) { _dragPoint = point; }
+    // When the finger came down, on the application's clock.
+    int64_t touchTime() const { return _touchTime; }
+    // Places the held cards under the finger, each kept on the screen.
+    void followFinger();
     std::vector<GpuSolitaireSequence>& sequences() { return _sequences; }
 
     // --- layers ---
@@ -258,8 +271,6 @@ protected:
     virtual void touchEndCard(const GpuSolitaireCardLocation& location);
     // The holding finger lifted off every card: by default the held cards go back.
     virtual void releaseDragCards() { cancelDragCards(); }
-    // Places the held cards under the finger, each kept on the screen.
-    void followFinger();
     // --- layer touch hooks: true when the touch is used up ---
     virtual bool touchBeginBase(rt::gpu::Point point);
     virtual bool touchMoveBase(rt::gpu::Point point);

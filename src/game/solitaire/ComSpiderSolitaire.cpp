@@ -134,7 +134,7 @@ void ComSpiderSolitaire::takeTextures() {
         if (!_textureCardBack) _textureCardBack = _textureAtlas->getTexture("card_back" + twoDigits(SettingManager::CARDBACK_MIN));
     }
     if (!_textureSelect) _textureSelect = _textureAtlas->getTexture("card_select");
-    if (!_textureZoomingBaloon) _textureZoomingBaloon = _textureAtlas->getTexture("zoombaloon");
+    if (!_touch.textureZoomingBaloon()) _touch.setBaloonTexture(_textureAtlas->getTexture("zoombaloon"));
 }
 
 void ComSpiderSolitaire::loadSounds() {
@@ -144,7 +144,7 @@ void ComSpiderSolitaire::loadSounds() {
 
 void ComSpiderSolitaire::update() {
     ComMobileSolitaire::update();
-    dropStaleSelection();
+    _touch.dropStaleSelection();
     switch (step) {
     case STEP_INIT: stepInit(); break;
     case STEP_CLEARSTAGE:
@@ -168,7 +168,7 @@ void ComSpiderSolitaire::update() {
         updateToolbarButtons();
         updateHints();
         break;
-    case STEP_WAITZOOMING: stepWaitZooming(); break;
+    case STEP_WAITZOOMING: _touch.stepWaitZooming(); break;
     case STEP_MOVETOWASTE: stepMoveToWaste(); break;
     case STEP_MOVETOWASTE2:
         if (tweenCount() > 0) break;
@@ -241,8 +241,8 @@ void ComSpiderSolitaire::prepareStage(const std::string& mode) {
         clearAllCards();
         buildBGImages();
     }
-    rebuildTableauSpaces();
-    prepareTouchParts();
+    _touch.rebuildTableauSpaces();
+    _touch.prepareTouchParts();
     _toolbar.showJokerBadges(JOKER_AMOUNT);
     setTime(0);
     const std::string record = owner()->playStatus;
@@ -284,7 +284,7 @@ void ComSpiderSolitaire::prepareCards(const std::vector<int>& drawOrder) {
 // A retry keeps the cards: each goes back below the screen, in shuffle order, as a new deal's do.
 void ComSpiderSolitaire::restackCards() {
     cancelDragCards(false);
-    dropTapSelection();
+    _touch.dropTapSelection();
     for (int id : _game.state().saveStocks) {
         const auto& card = _cards[id];
         card->setX(SCRSIZE_CX / 2.0);
@@ -407,26 +407,12 @@ void ComSpiderSolitaire::touchBeginCard(const GpuSolitaireCardLocation& location
     if (step == STEP_WILDCARD_SELECT) return chooseJokerTarget(location);
     if (!acceptsCardTouch()) return;
     if (location.type == SpiderTable::TYPE_STOCK) dealFromStock();
-    else if (location.type == SpiderTable::TYPE_TABLEAU) holdRun(location);
+    else if (location.type == SpiderTable::TYPE_TABLEAU) _touch.holdRun(location);
 }
 
-// Only a run the rules let go is picked up. It hangs half a card above the finger, so the finger
-// does not hide it; held still, it may open the slide-selection balloon.
-void ComSpiderSolitaire::holdRun(const GpuSolitaireCardLocation& location) {
-    if (!SpiderRules::canDrag(_game.table(), location.column, location.index)) return;
-    const Pile& column = _tableaus.at(location.column);
-    _dragCards.assign(column.begin() + location.index, column.end());
-    bringToFrontArray(_dragCards);
-    const auto size = layoutPoint("cardSize");
-    _dragPoint = {0, size ? size->y / 2 : 0};
-    followFinger();
-    _untilZooming = UNTIL_ZOOMING_TIME;
-    step = SettingManager::statusSlideSelection ? STEP_WAITZOOMING : STEP_MAIN;
-}
+void ComSpiderSolitaire::touchEndCard(const GpuSolitaireCardLocation&) { _touch.endHold(); }
 
-void ComSpiderSolitaire::touchEndCard(const GpuSolitaireCardLocation&) { endHold(); }
-
-void ComSpiderSolitaire::releaseDragCards() { endHold(); }
+void ComSpiderSolitaire::releaseDragCards() { _touch.endHold(); }
 
 void ComSpiderSolitaire::dealFromStock() {
     const SpiderTable& table = _game.table();
@@ -471,8 +457,7 @@ void ComSpiderSolitaire::clearStage(bool forRestart) {
     _playing = PLAYING_NONE;
     stopBGM(BGM_GAME);
     _toolbar.showJokerBadges(0);
-    clearTableauSpaces();
-    clearTouchParts();
+    _touch.clear();
     if (!forRestart) _wallpaper.dispose();
 }
 
@@ -603,8 +588,7 @@ void ComSpiderSolitaire::resetLayout() {
     const auto table = SpiderTableLayout::compute(screen);
     _uiScale = table.uiScale;
     _cardScale = table.cardScale;
-    _zoomingThreshold = table.zoomingThreshold;
-    _clickThreshold = table.clickThreshold;
+    _touch.setThresholds(table.zoomingThreshold, table.clickThreshold);
     _layouts = table.layouts;
     if (owner()) {
         owner()->titleBtnY = table.titleBtnY;
@@ -658,36 +642,12 @@ void ComSpiderSolitaire::onToolbarClick(int index) {
     }
 }
 
-void ComSpiderSolitaire::rebuildTableauSpaces() {
-    clearTableauSpaces();
-    const auto size = layoutPoint("cardSize");
-    if (!_baseSprite || !size) return;
-    const int bottom = getBottomCardIndex();
-    for (int column = 0; column < TABLEAU_COUNT; ++column) {
-        const auto slot = getTableauCardPos(column, 0);
-        if (!slot) continue;
-        auto space = std::make_shared<rt::gpu::Quad>(size->x, size->y, 0x000000);
-        space->setAlpha(0);
-        space->setX(slot->x - size->x / 2);
-        space->setY(slot->y - size->y / 2);
-        space->addEventListener(rt::gpu::Event::TOUCH, [this, column](rt::gpu::Event& event) { onTableauSpaceTouch(event, column); });
-        if (bottom >= 0) _baseSprite->addChildAt(space, bottom);
-        else _baseSprite->addChild(space);
-        _tableauSpaces.push_back(space);
-    }
-}
-
-void ComSpiderSolitaire::clearTableauSpaces() {
-    for (const auto& space : _tableauSpaces) space->removeFromParent(true);
-    _tableauSpaces.clear();
-}
-
 void ComSpiderSolitaire::scrSizeChanged() {
     ComMobileSolitaire::scrSizeChanged();
     if (!_baseSprite) return;
     buildBGImages();
-    rebuildTableauSpaces();
-    prepareTargetCard();
+    _touch.rebuildTableauSpaces();
+    _touch.prepareTargetCard();
     _toolbar.resetLayout();
     if (owner() && owner()->webView()) {
         owner()->deleteIconBanner();
@@ -707,187 +667,18 @@ void ComSpiderSolitaire::showIconBanner() {
 
 // --- touch input: drop targets, tap selection, slide selection ---
 
-namespace {
+void ComSpiderSolitaire::draggingCard() { _touch.draggingCard(); }
 
-constexpr double ZOOMING_FADE_TIME = 0.1;
-constexpr int ZOOMING_MIRROR_COLUMN = 5;   // the balloon opens to the left from this column on
-
-}
-
-void ComSpiderSolitaire::setHoverCard(const CardPtr& card) {
-    if (card == _hoverCard) return;
-    // A selected card keeps its border when the drop target moves off it.
-    if (_hoverCard) _hoverCard->setSelected(_hoverCard == selectedCard());
-    _hoverCard = card;
-    if (_hoverCard) _hoverCard->setSelected(true);
-}
-
-void ComSpiderSolitaire::setSelectedCard(const CardPtr& card) {
-    if (const auto previous = selectedCard()) previous->setSelected(previous == _hoverCard);
-    _selectedCards.clear();
-    if (!card) return;
-    _selectedCards.push_back(card);
-    _selectedMoves = _game.counters().moves;
-    card->setSelected(true);
-}
-
-// A tap selection belongs to the table it was made on: a deal, an undo or a Joker since then
-// drops it, so that it never moves cards the player did not choose.
-void ComSpiderSolitaire::dropStaleSelection() {
-    if (!_selectedCards.empty() && _game.counters().moves != _selectedMoves) setSelectedCard(nullptr);
-}
-
-std::optional<GpuSolitaireCardTarget> ComSpiderSolitaire::chooseDropTarget() {
-    if (_dragCards.empty() || !_baseSprite) return std::nullopt;
-    const auto from = _game.place(_dragCards.front()->id);
-    if (!from || from->type != SpiderTable::TYPE_TABLEAU) return std::nullopt;
-    rt::gpu::Rectangle held = _dragCards.front()->bounds(_baseSprite.get());
-    if (_dragCards.size() > 1) held = held.unite(_dragCards.back()->bounds(_baseSprite.get()));
-    const auto targets = getDropTargets(held);
-    const auto column = SpiderRules::chooseDropTarget(_game.table(), from->column, from->index, targets);
-    if (!column) return std::nullopt;
-    return *std::find_if(targets.begin(), targets.end(), [&column](const auto& t) { return t.column == *column; });
-}
-
-std::vector<GpuSolitaireCardTarget> ComSpiderSolitaire::getDropTargets(const rt::gpu::Rectangle& held) {
-    const auto size = layoutPoint("cardSize");
-    if (!size || !_baseSprite) return {};
-    std::vector<rt::gpu::Rectangle> areas;
-    for (int c = 0; c < int(_tableaus.size()); ++c) {
-        const auto slot = getTableauCardPos(c, 0);
-        if (!slot) return {};
-        const Pile& column = _tableaus[c];
-        std::optional<rt::gpu::Rectangle> top;
-        for (int i = int(column.size()) - 1; i >= 1 && !top; --i)
-            if (std::find(_dragCards.begin(), _dragCards.end(), column[i]) == _dragCards.end())
-                top = column[i]->bounds(_baseSprite.get());
-        areas.push_back(SpiderDropArea::columnArea(*slot, *size, SCRSIZE_CY, top));
-    }
-    return SpiderDropArea::candidates(held, areas, size->x);
-}
-
-// The column the held run would land on lights up: its top card's border, or the marker over
-// an empty column.
-void ComSpiderSolitaire::showDropTarget() {
-    const auto target = chooseDropTarget();
-    const Pile* column = target ? &_tableaus.at(target->column) : nullptr;
-    setHoverCard(column && !column->empty() ? column->back() : nullptr);
-    const auto slot = column && column->empty() ? getTableauCardPos(target->column, 0) : std::nullopt;
-    if (!slot || !_targetCard || !_baseSprite) {
-        hideTargetCard();
-        return;
-    }
-    _targetCard->setX(slot->x);
-    _targetCard->setY(slot->y);
-    if (!_targetCard->parent()) {
-        const int bottom = getBottomCardIndex();
-        if (bottom >= 0) _baseSprite->addChildAt(_targetCard, bottom);
-        else _baseSprite->addChild(_targetCard);
-    }
-    _targetCard->setSelected(true);
-}
-
-void ComSpiderSolitaire::hideTargetCard() {
-    if (!_targetCard) return;
-    _targetCard->setSelected(false);
-    _targetCard->removeFromParent();
-}
-
-void ComSpiderSolitaire::draggingCard() {
-    if (!_selectedCards.empty()) {
-        const int64_t held = heldMs();
-        const double dx = std::abs(_dragCurPos.x - _dragStartPos.x);
-        const double dy = std::abs(_dragCurPos.y - _dragStartPos.y);
-        if (held > CLICK_TIME || dx >= _clickThreshold || dy >= _clickThreshold) setSelectedCard(nullptr);
-    }
-    if (step == STEP_MAIN) showDropTarget();
-    else if (step == STEP_ZOOMING) slideZooming();
-}
-
-int64_t ComSpiderSolitaire::heldMs() const {
-    auto* app = rt::app::Application::current();
-    return app ? app->clock().nowMs() - _touchTime : 0;
-}
-
-bool ComSpiderSolitaire::isTap() const {
-    return heldMs() <= CLICK_TIME && std::abs(_dragCurPos.x - _dragStartPos.x) < _clickThreshold &&
-           std::abs(_dragCurPos.y - _dragStartPos.y) < _clickThreshold;
-}
-
-// The drop comes before the tap: a card lifted at once over the next column's legal place goes
-// there. A hold whose step was taken over meanwhile (an undo, a new game) only goes back.
-void ComSpiderSolitaire::endHold() {
-    if (_dragCards.empty()) return;
-    setHoverCard(nullptr);
-    hideTargetCard();
-    fadeOutZooming();
-    _dragCardMovable = true;
-    dropStaleSelection();
-    if (step != STEP_MAIN && step != STEP_WAITZOOMING && step != STEP_ZOOMING) {
-        cancelDragCards(false);
-        return;
-    }
-    const CardPtr head = _dragCards.front();
-    if (const auto target = chooseDropTarget()) {
-        if (const auto moved = _game.moveRun(head->id, target->column)) {
-            setSelectedCard(nullptr);
-            _dragCards.clear();
-            playSound(SOUND_PUT);
-            showChange(*moved);
-            return;
-        }
-    }
-    if (isTap()) {
-        tapCard(head);
-        return;
-    }
-    setSelectedCard(nullptr);
-    slideBack();
-}
-
-// With a selection, a tap on another column's top card one higher moves the selected run there;
-// otherwise the tapped card takes the selection, or gives it up when it had it.
-void ComSpiderSolitaire::tapCard(const CardPtr& card) {
-    cancelDragCards(false);
-    if (const auto selected = selectedCard()) {
-        const auto column = SpiderRules::tapMoveColumn(_game.table(), selected->id, card->id);
-        if (column && moveSelectedRun(*column)) return;
-    }
-    setSelectedCard(card == selectedCard() ? nullptr : card);
-    step = STEP_MAIN;
-}
-
-// Checked against the model as it stands: the selection must still head a movable run.
-bool ComSpiderSolitaire::moveSelectedRun(int column) {
-    const auto selected = selectedCard();
-    const auto moved = selected ? _game.moveRun(selected->id, column) : std::nullopt;
-    if (!moved) return false;
-    setSelectedCard(nullptr);
-    playSound(SOUND_PUT);
-    showChange(*moved);
-    return true;
-}
+void ComSpiderSolitaire::setStep(int next) { step = next; }
 
 // A step already waiting for the running tweens (a deal still landing) keeps its turn.
-void ComSpiderSolitaire::slideBack() {
-    if (cancelDragCards(true)) playSound(SOUND_SLIDE);
+void ComSpiderSolitaire::returnToMain() {
     if (tweenCount() == 0) {
         step = STEP_MAIN;
         return;
     }
     step = STEP_NONE;
     if (_nextStep == STEP_NONE) _nextStep = STEP_MAIN;
-}
-
-// Only while the player may act and holds nothing: a move from here while the table settles or
-// a run is held would act on a table that is about to change.
-void ComSpiderSolitaire::onTableauSpaceTouch(rt::gpu::Event& event, int column) {
-    const auto* space = dynamic_cast<const rt::gpu::DisplayObject*>(event.currentTarget());
-    if (!space || !static_cast<rt::gpu::TouchEvent&>(event).getTouch(space, rt::gpu::TouchPhase::Began)) return;
-    dropStaleSelection();
-    if (step != STEP_MAIN || !_dragCards.empty() || !selectedCard()) return;
-    if (!_game.table().tableaus.at(size_t(column)).empty()) return;
-    if (moveSelectedRun(column)) event.stopPropagation();
 }
 
 // On the small layouts the table itself shows and hides the toolbar, when the player wants it.
@@ -898,154 +689,6 @@ bool ComSpiderSolitaire::touchBeginBaseUI(rt::gpu::Point) {
         return false;
     _toolbar.toggleShown();
     return true;
-}
-
-// Made with the first game; a retry starts with none of them showing.
-void ComSpiderSolitaire::prepareTouchParts() {
-    if (!_targetCard && _textureAtlas) {
-        _targetCard = std::make_shared<GpuSolitaireCard>(this);
-        prepareTargetCard();
-    }
-    if (!_zoomingBaloon) _zoomingBaloon = std::make_shared<SpiderZoomingBaloon>(this, _textureZoomingBaloon);
-    setHoverCard(nullptr);
-    hideTargetCard();
-    _zoomingBaloon->removeFromParent();
-    _dragCardMovable = true;
-}
-
-void ComSpiderSolitaire::prepareTargetCard() {
-    const auto art = layoutPoint("originalCardSize");
-    if (!_targetCard || !art) return;
-    const bool shown = bool(_targetCard->parent());
-    _targetCard->prepareNullCard(*art, _textureSelect);
-    _targetCard->setScaleX(_cardScale);
-    _targetCard->setScaleY(_cardScale);
-    _targetCard->setTouchable(false);
-    _targetCard->setSelected(shown);
-}
-
-void ComSpiderSolitaire::clearTouchParts() {
-    _hoverCard.reset();
-    if (_targetCard) _targetCard->finalize();
-    _targetCard.reset();
-    if (_zoomingBaloon) _zoomingBaloon->removeFromParent(true);
-    _zoomingBaloon.reset();
-    _zoomingColumn = _zoomingIndex = -1;
-    _dragCardMovable = true;
-}
-
-// Held still, the finger opens the balloon; moved a third of a card first, it simply drags.
-void ComSpiderSolitaire::stepWaitZooming() {
-    const auto size = layoutPoint("cardSize");
-    if (_dragCards.empty() || !size) {
-        step = STEP_MAIN;
-        return;
-    }
-    if (std::abs(_dragCurPos.x - _dragStartPos.x) >= size->x / 3 || std::abs(_dragCurPos.y - _dragStartPos.y) >= size->y / 3) {
-        step = STEP_MAIN;
-        showDropTarget();
-        return;
-    }
-    _untilZooming -= GameScreen::curTime;
-    if (_untilZooming > 0) return;
-    setSelectedCard(nullptr);
-    beginZooming();
-    step = STEP_ZOOMING;
-}
-
-void ComSpiderSolitaire::beginZooming() {
-    const auto place = _dragCards.empty() ? std::nullopt : _game.place(_dragCards.front()->id);
-    const auto size = layoutPoint("cardSize");
-    if (!_zoomingBaloon || !_baseSprite || !size || !place || place->type != SpiderTable::TYPE_TABLEAU) return;
-    _zoomingColumn = place->column;
-    _zoomingIndex = place->index;
-    showZoomingCards();
-    const bool mirrored = _zoomingColumn >= ZOOMING_MIRROR_COLUMN;
-    _zoomingBaloon->setScaleX(_cardScale);
-    _zoomingBaloon->setScaleY(_cardScale);
-    const double height = (_textureZoomingBaloon ? _textureZoomingBaloon->height() : 0) * _cardScale;
-    _zoomingBaloon->setY(SpiderZoomingBaloon::placementY(_dragCurPos.y, height, bannerBottom(), SCRSIZE_CY));
-    const double first = getTableauCardPos(_zoomingColumn, 0).value_or(_dragCurPos).x;
-    _zoomingBaloon->setX(first + (mirrored ? -size->x / 2 : size->x / 2));
-    _zoomingBaloon->setAlpha(0);
-    if (!_zoomingBaloon->parent()) _baseSprite->addChild(_zoomingBaloon);
-    fadeZooming(1);
-    _dragCardMovable = false;
-    _zoomingStartPos = _dragCurPos;
-}
-
-void ComSpiderSolitaire::showZoomingCards() {
-    const SpiderTable& table = _game.table();
-    const auto& pile = table.tableaus.at(size_t(_zoomingColumn));
-    SpiderZoomingBaloon::Faces faces;
-    for (int k = 0; k < 3; ++k) {
-        const int i = _zoomingIndex - 1 + k;
-        if (i < 0 || i >= int(pile.size())) continue;
-        const SpiderCard& card = pile[size_t(i)];
-        faces[size_t(k)] = SpiderZoomingBaloon::Face{card.mark, card.number, card.backside,
-                                                     !SpiderRules::canDrag(table, _zoomingColumn, i)};
-    }
-    const auto art = layoutPoint("originalCardSize").value_or(rt::gpu::Point{0, 0});
-    _zoomingBaloon->showCards(faces, _zoomingColumn >= ZOOMING_MIRROR_COLUMN, QuorvaneButtonDisplayState::bigSize, art,
-                              _textureAtlas, _textureCardBack, _textureSelect);
-}
-
-// Sideways takes the run of the card pointed at out of the column; up and down point at the
-// card before or after, never at a face-down one.
-void ComSpiderSolitaire::slideZooming() {
-    const SpiderTable& table = _game.table();
-    if (_zoomingColumn < 0 || _zoomingIndex >= int(table.tableaus.at(size_t(_zoomingColumn)).size())) return;
-    const auto& pile = table.tableaus[size_t(_zoomingColumn)];
-    const double dx = _dragCurPos.x - _zoomingStartPos.x;
-    const double dy = _dragCurPos.y - _zoomingStartPos.y;
-    if (std::abs(dx) >= _zoomingThreshold && SpiderRules::canDrag(table, _zoomingColumn, _zoomingIndex)) {
-        const Pile& column = _tableaus.at(size_t(_zoomingColumn));
-        for (const auto& card : column) updateCardPos(card);
-        fadeOutZooming();
-        _dragCards.assign(column.begin() + _zoomingIndex, column.end());
-        bringToFrontArray(_dragCards);
-        _dragCardMovable = true;
-        followFinger();
-        step = STEP_MAIN;
-        showDropTarget();
-        return;
-    }
-    if (std::abs(dy) < _zoomingThreshold) return;
-    const int next = _zoomingIndex + (dy > 0 ? 1 : -1);
-    if (next < 0 || next >= int(pile.size())) return;
-    _zoomingStartPos = _dragCurPos;
-    if (pile[size_t(next)].backside) return;
-    _zoomingIndex = next;
-    showZoomingCards();
-}
-
-void ComSpiderSolitaire::fadeOutZooming() {
-    if (!_zoomingBaloon) return;
-    _zoomingBaloon->setBordersOff();
-    if (_zoomingBaloon->parent()) fadeZooming(0);
-}
-
-// Each fade supersedes the one before, so a fade-out still running never hides a new opening.
-void ComSpiderSolitaire::fadeZooming(double alpha) {
-    const int fade = ++_zoomingFade;
-    const std::weak_ptr<SpiderZoomingBaloon> weak = _zoomingBaloon;
-    auto tween = std::make_shared<rt::tween::Tween>(ZOOMING_FADE_TIME);
-    tween->animate([weak] { const auto baloon = weak.lock(); return baloon ? baloon->alpha() : 0.0; },
-                   [this, weak, fade, alpha](double value) {
-                       const auto baloon = weak.lock();
-                       if (!baloon || fade != _zoomingFade) return;
-                       baloon->setAlpha(value);
-                       if (alpha <= 0 && value <= 0) baloon->removeFromParent();
-                   },
-                   alpha);
-    addTween(tween);
-}
-
-double ComSpiderSolitaire::bannerBottom() const {
-    const auto& ads = AdManager::curManager();
-    const auto& at = isPortrait() ? ads.adFloatPosPortrait : ads.adFloatPosLandscape;
-    const auto size = ads.curAdSize();
-    return at ? at->y + (size ? size->y : 0) : 0;
 }
 
 // --- toolbar actions, main menu, New Game dialog and Back key ---
@@ -1421,10 +1064,6 @@ void ComSpiderSolitaire::stepWildcardSelected() {
     waitForTweens(STEP_OPENCARD);
 }
 
-void ComSpiderSolitaire::dropTapSelection() {
-    for (const auto& card : _selectedCards) card->setSelected(false);
-    _selectedCards.clear();
-}
 
 // The step comes when the last tracked tween ends, or at once when none runs.
 void ComSpiderSolitaire::waitForTweens(int next) {

@@ -10,7 +10,9 @@
 #include "game/solitaire/SpiderJokerSelection.h"
 #include "game/solitaire/SpiderScreens.h"
 #include "game/solitaire/SpiderSounds.h"
+#include "game/solitaire/SpiderSteps.h"
 #include "game/solitaire/SpiderToolbar.h"
+#include "game/solitaire/SpiderTouchInput.h"
 #include "game/solitaire/SpiderWallpaper.h"
 #include "game/solitaire/spider/SettingsView.h"
 #include "general/CGUtil.h"
@@ -40,41 +42,13 @@ class TextureAtlas;
 // small by the screen it starts on, and loads the personal records; its first step loads the
 // textures, columns, sounds, volumes and the main menu. The rules live in a SpiderGame; the cards
 // on the table are its view, rebuilt from it after each change, with flights showing the change.
-class ComSpiderSolitaire : public ComMobileSolitaire, public SpiderSounds, private SpiderJokerSelection::Host,
-                           private SpiderScreens::Host {
+class ComSpiderSolitaire : public ComMobileSolitaire, public SpiderSteps, public SpiderSounds, private SpiderJokerSelection::Host,
+                           private SpiderScreens::Host,
+                           private SpiderTouchInput::Host {
 public:
-    static constexpr int STEP_INIT = 0;
-    static constexpr int STEP_CLEARSTAGE = 500;
-    static constexpr int STEP_PREPAREBG = 800;
-    static constexpr int STEP_PREPAREBG2 = 850;
-    static constexpr int STEP_CHOOSELEVEL = 900;
-    static constexpr int STEP_CHOOSELEVEL2 = 950;
-    static constexpr int STEP_PREPARESTAGE = 1000;
-    static constexpr int STEP_STARTGAME = 1100;
-    static constexpr int STEP_TOMAIN = 1500;
-    static constexpr int STEP_MAIN = 2000;
-    static constexpr int STEP_WAITZOOMING = 3000;
-    static constexpr int STEP_ZOOMING = 3100;
-    static constexpr int STEP_MOVETOWASTE = 11000;
-    static constexpr int STEP_MOVETOWASTE2 = 11500;
-    static constexpr int STEP_MOVETOWASTE3 = 11800;
-    static constexpr int STEP_OPENCARD = 12000;
-    static constexpr int STEP_OPENCARD2 = 12100;
-    static constexpr int STEP_CHECKCLEAR = 12200;
-    static constexpr int STEP_CLEAR = 50000;
-    static constexpr int STEP_CLEAR_DEMO = 50500;
-    static constexpr int STEP_SHOWSCORE = 51000;
-    static constexpr int STEP_SHOWSCORE_INIT = 51200;
-    static constexpr int STEP_SHOWSCORE_WAIT = 51500;
-    static constexpr int STEP_SHOWSCORE_SEND = 52000;
-    static constexpr int STEP_SHOWSCORE_SEND2 = 52500;
-    static constexpr int STEP_SHOWSCORE_FINAL = 53000;
-    static constexpr int STEP_IDLE = 55000;
-    static constexpr int STEP_CHANGEWALLPAPER = 81000;
-    static constexpr int STEP_CHANGEWALLPAPER2 = 81500;
 
-    static constexpr int UNTIL_ZOOMING_TIME = 500;
-    static constexpr int CLICK_TIME = 200;
+    static constexpr int UNTIL_ZOOMING_TIME = SpiderTouchInput::UNTIL_ZOOMING_TIME;
+    static constexpr int CLICK_TIME = SpiderTouchInput::CLICK_TIME;
     static constexpr int JOKER_AMOUNT = 3;
     static constexpr int TIME_VALUE = 3600000;
     static inline const std::string ALNUM_MAPCHAR =
@@ -134,7 +108,7 @@ public:
     std::optional<rt::gpu::Point> getTableauCardPos(int column, int index) override;
     std::optional<rt::gpu::Point> getStockCardPos(int index) override;
     std::optional<rt::gpu::Point> getWasteCardPos(int index) override;
-    int zoomingThreshold() const { return _zoomingThreshold; }
+    int zoomingThreshold() const { return _touch.zoomingThreshold(); }
     void scrSizeChanged() override;
 
     // --- stage ---
@@ -150,30 +124,30 @@ public:
     const std::shared_ptr<GpuToolbar>& toolbar() const { return _toolbar.bar(); }
     const std::shared_ptr<rt::gpu::Button>& toolbarActBtn() const { return _toolbar.toggle(); }
     const std::vector<std::shared_ptr<rt::gpu::Sprite>>& toolbarJokers() const { return _toolbar.jokerBadges(); }
-    const std::vector<std::shared_ptr<rt::gpu::Quad>>& tableauSpaces() const { return _tableauSpaces; }
-    int clickThreshold() const { return _clickThreshold; }
+    const std::vector<std::shared_ptr<rt::gpu::Quad>>& tableauSpaces() const { return _touch.tableauSpaces(); }
+    int clickThreshold() const { return _touch.clickThreshold(); }
 
     int playing() const { return _playing; }
     // Chosen once, by the screen the run starts on; turning the device keeps it.
     static bool largeScreen() { return _largeScreen; }
     const std::shared_ptr<rt::gpu::Texture>& particleTexture() const { return _particleTexture; }
-    const std::shared_ptr<rt::gpu::Texture>& textureZoomingBaloon() const { return _textureZoomingBaloon; }
+    const std::shared_ptr<rt::gpu::Texture>& textureZoomingBaloon() const { return _touch.textureZoomingBaloon(); }
     const std::shared_ptr<GpuMenu>& menu() const { return _screens.menu(); }
     const SpiderGame& game() const { return _game; }
     // The random source of the shuffle (the runtime's when none), for the games made after it.
     static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
 
     // --- touch input: drop targets, tap selection, slide selection ---
-    const CardPtr& hoverCard() const { return _hoverCard; }
-    CardPtr selectedCard() const { return _selectedCards.empty() ? nullptr : _selectedCards.front(); }
-    const CardPtr& targetCard() const { return _targetCard; }
-    const std::shared_ptr<SpiderZoomingBaloon>& zoomingBaloon() const { return _zoomingBaloon; }
-    int zoomingColumn() const { return _zoomingColumn; }
-    int zoomingIndex() const { return _zoomingIndex; }
-    int untilZooming() const { return _untilZooming; }
+    const CardPtr& hoverCard() const { return _touch.hoverCard(); }
+    CardPtr selectedCard() const { return _touch.selectedCard(); }
+    const CardPtr& targetCard() const { return _touch.targetCard(); }
+    const std::shared_ptr<SpiderZoomingBaloon>& zoomingBaloon() const { return _touch.zoomingBaloon(); }
+    int zoomingColumn() const { return _touch.zoomingColumn(); }
+    int zoomingIndex() const { return _touch.zoomingIndex(); }
+    int untilZooming() const { return _touch.untilZooming(); }
     // The column a lift now would drop the held cards on, as the search finds it.
-    std::optional<GpuSolitaireCardTarget> chooseDropTarget();
-    std::vector<GpuSolitaireCardTarget> getDropTargets(const rt::gpu::Rectangle& held);
+    std::optional<GpuSolitaireCardTarget> chooseDropTarget() { return _touch.chooseDropTarget(); }
+    std::vector<GpuSolitaireCardTarget> getDropTargets(const rt::gpu::Rectangle& held) { return _touch.getDropTargets(held); }
 
     // --- toolbar actions, main menu, New Game dialog and Back key ---
     // Opens the New Game dialog, the current suit count checked (one suit before the first game).
@@ -234,9 +208,6 @@ public:
     int nextScore() const { return _nextScore; }
 
     // --- Jokers, undo and hints ---
-    static constexpr int STEP_WILDCARD = 15000;
-    static constexpr int STEP_WILDCARD_SELECT = 15100;
-    static constexpr int STEP_WILDCARD_SELECTED = 15500;
     static inline const std::string& JOKER_MESSAGE = SpiderJokerSelection::JOKER_MESSAGE;
     static inline const std::string& JOKER_MESSAGE_JA = SpiderJokerSelection::JOKER_MESSAGE_JA;
     static constexpr double JOKER_MESSAGE_SECONDS = SpiderJokerSelection::JOKER_MESSAGE_SECONDS;
@@ -278,8 +249,6 @@ private:
     void takeWallpaper();
     void buildBGImages();
     void onToolbarClick(int index);
-    void rebuildTableauSpaces();
-    void clearTableauSpaces();
     void showIconBanner();
     void stepPrepareStage();
     void startGame();
@@ -290,13 +259,12 @@ private:
     void flyDeal();
     void flyCard(const CardPtr& card, double delay, bool sound);
     void addPlayTime();
-    void showChange(const SpiderChange& change);
+    void showChange(const SpiderChange& change) override;
     void stepOpenCard();
     void stepOpenCard2();
     void stepCheckClear();
     bool acceptsCardTouch();
     void dealFromStock();
-    void holdRun(const GpuSolitaireCardLocation& location);
 
     // --- saved games ---
     bool restoreGame(const std::string& record);
@@ -336,23 +304,19 @@ private:
     void chooseJokerTarget(const GpuSolitaireCardLocation& location);
     void cancelJokerSelection();
     void stepWildcardSelected();
-    void dropTapSelection() override;
+    void dropTapSelection() override { _touch.dropTapSelection(); }
     void waitForTweens(int next);
     void showJokerBadges();
     void stackTableCards();
     void updateHints();
 
     static inline bool _largeScreen = false;
-    int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
-    int _clickThreshold = 0;         // 1 mm in pixels: a tap
     std::shared_ptr<rt::gpu::Texture> _particleTexture;
-    std::shared_ptr<rt::gpu::Texture> _textureZoomingBaloon;
     int _playing = PLAYING_NONE;
     int _savePlaying = PLAYING_NONE;
     rt::app::Subscription _keyDown;
     SpiderWallpaper _wallpaper;
     SpiderToolbar _toolbar{*this, [this](int index) { onToolbarClick(index); }};
-    std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
 
@@ -394,36 +358,7 @@ private:
     SpiderJokerSelection _jokerSelection{*this, _game, _toolbar, _wallpaper, *this};
 
     // --- touch input: drop targets, tap selection, slide selection ---
-    void setHoverCard(const CardPtr& card);
-    void setSelectedCard(const CardPtr& card);
-    void dropStaleSelection();
-    void showDropTarget();
-    void hideTargetCard();
-    void endHold();
-    int64_t heldMs() const;
-    bool isTap() const;
-    void tapCard(const CardPtr& card);
-    bool moveSelectedRun(int column);
-    void slideBack();
-    void onTableauSpaceTouch(rt::gpu::Event& event, int column);
-    void prepareTouchParts();
-    void prepareTargetCard();
-    void clearTouchParts();
-    void stepWaitZooming();
-    void beginZooming();
-    void showZoomingCards();
-    void slideZooming();
-    void fadeOutZooming();
-    void fadeZooming(double alpha);
-    double bannerBottom() const;
-
-    CardPtr _hoverCard;
-    CardPtr _targetCard;             // the drop marker over an empty column
-    int _selectedMoves = -1;         // the game's move count when the tap selection was made
-    int _untilZooming = 0;
-    std::shared_ptr<SpiderZoomingBaloon> _zoomingBaloon;
-    int _zoomingFade = 0;            // counts the balloon's fades, so an old fade-out lets a new opening be
-    rt::gpu::Point _zoomingStartPos;
-    int _zoomingColumn = -1;
-    int _zoomingIndex = -1;
+    void setStep(int next) override;
+    void returnToMain() override;
+    SpiderTouchInput _touch{*this, _game, *this};
 };
