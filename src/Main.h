@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "game/CommandList.h"
 #include "rt/app/Application.h"
 #include "rt/gpu/EventDispatcher.h"
 #include "rt/gpu/Point.h"
 #include "rt/gpu/Rectangle.h"
 #include "rt/gpu/TextField.h"
 
-class CommandList;
 namespace rt::gpu {
 class Scene;
 }
@@ -40,7 +40,7 @@ public:
     // The stored records: the settings with the game's configuration, the game in progress,
     // and a game-status text carried from run to run.
     static inline const std::string RECORD_SETTING = "setting";
-    static inline const std::string RECORD_SAVE = "save";
+    static inline const std::string& RECORD_SAVE = CommandList::PLAY_STATUS_RECORD;
     static inline const std::string RECORD_GAME = "game";
     // The game this application is, in the asset folder.
     static inline const std::string GAME_TEXT_NAME = "game/spider.ini";

@@ -172,6 +172,8 @@ public:
     int level = 0;
     bool startWithKey = false;
     std::string playStatus;
+    // The stored record in which the shell keeps playStatus from run to run.
+    static inline const std::string PLAY_STATUS_RECORD = "save";
     std::string gameStatus;
     std::string defaultPlayStatus;
     bool scrSizeChangeable = true;

@@ -163,11 +163,7 @@ void ComSpiderSolitaire::update() {
         startGame();
         if (step != STEP_MAIN) break;   // a restored game settles first
         [[fallthrough]];
-    case STEP_TOMAIN:
-        step = STEP_MAIN;
-        updateToolbarButtons();
-        updateHints();
-        break;
+    case STEP_TOMAIN: toMain(); break;
     case STEP_WAITZOOMING: _touch.stepWaitZooming(); break;
     case STEP_MOVETOWASTE: stepMoveToWaste(); break;
     case STEP_MOVETOWASTE2:
@@ -377,7 +373,10 @@ void ComSpiderSolitaire::stepCheckClear() {
         step = STEP_TOMAIN;
         return;
     }
+    // The records take the win the moment it is found: from here on the game is not in play, and a
+    // close while the last run still flies would otherwise end it uncounted.
     _playing = PLAYING_NONE;
+    updateStatistics(true);
     step = STEP_CLEAR;
     updateToolbarButtons();
 }
@@ -495,6 +494,24 @@ void ComSpiderSolitaire::startGame() {
     step = _game.isSettled() ? STEP_MAIN : STEP_OPENCARD;
 }
 
+void ComSpiderSolitaire::toMain() {
+    step = STEP_MAIN;
+    updateToolbarButtons();
+    updateHints();
+}
+
+// A new deal still flying in lands at once: every card at its place, drawn in pile order, and
+// play starts, so that what Back does next (an undo, or leaving, which saves the game) finds the
+// deal in play.
+void ComSpiderSolitaire::landDeal() {
+    if (step != STEP_NONE || _nextStep != STEP_STARTGAME) return;
+    stopFlights();
+    updateAllCardsPos();
+    stackTableCards();
+    startGame();
+    if (step == STEP_MAIN) toMain();
+}
+
 // --- saved games ---
 
 // The stored record, checked whole, stands on the table at once: every card at its place, drawn
@@ -564,6 +581,9 @@ void ComSpiderSolitaire::onAppActive(rt::gpu::Event& event) {
 void ComSpiderSolitaire::onAppDeactive(rt::gpu::Event& event) {
     ComMobileSolitaire::onAppDeactive(event);
     if (GameScreen::soundBGM) GameScreen::soundBGM->stopEx();
+    // Sent away while the last run still flies to the waste: the table is empty, so no game would
+    // be stored, and the win is counted now instead of on the next frame.
+    if (_playing == PLAYING_PLAY && _game.checkGameClear()) stepCheckClear();
 }
 
 // --- table layout ---
@@ -761,6 +781,7 @@ void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
 void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
     if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _screens.radioDialog()) return;
     if (backKeyOnScoreScreen(event)) return;
+    landDeal();
     if (backKeyInPlay()) consumeKey(event);
 }
 
@@ -1093,17 +1114,16 @@ void ComSpiderSolitaire::updateStatistics(bool won) {
         _curMyScoreRank = record.updateHighScore(counters.coins, now);
         _curMyTimeRank = record.updateFastTime(counters.time, now);
     }
-    StatisticsView::saveToStorage();
+    // The stored game is what was just counted: it ends in the same step, or a kill before the
+    // window closes would bring it back to be counted again.
+    StatisticsView::saveToStorage(std::vector<std::string>{CommandList::PLAY_STATUS_RECORD});
     _statisticsUpdated = true;
 }
 
-// The last cleared run has landed: the game goes into the records before anything can fail, and
-// from here on there is no game in play to save.
+// The last cleared run has landed; the win is in the records already.
 void ComSpiderSolitaire::stepClear() {
     if (tweenCount() > 0) return;
     updateToolbarButtons();
-    updateStatistics(true);
-    _playing = PLAYING_NONE;
     stopBGM(BGM_GAME);
     _clearDemo = std::make_shared<ClearDemo>(ClearDemo::ownerOf(*this));
     if (_baseSprite) _baseSprite->addChild(_clearDemo);
@@ -1242,10 +1262,12 @@ void ComSpiderSolitaire::stepShowScoreFinal() {
     updateToolbarButtons();
 }
 
-// Back never leaves the score screen half done: while the board counts or the score exchange
-// runs it does nothing, and once the close button shows it closes the screen like the button.
+// Back never leaves the win half done: from the win through the clearing demo, the counting board
+// and the score exchange it does nothing, and once the close button shows it closes the screen
+// like the button.
 bool ComSpiderSolitaire::backKeyOnScoreScreen(rt::app::KeyEvent& event) {
-    if (!_scoreBase || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
+    const bool winShowing = step == STEP_CLEAR || step == STEP_SHOWSCORE || _clearDemo || _scoreBase;
+    if (!winShowing || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
     event.preventDefault();
     event.stopImmediatePropagation();
     if (_closeButton.button) {

@@ -197,7 +197,7 @@ public:
     int curMyScoreRank() const { return _curMyScoreRank; }
     int curMyTimeRank() const { return _curMyTimeRank; }
     bool curFewestMoves() const { return _curFewestMoves; }
-    // Back while the score screen is open: true when it was the score screen's to handle.
+    // Back from the win to the score screen's close: true when it was the win's to handle.
     bool backKeyOnScoreScreen(rt::app::KeyEvent& event);
     void onCloseButtonClick(rt::gpu::Event& event);
     const std::shared_ptr<ClearDemo>& clearDemo() const { return _clearDemo; }
@@ -252,6 +252,8 @@ private:
     void showIconBanner();
     void stepPrepareStage();
     void startGame();
+    void toMain();
+    void landDeal();
     void dealGame(bool retry);
     void prepareCards(const std::vector<int>& drawOrder);
     void restackCards();

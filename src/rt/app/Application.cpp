@@ -13,6 +13,7 @@
 #include "rt/app/Clock.h"
 #include "rt/app/MemoryClipboard.h"
 #include "rt/app/detail/DeviceLanguage.h"
+#include "rt/app/detail/DisplayLoss.h"
 #include "rt/app/detail/FramePacer.h"
 #include "rt/app/detail/ListenerList.h"
 #include "rt/app/detail/Native.h"
@@ -242,6 +243,7 @@ struct Application::Impl {
         language = o.language.empty() ? DeviceLanguage::detect() : DeviceLanguage::fromLocale(o.language);
         headless = o.headless;
         clipboard = defaultClipboard();
+        if (std::string(SDL_GetCurrentVideoDriver()) == "x11") DisplayLoss::install([this] { displayLost(); });
     }
 
     std::shared_ptr<Clipboard> defaultClipboard() const {
@@ -398,6 +400,7 @@ struct Application::Impl {
     }
 
     void pumpEvents() {
+        DisplayLoss::keepInstalled();
         SDL_Event e;
         while (SDL_PollEvent(&e)) translate(e);
         if (signals.take()) pending.emplace_back(DeactivateInput{});
@@ -455,6 +458,14 @@ struct Application::Impl {
         requestExit(0);
     }
 
+    // With the display gone the application goes to the background as on a close, so the game in
+    // play is saved; the exiting listeners, which may still reach for the display, do not run.
+    void displayLost() {
+        if (exiting) return;
+        notify(deactivate);
+        requestExit(1);
+    }
+
     void requestExit(int code) {
         if (exiting) return;
         exiting = true;
@@ -499,6 +510,7 @@ Application::Application(const Options& options) {
 }
 
 Application::~Application() {
+    DisplayLoss::uninstall();
     s_current = nullptr;
 }
 

@@ -105,10 +105,11 @@ struct Options {
 //
 // Input (SDL events and the inject* calls alike) is queued and handled at the start of the next
 // step, in arrival order. The first step also raises activate, as a launch brings the application
-// to the foreground. Closing the window, SIGTERM, SIGINT and a Back key that no listener
+// to the foreground. Closing the window, SIGTERM, SIGINT, SIGHUP and a Back key that no listener
 // prevented send the application to the background: deactivate listeners run, the application
 // exits (unless one of them already called exit), exiting listeners run, and no further frame
-// runs. Exceptions escaping a listener or timer go to the uncaught-error handler; the frame goes on.
+// runs. A lost display connection runs the deactivate listeners alone, which must not touch the
+// display, and ends the process with code 1. Exceptions escaping a listener or timer go to the uncaught-error handler; the frame goes on.
 class Application {
 public:
     explicit Application(const Options& options = {});   // throws std::runtime_error with one line when no display

@@ -79,6 +79,56 @@ std::string utcStamp() {
     return std::string(text, std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc));
 }
 
+// A journal: per change its kind ('S' set, 'R' remove), the name's length and the name, and for a
+// set the value's length and the value; lengths are four bytes, lowest first.
+constexpr uint8_t CHANGE_SET = 'S';
+constexpr uint8_t CHANGE_REMOVE = 'R';
+
+void appendLength(std::vector<uint8_t>& out, size_t length) {
+    for (size_t i = 0; i < NAME_LENGTH_SIZE; ++i) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
+}
+
+template <typename Bytes>
+void appendBlock(std::vector<uint8_t>& out, const Bytes& bytes) {
+    appendLength(out, bytes.size());
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> journalOf(const std::vector<LocalStore::Change>& changes) {
+    std::vector<uint8_t> out;
+    for (const auto& change : changes) {
+        out.push_back(change.value ? CHANGE_SET : CHANGE_REMOVE);
+        appendBlock(out, change.name);
+        if (change.value) appendBlock(out, *change.value);
+    }
+    return out;
+}
+
+// The changes a journal holds, or nothing when it does not read whole.
+std::optional<std::vector<LocalStore::Change>> changesOf(const std::vector<uint8_t>& journal) {
+    size_t at = 0;
+    const auto block = [&]() -> std::optional<std::vector<uint8_t>> {
+        if (journal.size() - at < NAME_LENGTH_SIZE) return std::nullopt;
+        size_t length = 0;
+        for (size_t i = 0; i < NAME_LENGTH_SIZE; ++i) length |= size_t(journal[at + i]) << (8 * i);
+        at += NAME_LENGTH_SIZE;
+        if (journal.size() - at < length) return std::nullopt;
+        std::vector<uint8_t> bytes(journal.begin() + std::ptrdiff_t(at), journal.begin() + std::ptrdiff_t(at + length));
+        at += length;
+        return bytes;
+    };
+    std::vector<LocalStore::Change> changes;
+    while (at < journal.size()) {
+        const uint8_t kind = journal[at++];
+        const auto name = block();
+        if (!name || name->empty() || (kind != CHANGE_SET && kind != CHANGE_REMOVE)) return std::nullopt;
+        LocalStore::Change change{std::string(name->begin(), name->end()), std::nullopt};
+        if (kind == CHANGE_SET && !(change.value = block())) return std::nullopt;
+        changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
 std::filesystem::path freeName(const std::filesystem::path& folder, const std::string& base) {
     std::filesystem::path path = folder / base;
     for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(path)); ++n) {
@@ -99,6 +149,8 @@ LocalStore::LocalStore(const std::filesystem::path& applicationFolder)
     AtomicFile::removeLeftovers(applicationFolder);
     AtomicFile::removeLeftovers(_recordFolder);
     openKey(applicationFolder / KEY_FILE_NAME);
+    _journalPending = _keyState == KeyState::Ready;
+    finishJournal();
 }
 
 LocalStore::~LocalStore() {
@@ -186,19 +238,24 @@ std::optional<std::vector<uint8_t>> LocalStore::unseal(const std::vector<uint8_t
 }
 
 bool LocalStore::setItem(std::string_view name, std::span<const uint8_t> bytes) {
-    if (!writable(name) || !clearWayFor(name)) return false;
+    if (!writable(name) || !finishJournal() || !clearWayFor(name)) return false;
+    try {
+        writeSealed(name, bytes);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Throws std::runtime_error when the record cannot be written; the old one then stays.
+void LocalStore::writeSealed(std::string_view name, std::span<const uint8_t> bytes) {
     const auto plain = plainRecord(name, bytes);
     std::vector<uint8_t> sealed(HEADER_SIZE + crypto_secretbox_MACBYTES + plain.size());
     std::copy(MAGIC.begin(), MAGIC.end(), sealed.begin());
     unsigned char* nonce = sealed.data() + MAGIC.size();
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(sealed.data() + HEADER_SIZE, plain.data(), plain.size(), nonce, _key.data());
-    try {
-        AtomicFile::write(recordPath(name), sealed, 0600);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    AtomicFile::write(recordPath(name), sealed, 0600);
 }
 
 bool LocalStore::setItem(std::string_view name, std::string_view text) {
@@ -206,7 +263,7 @@ bool LocalStore::setItem(std::string_view name, std::string_view text) {
 }
 
 bool LocalStore::removeItem(std::string_view name) {
-    if (!writable(name) || !clearWayFor(name)) return false;
+    if (!writable(name) || !finishJournal() || !clearWayFor(name)) return false;
     try {
         AtomicFile::remove(recordPath(name));
         return true;
@@ -215,8 +272,53 @@ bool LocalStore::removeItem(std::string_view name) {
     }
 }
 
+// Every record is checked as a single write would check it before the journal is written; once
+// it is, the commit stands, and what a failure leaves undone the next write or open finishes.
+bool LocalStore::commit(const std::vector<Change>& changes) {
+    if (!finishJournal()) return false;
+    for (const auto& change : changes)
+        if (!writable(change.name) || !clearWayFor(change.name)) return false;
+    const std::string count = std::to_string(changes.size()) + " records";
+    try {
+        writeSealed(JOURNAL_NAME, journalOf(changes));
+    } catch (const std::exception& error) {
+        rt::app::trace("cannot commit " + count + ": " + error.what());
+        return false;
+    }
+    rt::app::trace("committed together: " + count);
+    _journalPending = true;
+    finishJournal();
+    return true;
+}
+
+// A journal that does not open or read whole goes aside like any such record: its commit was
+// never made, as the journal is written whole before any change. One that cannot be read at all
+// holds every later write back.
+bool LocalStore::finishJournal() {
+    if (!_journalPending) return true;
+    const StoredItem journal = readRecord(JOURNAL_NAME);
+    if (journal.status == Status::Unreadable) return false;
+    const auto changes = journal.hasValue() ? changesOf(journal.bytes) : std::nullopt;
+    if (journal.status == Status::Damaged || (journal.hasValue() && !changes)) {
+        if (!moveAside(JOURNAL_NAME)) return false;
+    } else if (changes) {
+        try {
+            for (const auto& change : *changes) {
+                if (change.value) writeSealed(change.name, *change.value);
+                else AtomicFile::remove(recordPath(change.name));
+            }
+            AtomicFile::remove(recordPath(JOURNAL_NAME));
+        } catch (const std::exception& error) {
+            rt::app::trace(std::string("commit not finished yet: ") + error.what());
+            return false;
+        }
+    }
+    _journalPending = false;
+    return true;
+}
+
 bool LocalStore::writable(std::string_view name) const {
-    return _keyState == KeyState::Ready && !name.empty();
+    return _keyState == KeyState::Ready && !name.empty() && name != JOURNAL_NAME;
 }
 
 // A record that opens, or none, may be replaced; one that does not open goes aside first; one

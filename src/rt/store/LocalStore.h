@@ -21,12 +21,23 @@ namespace rt::store {
 // Nothing that cannot be read is destroyed: a record that does not open under the key is moved to
 // the folder "store.unreadable" beside "store" before a new one takes its place, and a record that
 // could not be read at all is never replaced or removed while this store is open.
+// Changes to several records that must land together are committed as one: they are first
+// written, sealed, to a journal record, and only then made; a store opened after a kill between
+// the two makes the rest of them from the journal before anything is read.
 // Failures are results, never exceptions: reads say Damaged or Unreadable, writes and removals false.
 class LocalStore {
 public:
+    // One record's part of a commit: its new value, or its removal when there is none.
+    struct Change {
+        std::string name;
+        std::optional<std::vector<uint8_t>> value;
+    };
+
     static constexpr const char* KEY_FILE_NAME = "store.key";
     static constexpr const char* RECORD_FOLDER_NAME = "store";
     static constexpr const char* ASIDE_FOLDER_NAME = "store.unreadable";
+    // The journal of a commit in progress: a record under a name that no caller may use.
+    static constexpr const char* JOURNAL_NAME = "#commit";
     // Far above the largest record the game writes (a saved game of some tens of kilobytes): a file
     // over it is no record of ours, and reading it whole could hold the start for any length of time.
     static constexpr size_t MAX_RECORD_BYTES = size_t(16) << 20;
@@ -46,6 +57,8 @@ public:
     bool setItem(std::string_view name, std::span<const uint8_t> bytes);
     bool setItem(std::string_view name, std::string_view text);   // the text's UTF-8 bytes
     bool removeItem(std::string_view name);                       // true also when there was no record
+    // All the changes or none of them, also across a kill; false when none could be made.
+    bool commit(const std::vector<Change>& changes);
 
     std::filesystem::path recordPath(std::string_view name) const;   // the file that holds a record
     std::filesystem::path asideFolder() const;                       // where records that do not open go
@@ -59,6 +72,8 @@ private:
     bool writable(std::string_view name) const;
     bool clearWayFor(std::string_view name);
     bool moveAside(std::string_view name);
+    void writeSealed(std::string_view name, std::span<const uint8_t> bytes);
+    bool finishJournal();
 
     std::filesystem::path _recordFolder;
     std::array<unsigned char, 32> _key{};
@@ -66,6 +81,8 @@ private:
     // Records that could not be read since the store was opened: the run goes on without them, so
     // writing over them would replace what the player had with what the run made up.
     mutable std::set<std::string, std::less<>> _unreadable;
+    // A journal may still hold changes not made: until they are, no other write may overtake them.
+    bool _journalPending = false;
 };
 
 }

@@ -11,7 +11,9 @@
 #include "game/solitaire/GpuSolitaireCard.h"
 #include "game/solitaire/spider/SettingManager.h"
 #include "game/solitaire/spider/SpiderGame.h"
+#include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "rt/fs/Directories.h"
+#include "rt/store/LocalStore.h"
 #include "support/Harness.h"
 #include "RealGameRun.h"
 #include "SpiderNewGame.h"
@@ -113,6 +115,30 @@ TEST_F(SpiderDealTest, AStartWithoutAStoredGameDealsAndFliesTheCardsIntoPlay) {
     EXPECT_EQ(faceUp, 10);
     harness->step(16, 2);
     shoot("dealt_540x960");
+}
+
+// Back while a new deal flies in lands it, then acts as in play: with undo on Back there is nothing
+// to undo and play goes on; without it the application leaves, and the deal is the stored game.
+TEST_F(SpiderDealTest, BackDuringTheDealsFlightsLandsTheDealFirst) {
+    for (const bool undoWithBack : {true, false}) {
+        SCOPED_TRACE(undoWithBack ? "undo with Back" : "Back leaves");
+        SettingManager::statusUndoWithBackButton = undoWithBack;
+        start(360, 640);
+        harness->step(16, 10);
+        ASSERT_GT(spider->tweenCount(), 0) << "mid-flight";
+        harness->back();
+        EXPECT_EQ(harness->app().exiting(), !undoWithBack);
+        EXPECT_EQ(spider->currentStep(), Spider::STEP_MAIN);
+        EXPECT_EQ(spider->playing(), Spider::PLAYING_PLAY);
+        EXPECT_EQ(spider->tweenCount(), 0);
+        expectTableIsTheModels();
+        if (!undoWithBack) {
+            const rt::store::LocalStore store(rt::fs::Directories::current().userDirectory().root());
+            EXPECT_NE(store.getItem(Main::RECORD_SAVE).text().find(SpiderSaveDocument::write(spider->game().state())), std::string::npos);
+        }
+        solitairetest::endRealGame(spider, main, harness);
+    }
+    SettingManager::statusUndoWithBackButton = true;
 }
 
 TEST_F(SpiderDealTest, ThePlayTimerRunsWhilePlayingAndARetryDealsTheSameGameAgain) {

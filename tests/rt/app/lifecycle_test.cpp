@@ -64,7 +64,7 @@ TEST_P(Signals, AreTheApplicationSentToTheBackground) {
     EXPECT_TRUE(app.exiting());
 }
 
-INSTANTIATE_TEST_SUITE_P(TermAndInt, Signals, testing::Values(SIGTERM, SIGINT));
+INSTANTIATE_TEST_SUITE_P(TermIntAndHup, Signals, testing::Values(SIGTERM, SIGINT, SIGHUP));
 
 namespace {
 

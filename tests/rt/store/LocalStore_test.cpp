@@ -326,3 +326,54 @@ TEST(LocalStore, KilledWriterLeavesAWholeRecord) {
         EXPECT_FALSE(entry.path().filename().string().starts_with(".tmp-")) << "leftovers are cleared on opening";
     }
 }
+
+// A commit makes all its changes or none: a kill after its journal is written leaves the rest to
+// the next open, which makes them before anything is read; a record that a single write would
+// refuse refuses the whole commit.
+TEST(LocalStore, CommitMakesAllItsChangesOrNoneAcrossAKill) {
+    const auto dir = testpaths::scratchDir("store_commit");
+    {
+        LocalStore store(dir);
+        ASSERT_TRUE(store.setItem("record", "old record"));
+        ASSERT_TRUE(store.setItem("game", "old game"));
+    }
+    const std::vector<LocalStore::Change> changes = {{"record", std::vector<uint8_t>{'n', 'e', 'w'}}, {"game", std::nullopt},
+                                                     {"added", std::vector<uint8_t>{}}};
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        rt::app::setTraceSink([](const std::string& line) {
+            if (line == "committed together: 3 records") raise(SIGKILL);
+        });
+        LocalStore(dir).commit(changes);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "killed between the journal and the changes";
+    LocalStore store(dir);
+    EXPECT_FALSE(std::filesystem::exists(store.recordPath(LocalStore::JOURNAL_NAME)));
+    EXPECT_EQ(store.getItem("record").text(), "new");
+    EXPECT_EQ(store.getItem("game").status, Status::Missing);
+    EXPECT_EQ(store.getItem("added").status, Status::Value);
+    EXPECT_FALSE(store.setItem(LocalStore::JOURNAL_NAME, "anything"));
+
+    std::filesystem::create_symlink("/proc/self/mem", store.recordPath("stuck"));
+    EXPECT_EQ(store.getItem("stuck").status, Status::Unreadable);
+    EXPECT_FALSE(store.commit({{"record", std::vector<uint8_t>{'x'}}, {"stuck", std::nullopt}}));
+    EXPECT_EQ(store.getItem("record").text(), "new");
+}
+
+// A journal that does not open was never a whole commit: it goes aside and changes nothing.
+TEST(LocalStore, DamagedJournalGoesAsideAndChangesNothing) {
+    const auto dir = testpaths::scratchDir("store_journal_damaged");
+    {
+        LocalStore store(dir);
+        ASSERT_TRUE(store.setItem("record", "kept"));
+        writeFile(store.recordPath(LocalStore::JOURNAL_NAME), filled(64, 0x51));
+    }
+    LocalStore store(dir);
+    EXPECT_EQ(store.getItem("record").text(), "kept");
+    EXPECT_FALSE(std::filesystem::exists(store.recordPath(LocalStore::JOURNAL_NAME)));
+    EXPECT_EQ(asideContents(store), (std::multiset<std::vector<uint8_t>>{filled(64, 0x51)}));
+}

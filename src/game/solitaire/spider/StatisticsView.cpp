@@ -52,15 +52,28 @@ StatisticsData& StatisticsView::getRecord(int level) {
 
 std::string StatisticsView::recordName(int level) { return MYRECORD_NAME + std::to_string(level); }
 
-void StatisticsView::saveToStorage() {
+void StatisticsView::saveToStorage() { saveToStorage(std::vector<std::string>{}); }
+
+void StatisticsView::saveToStorage(const std::vector<std::string>& endedRecords) {
     auto store = applicationStore();
-    saveToStorage(store);
+    saveToStorage(store, endedRecords);
 }
 
 void StatisticsView::loadFromStorage() { loadFromStorage(applicationStore()); }
 
-void StatisticsView::saveToStorage(rt::store::LocalStore& store) {
-    for (int level = 1; level <= LEVELS; ++level) getRecord(level).saveToStorage(store, recordName(level));
+void StatisticsView::saveToStorage(rt::store::LocalStore& store) { saveToStorage(store, {}); }
+
+void StatisticsView::saveToStorage(rt::store::LocalStore& store, const std::vector<std::string>& endedRecords) {
+    if (!store.isSupported()) return;
+    std::vector<rt::store::LocalStore::Change> changes;
+    for (int level = 1; level <= LEVELS; ++level) {
+        const std::string xml = getRecord(level).toXml();
+        changes.push_back({recordName(level), std::vector<uint8_t>(xml.begin(), xml.end())});
+    }
+    for (const auto& name : endedRecords) changes.push_back({name, std::nullopt});
+    if (store.commit(changes)) return;
+    changes.resize(LEVELS);
+    if (endedRecords.empty() || !store.commit(changes)) rt::app::trace("cannot write the personal records");
 }
 
 void StatisticsView::loadFromStorage(const rt::store::LocalStore& store) {

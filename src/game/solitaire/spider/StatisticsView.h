@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/solitaire/spider/StatisticsData.h"
 #include "general/CGUtil.h"
@@ -44,6 +45,11 @@ public:
     static void saveToStorage();
     static void loadFromStorage();
     static void saveToStorage(rt::store::LocalStore& store);
+    // The three levels and the removal of the records named, in one commit: the stored game that
+    // the records have just counted goes with the count, so a kill in between cannot count it twice.
+    // When the store refuses the removals the levels are saved all the same.
+    static void saveToStorage(const std::vector<std::string>& endedRecords);
+    static void saveToStorage(rt::store::LocalStore& store, const std::vector<std::string>& endedRecords);
     static void loadFromStorage(const rt::store::LocalStore& store);
 
     // Builds the screen on `parent` (the room layer) and slides it up, showing one suit first.

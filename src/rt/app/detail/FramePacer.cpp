@@ -1,5 +1,9 @@
 #include "rt/app/detail/FramePacer.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
 #include <cmath>
 #include <string>
 
@@ -10,6 +14,10 @@ FramePacer::FramePacer(SDL_Window* window, bool vsync)
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
     _windowSystemWaits = name == "x11" || name == "wayland";
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (name == "x11" && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        _x11Connection = ConnectionNumber(info.info.x11.display);
     _dueMs = nowMs();
 }
 
@@ -44,6 +52,23 @@ bool FramePacer::canWaitForEvents() const {
     return !(SDL_WasInit(SDL_INIT_SENSOR) && SDL_NumSensors() > 0);
 }
 
+// On X11 the wait is ours, on the display connection: SDL's own wait wakes itself by sending the
+// window a message from a second connection whenever an event comes in meanwhile (a window
+// manager's close, for one), and the server may take that message after the window, destroyed
+// from the first connection as the application ends, has gone; the error it then reports ends the
+// process with code 1. Reading the events through SDL_PollEvent, SDL never sends that message.
+bool FramePacer::waitForEvent(SDL_Event& event, int ms) {
+    if (_x11Connection < 0) return SDL_WaitEventTimeout(&event, ms);
+    const double until = nowMs() + ms;
+    for (;;) {
+        if (SDL_PollEvent(&event)) return true;
+        const double left = until - nowMs();
+        pollfd connection{_x11Connection, POLLIN, 0};
+        // Timed out, or a signal came; X traffic that makes no event waits on.
+        if (left <= 0 || poll(&connection, 1, static_cast<int>(std::ceil(left))) <= 0) return false;
+    }
+}
+
 void FramePacer::wait(bool presented, const std::function<bool(const SDL_Event&)>& take) {
     const double until = presented && _vsync ? _startMs + _periodMs - VSYNC_SLACK_MS : _dueMs;
     for (;;) {
@@ -55,7 +80,7 @@ void FramePacer::wait(bool presented, const std::function<bool(const SDL_Event&)
             continue;
         }
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, ms)) {
+        if (waitForEvent(event, ms)) {
             if (take(event) && !presented) return;
             continue;
         }

@@ -30,10 +30,12 @@ private:
     static double nowMs();
     double displayPeriodMs() const;
     bool canWaitForEvents() const;
+    bool waitForEvent(SDL_Event& event, int ms);
 
     SDL_Window* _window;
     bool _vsync;
     bool _windowSystemWaits;   // SDL blocks in the window system's own wait, rather than polling
+    int _x11Connection = -1;   // the X display connection's socket, which the wait watches itself
     double _periodMs;
     double _startMs = 0;
     double _dueMs = 0;

@@ -11,11 +11,13 @@ SignalBridge::SignalBridge() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, &_previousTerm);
     sigaction(SIGINT, &action, &_previousInt);
+    sigaction(SIGHUP, &action, &_previousHup);
 }
 
 SignalBridge::~SignalBridge() {
     sigaction(SIGTERM, &_previousTerm, nullptr);
     sigaction(SIGINT, &_previousInt, nullptr);
+    sigaction(SIGHUP, &_previousHup, nullptr);
 }
 
 bool SignalBridge::take() {

@@ -3,7 +3,8 @@
 
 namespace rt::app::detail {
 
-// Turns SIGTERM and SIGINT into a flag that the frame loop takes on the main thread; the
+// Turns SIGTERM, SIGINT and SIGHUP (the terminal or session that started the game went away)
+// into a flag that the frame loop takes on the main thread; the
 // handler itself does nothing else, as little else is safe there.
 class SignalBridge {
 public:
@@ -20,6 +21,7 @@ private:
 
     struct sigaction _previousTerm {};
     struct sigaction _previousInt {};
+    struct sigaction _previousHup {};
 };
 
 }

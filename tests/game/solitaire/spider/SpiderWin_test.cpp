@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -265,6 +267,56 @@ TEST_F(SpiderWinTest, AWinGoesThroughTheAnimationTheBoardAndTheRankingBackToAnEm
     EXPECT_EQ(spider->playStatus(), "");
     harness->deactivate();
     EXPECT_FALSE(store().getItem(Main::RECORD_SAVE).hasValue()) << "no stored game outlives the win";
+}
+
+// A close while the last run flies to the waste, or as the win is found, keeps the win: the
+// records have it and no stored game is left to win again.
+TEST_F(SpiderWinTest, AClosingAsTheWinIsFoundKeepsTheWin) {
+    for (const bool found : {false, true}) {
+        SCOPED_TRACE(found ? "as the win is found" : "as the last run flies");
+        for (int level = 1; level <= 3; ++level) StatisticsView::getRecord(level) = StatisticsData();
+        start(wonState());
+        const auto& table = spider->game().table();
+        ASSERT_TRUE(runUntil([&] { return spider->playing() == ComSpiderSolitaire::PLAYING_PLAY; }));
+        ASSERT_TRUE(runUntil([&] {
+            if (found) return spider->currentStep() == ComSpiderSolitaire::STEP_CLEAR;
+            return std::all_of(table.tableaus.begin(), table.tableaus.end(), [](const auto& pile) { return pile.empty(); });
+        }));
+        harness->deactivate();
+        StatisticsData stored;
+        ASSERT_TRUE(stored.loadFromXml(store().getItem(StatisticsView::recordName(1)).text()));
+        EXPECT_EQ(stored.GamesWon, 1);
+        EXPECT_FALSE(store().getItem(Main::RECORD_SAVE).hasValue());
+        solitairetest::endRealGame(spider, main, harness);
+        store().removeItem(StatisticsView::recordName(1));
+    }
+}
+
+// Back anywhere from the win to the close button changes nothing: the animation, the board and
+// the exchange with the server run on, and the stored game stays ended; then Back closes.
+TEST_F(SpiderWinTest, BackDoesNothingFromTheWinUntilTheCloseButtonShows) {
+    testsupport::FakeScoreServer server;
+    server.scriptGetScore({{200, "<score></score>"}});
+    start(wonState());
+    GameSetting::serverURL = server.root();
+    ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_CLEAR));
+    int presses = 0;
+    ASSERT_TRUE(runUntil([&] {
+        if (spider->closeButton()) return true;
+        if (const auto& clear = spider->comClear(); clear && clear->nameDialog() && clear->nameDialog()->btnOk())
+            tapCentre(*clear->nameDialog()->btnOk());
+        harness->back();
+        ++presses;
+        return harness->app().exiting();
+    }));
+    EXPECT_FALSE(harness->app().exiting());
+    EXPECT_GT(presses, 100);
+    EXPECT_EQ(server.clrQueries().size(), 1u) << "the score reached the server";
+    EXPECT_EQ(StatisticsView::getRecord(1).GamesWon, 1);
+    harness->back();
+    ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_IDLE));
+    EXPECT_FALSE(harness->app().exiting());
+    EXPECT_FALSE(spider->scoreBase());
 }
 
 // Offline, with records the game does not beat: the records still take the game, no line rises,
