@@ -74,7 +74,7 @@ ComSpiderSolitaire::ComSpiderSolitaire(CommandList* owner) : ComMobileSolitaire(
     // Held back until the table background stands, so a resize cannot catch it half built.
     if (owner) owner->scrSizeChangeable = false;
     if (!_texture) prepareAtlas();
-    if (_textureAtlas) _particleTexture = _textureAtlas->getTexture("star2");
+    if (_textureAtlas) _flights.setParticleTexture(_textureAtlas->getTexture("star2"));
     StatisticsView::loadFromStorage();
 }
 
@@ -259,7 +259,7 @@ void ComSpiderSolitaire::dealGame(bool retry) {
         prepareCards(_game.state().saveStocks);
     }
     showModel();
-    flyDeal();
+    _flights.flyDeal();
     step = STEP_NONE;
     _nextStep = STEP_STARTGAME;
     updateToolbarButtons();
@@ -311,17 +311,8 @@ void ComSpiderSolitaire::showModel() {
     setMoves(counters.moves);
     setUsedJoker(counters.usedJoker);
     setUndoCount(counters.undoCount);
-    showCoins();
+    _flights.showCoins();
     setHints(counters.hints);
-}
-
-// The 54 dealt cards in the order they were dealt, row by row, then the stock bottom first.
-void ComSpiderSolitaire::flyDeal() {
-    int k = 0;
-    for (size_t row = 0; row < 6; ++row)
-        for (const auto& column : _tableaus)
-            if (row < column.size()) flyCard(column[row], 0.1 + 0.02 * k, k % 4 == 0), ++k;
-    for (size_t i = 0; i < _stocks.size(); ++i) flyCard(_stocks[i], 1.38 + 0.001 * double(i), i == 0);
 }
 
 // The model has already changed: the piles follow it at once and the changed cards fly to their
@@ -330,9 +321,9 @@ void ComSpiderSolitaire::flyDeal() {
 void ComSpiderSolitaire::showChange(const SpiderChange& change) {
     showModel();
     switch (change.kind) {
-    case SpiderChange::KIND_MOVE: flyMove(change.column); break;
+    case SpiderChange::KIND_MOVE: _flights.flyMove(change.column); break;
     case SpiderChange::KIND_DEAL:
-        flyDealtRow(change);
+        _flights.flyDealtRow(change);
         _nextStep = STEP_OPENCARD;
         return;
     default: {
@@ -348,7 +339,7 @@ void ComSpiderSolitaire::showChange(const SpiderChange& change) {
 // One settling step a frame: the columns close up, a complete run goes to the waste, then
 // face-down tops turn up a moment after the table stands still, then the win is checked.
 void ComSpiderSolitaire::stepOpenCard() {
-    settleColumns(true);
+    _flights.settleColumns(true);
     if (SpiderRules::completeRunColumn(_game.table()) >= 0) {
         step = STEP_MOVETOWASTE;
         return;
@@ -364,7 +355,7 @@ void ComSpiderSolitaire::stepOpenCard() {
 void ComSpiderSolitaire::stepOpenCard2() {
     const auto turned = _game.turnUp();
     showModel();
-    if (turned) showTurnUp(*turned);
+    if (turned) _flights.showTurnUp(*turned);
     step = STEP_CHECKCLEAR;
 }
 
@@ -390,10 +381,10 @@ bool ComSpiderSolitaire::acceptsCardTouch() {
     showModel();
     // Cleared cards set off from where they lay; the columns close up at once.
     for (const auto& change : changes) {
-        if (change.kind == SpiderChange::KIND_CLEAR) flyToWaste(change);
-        else if (change.kind == SpiderChange::KIND_TURNUP) showTurnUp(change);
+        if (change.kind == SpiderChange::KIND_CLEAR) _flights.flyToWaste(change, SCORE_WASTE);
+        else if (change.kind == SpiderChange::KIND_TURNUP) _flights.showTurnUp(change);
     }
-    settleColumns(false);
+    _flights.settleColumns(false);
     if (_game.checkGameClear()) {
         stepCheckClear();
         return false;
@@ -439,20 +430,10 @@ rt::gpu::Rectangle ComSpiderSolitaire::emptyColumnMessageRect() const {
     }
 }
 
-void ComSpiderSolitaire::flyCard(const CardPtr& card, double delay, bool sound) {
-    const auto place = getCardPos(card);
-    if (!place) return;
-    flyCardTo(card, *place, delay, 0.5, rt::tween::Easing::OutCirc, [this, weak = std::weak_ptr<GpuSolitaireCard>(card), sound] {
-        if (auto flying = weak.lock()) bringToFront(flying);
-        if (sound) playSound(SOUND_SLIDE);
-    });
-}
-
 void ComSpiderSolitaire::clearStage(bool forRestart) {
     ComMobileSolitaire::clearStage(forRestart);
     _jokerSelection.clear();
-    _deckBursts.clear();   // the base took them off the effect layer
-    _coinsInFlight = 0;
+    _flights.forget();
     _playing = PLAYING_NONE;
     stopBGM(BGM_GAME);
     _toolbar.showJokerBadges(0);
@@ -787,59 +768,6 @@ void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
 
 // --- flights: moves, deals, clearing and turn-up ---
 
-// White and pale gold sparks thrown out round the emitter and fading within half a second, added
-// over the table so they glow on any wallpaper; the clearing sets the spread and the sizes.
-const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?>
-<particleEmitterConfig>
-    <texture name="star2.png"/>
-    <sourcePosition x="0" y="0"/>
-    <sourcePositionVariance x="10" y="10"/>
-    <speed value="90"/>
-    <speedVariance value="40"/>
-    <particleLifeSpan value="0.45"/>
-    <particleLifespanVariance value="0.15"/>
-    <angle value="270"/>
-    <angleVariance value="180"/>
-    <gravity x="0" y="0"/>
-    <radialAcceleration value="0"/>
-    <tangentialAcceleration value="0"/>
-    <startColor red="1.0" green="1.0" blue="0.85" alpha="0.7"/>
-    <startColorVariance red="0.0" green="0.0" blue="0.15" alpha="0.0"/>
-    <finishColor red="1.0" green="0.8" blue="0.3" alpha="0.0"/>
-    <finishColorVariance red="0.0" green="0.0" blue="0.0" alpha="0.0"/>
-    <maxParticles value="24"/>
-    <startParticleSize value="30"/>
-    <startParticleSizeVariance value="20"/>
-    <finishParticleSize value="4"/>
-    <FinishParticleSizeVariance value="2"/>
-    <duration value="-1"/>
-    <emitterType value="0"/>
-    <blendFuncSource value="770"/>
-    <blendFuncDestination value="1"/>
-    <rotationStart value="0"/>
-    <rotationStartVariance value="0"/>
-    <rotationEnd value="0"/>
-    <rotationEndVariance value="0"/>
-</particleEmitterConfig>
-)";
-
-namespace {
-
-constexpr int RUN_LENGTH = ComMobileSolitaire::CARD_NUMBER_MAX + 1;
-constexpr double MOVE_SECONDS = 0.1;
-constexpr double DEAL_SECONDS = 0.5;
-constexpr double DEAL_DELAY = 0.1;          // the first column's start
-constexpr double DEAL_COLUMN_DELAY = 0.08;  // each later column starts this much after
-constexpr double SETTLE_SECONDS = 0.3;
-constexpr double WASTE_SECONDS = 0.5;
-constexpr double WASTE_DELAY = 0.01;        // the Ace's start
-constexpr double WASTE_CARD_DELAY = 0.05;   // each later card starts this much after
-constexpr double BURST_FADE_SECONDS = 0.3;
-constexpr double TURNUP_SCALE = 1.6;
-constexpr std::array<double, 4> TURNUP_SECONDS = {0.3, 0.5, 0.7, 0.9};
-
-}
-
 std::array<bool, 6> ComSpiderSolitaire::toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo) {
     const bool main = step == STEP_MAIN;
     const bool idle = step == STEP_IDLE;
@@ -854,170 +782,7 @@ void ComSpiderSolitaire::updateToolbarButtons() {
 // Joker selection everything still showing a table that has changed since.
 void ComSpiderSolitaire::stopFlights() {
     stopTweens();
-    clearBoxEffects();
-    while (!_deckBursts.empty()) removeDeckBurst(_deckBursts.back());
-    _coinsInFlight = 0;
-}
-
-void ComSpiderSolitaire::showCoins() { setCoins(SpiderCounters::added(_game.counters().coins, -std::int64_t(_coinsInFlight))); }
-
-void ComSpiderSolitaire::flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds,
-                                   rt::tween::Easing easing, std::function<void()> onStart) {
-    auto tween = rt::tween::Tween::create(card, seconds, easing);
-    tween->setDelay(delay);
-    if (onStart) tween->onStart(std::move(onStart));
-    tween->moveTo(place.x, place.y);
-    addTween(tween, true, true, card);
-}
-
-// The moved run lies on top of the card layer; every card of the column that is not at its slot
-// slides there quickly, so the column closes up round it.
-void ComSpiderSolitaire::flyMove(int column) {
-    if (column < 0 || column >= int(_tableaus.size())) return;
-    flyColumnHome(_tableaus[size_t(column)], MOVE_SECONDS, rt::tween::Easing::InOutQuad);
-}
-
-// From the first card off its slot up, the column's cards come to the front in the column's
-// order, so none ends under the card below it, whatever was brought forward meanwhile.
-void ComSpiderSolitaire::flyColumnHome(const Pile& column, double seconds, rt::tween::Easing easing) {
-    bool lifting = false;
-    for (const auto& card : column) {
-        const auto place = getCardPos(card);
-        const bool off = place && (card->x() != place->x || card->y() != place->y);
-        lifting = lifting || off;
-        if (lifting) bringToFront(card);
-        if (off) flyCardTo(card, *place, 0, seconds, easing);
-    }
-}
-
-// Column by column, each a little after the one before: the new card leaves the stock face
-// down, turns up as it sets off and the column makes room for it as it flies.
-void ComSpiderSolitaire::flyDealtRow(const SpiderChange& change) {
-    for (const auto& move : change.cards) {
-        const int column = move.to.column;
-        const double delay = DEAL_DELAY + DEAL_COLUMN_DELAY * column;
-        const CardPtr dealt = _cards.at(move.cardId);
-        for (const auto& card : _tableaus.at(size_t(column))) {
-            const auto place = getCardPos(card);
-            if (card == dealt || !place || (card->x() == place->x && card->y() == place->y)) continue;
-            flyCardTo(card, *place, delay, DEAL_SECONDS, rt::tween::Easing::OutCirc);
-        }
-        const auto place = getCardPos(dealt);
-        if (!place) continue;
-        dealt->setBackside(true);
-        const bool sound = column % 2 == 0;
-        flyCardTo(dealt, *place, delay, DEAL_SECONDS, rt::tween::Easing::OutCirc,
-                  [this, weak = std::weak_ptr<GpuSolitaireCard>(dealt), sound] {
-                      auto card = weak.lock();
-                      if (!card) return;
-                      card->setBackside(false);
-                      bringRunToFront(card);
-                      if (sound) playSound(SOUND_SLIDE);
-                  });
-    }
-}
-
-// A card dealt onto a column may be covered before it sets off, by a run the player laid on it
-// meanwhile: what lies on it comes to the front with it.
-void ComSpiderSolitaire::bringRunToFront(const CardPtr& card) {
-    const auto at = getCardLocation(card);
-    if (!at || at->type != SpiderTable::TYPE_TABLEAU) {
-        bringToFront(card);
-        return;
-    }
-    const Pile& column = _tableaus.at(size_t(at->column));
-    bringToFrontArray(Pile(column.begin() + at->index, column.end()));
-}
-
-// The thirteen cards leave one after another, the Ace first, with the burst riding on the card
-// that sets off; each adds its points to the score shown as it lands. The game already holds them.
-void ComSpiderSolitaire::flyToWaste(const SpiderChange& change) {
-    const auto waste = getWasteCardPos(0);
-    if (change.cards.empty() || !waste) return;
-    playSound(SOUND_DECK);
-    const CardPtr ace = _cards.at(change.cards.front().cardId);
-    const auto burst = startDeckBurst({ace->x(), ace->y()});
-    const std::weak_ptr<rt::gpu::ParticleSystem> weakBurst = burst;
-    auto flight = std::make_shared<rt::tween::Parallel>();
-    for (size_t j = 0; j < change.cards.size(); ++j) {
-        const CardPtr card = _cards.at(change.cards[j].cardId);
-        auto tween = rt::tween::Tween::create(card, WASTE_SECONDS, rt::tween::Easing::OutCirc);
-        tween->setDelay(WASTE_DELAY + WASTE_CARD_DELAY * double(j));
-        tween->onStart([this, weakCard = std::weak_ptr<GpuSolitaireCard>(card), weakBurst, from = rt::gpu::Point{card->x(), card->y()}] {
-            if (auto flying = weakCard.lock()) bringToFront(flying);
-            if (auto sparks = weakBurst.lock()) {
-                sparks->setEmitterX(from.x);
-                sparks->setEmitterY(from.y);
-            }
-        });
-        tween->moveTo(waste->x, waste->y);
-        tween->onComplete([this] {
-            _coinsInFlight = std::max(0, _coinsInFlight - SCORE_WASTE);
-            showCoins();
-        });
-        flight->add(tween);
-        _coinsInFlight += SCORE_WASTE;
-    }
-    if (burst) {
-        auto fade = rt::tween::Tween::create(burst, BURST_FADE_SECONDS);
-        fade->setDelay(WASTE_DELAY + RUN_LENGTH * WASTE_CARD_DELAY + SETTLE_SECONDS);
-        fade->fadeTo(0);
-        fade->onComplete([this, weakBurst] {
-            if (auto sparks = weakBurst.lock()) removeDeckBurst(sparks);
-        });
-        flight->add(fade);
-    }
-    showCoins();
-    addTween(flight);
-}
-
-// Spread and sizes follow the layout: twice as large on tablets.
-std::shared_ptr<rt::gpu::ParticleSystem> ComSpiderSolitaire::startDeckBurst(rt::gpu::Point at) {
-    if (!_particleTexture) return nullptr;
-    auto config = rt::gpu::ParticleConfig::fromXml(ParticleDeckData);
-    const double size = (SpiderTableLayout::isLarge(layoutType()) ? 2 : 1) * _uiScale;
-    config.sourcePositionVarianceX = float(10 * size);
-    config.sourcePositionVarianceY = float(10 * size);
-    config.startParticleSize = float(30 * size);
-    config.startParticleSizeVariance = float(20 * size);
-    auto burst = std::make_shared<rt::gpu::ParticleSystem>(std::move(config), _particleTexture);
-    burst->setEmitterX(at.x);
-    burst->setEmitterY(at.y);
-    playPdParticle(burst);
-    _deckBursts.push_back(burst);
-    return burst;
-}
-
-void ComSpiderSolitaire::removeDeckBurst(const std::shared_ptr<rt::gpu::ParticleSystem>& burst) {
-    std::erase(_deckBursts, burst);
-    removePdParticle(burst);
-}
-
-// Four outlines of each turned card grow out of it and fade one after another.
-void ComSpiderSolitaire::showTurnUp(const SpiderChange& change) {
-    for (const auto& move : change.cards) {
-        const CardPtr card = _cards.at(move.cardId);
-        card->setTouchable(true);
-        const rt::gpu::Rectangle rect = card->displayRect();
-        for (double seconds : TURNUP_SECONDS) playBoxEffect(rect, TURNUP_SCALE, seconds);
-    }
-    if (!change.cards.empty()) playSound(SOUND_TURNUP);
-}
-
-// Every column card that is not at its slot goes there, with a short glide or at once.
-void ComSpiderSolitaire::settleColumns(bool animate) {
-    for (const auto& column : _tableaus) {
-        if (animate) {
-            flyColumnHome(column, SETTLE_SECONDS, rt::tween::Easing::OutQuart);
-            continue;
-        }
-        for (const auto& card : column) {
-            const auto place = getCardPos(card);
-            if (!place) continue;
-            card->setX(place->x);
-            card->setY(place->y);
-        }
-    }
+    _flights.stop();
 }
 
 // Clears the first complete run. When that leaves no face-down top and cards still on the table,
@@ -1030,7 +795,7 @@ void ComSpiderSolitaire::stepMoveToWaste() {
         return;
     }
     showModel();
-    flyToWaste(*cleared);
+    _flights.flyToWaste(*cleared, SCORE_WASTE);
     step = STEP_NONE;
     _nextStep = STEP_MOVETOWASTE2;
     const SpiderTable& table = _game.table();
@@ -1038,14 +803,14 @@ void ComSpiderSolitaire::stepMoveToWaste() {
         _nextStep = STEP_NONE;
         step = STEP_MOVETOWASTE;
     } else if (!SpiderRules::hasFaceDownTop(table) && !SpiderRules::checkGameClear(table)) {
-        settleColumns(false);
+        _flights.settleColumns(false);
         _nextStep = STEP_NONE;
         step = STEP_TOMAIN;
     }
 }
 
 void ComSpiderSolitaire::stepMoveToWaste3() {
-    settleColumns(true);
+    _flights.settleColumns(true);
     waitForTweens(STEP_OPENCARD);
 }
 

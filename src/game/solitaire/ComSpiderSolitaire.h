@@ -7,6 +7,7 @@
 
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCardTarget.h"
+#include "game/solitaire/SpiderFlights.h"
 #include "game/solitaire/SpiderJokerSelection.h"
 #include "game/solitaire/SpiderScreens.h"
 #include "game/solitaire/SpiderSounds.h"
@@ -130,7 +131,7 @@ public:
     int playing() const { return _playing; }
     // Chosen once, by the screen the run starts on; turning the device keeps it.
     static bool largeScreen() { return _largeScreen; }
-    const std::shared_ptr<rt::gpu::Texture>& particleTexture() const { return _particleTexture; }
+    const std::shared_ptr<rt::gpu::Texture>& particleTexture() const { return _flights.particleTexture(); }
     const std::shared_ptr<rt::gpu::Texture>& textureZoomingBaloon() const { return _touch.textureZoomingBaloon(); }
     const std::shared_ptr<GpuMenu>& menu() const { return _screens.menu(); }
     const SpiderGame& game() const { return _game; }
@@ -180,15 +181,15 @@ public:
 
     // --- flights: moves, deals, clearing and turn-up ---
     // The burst that follows a cleared run to the waste, drawn with the atlas's star.
-    static const std::string ParticleDeckData;
+    static inline const std::string& ParticleDeckData = SpiderFlights::ParticleDeckData;
     // Which of the six toolbar buttons act in that step, with that many Joker badges left and
     // with or without an undo record.
     static std::array<bool, 6> toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo);
     // Enables the toolbar buttons for the current step, so they rest while animations run.
     void updateToolbarButtons() override;
     // Points of cleared cards still flying to the waste: the score shown lags the game's by them.
-    int coinsInFlight() const { return _coinsInFlight; }
-    int deckBurstCount() const { return int(_deckBursts.size()); }
+    int coinsInFlight() const { return _flights.coinsInFlight(); }
+    int deckBurstCount() const { return _flights.deckBurstCount(); }
 
     // --- Winning: personal records and the score screen ---
     // Enters the game in play in the personal records of its suit count and saves them all.
@@ -258,8 +259,6 @@ private:
     void prepareCards(const std::vector<int>& drawOrder);
     void restackCards();
     void showModel() override;
-    void flyDeal();
-    void flyCard(const CardPtr& card, double delay, bool sound);
     void addPlayTime();
     void showChange(const SpiderChange& change) override;
     void stepOpenCard();
@@ -272,18 +271,6 @@ private:
     bool restoreGame(const std::string& record);
     // --- flights: moves, deals, clearing and turn-up ---
     void stopFlights() override;
-    void showCoins();
-    void flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds, rt::tween::Easing easing,
-                   std::function<void()> onStart = nullptr);
-    void flyMove(int column);
-    void flyColumnHome(const Pile& column, double seconds, rt::tween::Easing easing);
-    void flyDealtRow(const SpiderChange& change);
-    void bringRunToFront(const CardPtr& card);
-    void flyToWaste(const SpiderChange& change);
-    std::shared_ptr<rt::gpu::ParticleSystem> startDeckBurst(rt::gpu::Point at);
-    void removeDeckBurst(const std::shared_ptr<rt::gpu::ParticleSystem>& burst);
-    void showTurnUp(const SpiderChange& change);
-    void settleColumns(bool animate);
     void stepMoveToWaste();
     void stepMoveToWaste3();
     std::vector<int> pileOrder() const;
@@ -313,7 +300,6 @@ private:
     void updateHints();
 
     static inline bool _largeScreen = false;
-    std::shared_ptr<rt::gpu::Texture> _particleTexture;
     int _playing = PLAYING_NONE;
     int _savePlaying = PLAYING_NONE;
     rt::app::Subscription _keyDown;
@@ -326,8 +312,7 @@ private:
     SpiderScreens _screens{*this, _toolbar, *this};
 
     // --- flights: moves, deals, clearing and turn-up ---
-    int _coinsInFlight = 0;
-    std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
+    SpiderFlights _flights{*this, _game};
 
     // --- Winning: personal records and the score screen ---
     bool _statisticsUpdated = false;   // the game in play is in the personal records
