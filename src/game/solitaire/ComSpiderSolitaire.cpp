@@ -78,9 +78,7 @@ ComSpiderSolitaire::ComSpiderSolitaire(CommandList* owner) : ComMobileSolitaire(
     StatisticsView::loadFromStorage();
 }
 
-ComSpiderSolitaire::~ComSpiderSolitaire() {
-    releaseScoreScreen();
-}
+ComSpiderSolitaire::~ComSpiderSolitaire() = default;
 
 bool ComSpiderSolitaire::isLargeScreen(int width, int height) {
     return std::min(width, height) >= LARGE_SHORT_SIDE && std::max(width, height) >= LARGE_LONG_SIDE;
@@ -175,14 +173,14 @@ void ComSpiderSolitaire::update() {
     case STEP_CHECKCLEAR: stepCheckClear(); break;
     case STEP_WILDCARD: initializeJokerSelection(); break;
     case STEP_WILDCARD_SELECTED: stepWildcardSelected(); break;
-    case STEP_CLEAR: stepClear(); break;
-    case STEP_CLEAR_DEMO: stepClearDemo(); break;
-    case STEP_SHOWSCORE: stepShowScore(); break;
-    case STEP_SHOWSCORE_INIT: stepShowScoreInit(); break;
-    case STEP_SHOWSCORE_WAIT: stepShowScoreWait(); break;
-    case STEP_SHOWSCORE_SEND: stepShowScoreSend(); break;
-    case STEP_SHOWSCORE_SEND2: stepShowScoreSend2(); break;
-    case STEP_SHOWSCORE_FINAL: stepShowScoreFinal(); break;
+    case STEP_CLEAR: _win.stepClear(); break;
+    case STEP_CLEAR_DEMO: _win.stepClearDemo(); break;
+    case STEP_SHOWSCORE: _win.stepShowScore(); break;
+    case STEP_SHOWSCORE_INIT: _win.stepShowScoreInit(); break;
+    case STEP_SHOWSCORE_WAIT: _win.stepShowScoreWait(); break;
+    case STEP_SHOWSCORE_SEND: _win.stepShowScoreSend(); break;
+    case STEP_SHOWSCORE_SEND2: _win.stepShowScoreSend2(); break;
+    case STEP_SHOWSCORE_FINAL: _win.stepShowScoreFinal(); break;
     case STEP_CHANGEWALLPAPER: fetchWallpaper(STEP_CHANGEWALLPAPER2); break;
     case STEP_CHANGEWALLPAPER2:
         takeWallpaper();
@@ -231,7 +229,7 @@ void ComSpiderSolitaire::stepPrepareStage() {
 void ComSpiderSolitaire::prepareStage(const std::string& mode) {
     ComMobileSolitaire::prepareStage(mode);
     cancelWait();   // the replaced game's pause before a turn-up would end the new deal's wait early
-    _statisticsUpdated = false;
+    _win.gameStarted();
     const bool retry = mode == "retry" && !_cards.empty();
     if (!retry) {
         clearAllCards();
@@ -250,7 +248,7 @@ void ComSpiderSolitaire::prepareStage(const std::string& mode) {
 // The model changes at once; the cards fly to show it, and the game starts when the last lands.
 void ComSpiderSolitaire::dealGame(bool retry) {
     stopFlights();
-    _statisticsUpdated = false;
+    _win.gameStarted();
     if (retry && _game.retry()) {
         restackCards();
     } else {
@@ -367,7 +365,7 @@ void ComSpiderSolitaire::stepCheckClear() {
     // The records take the win the moment it is found: from here on the game is not in play, and a
     // close while the last run still flies would otherwise end it uncounted.
     _playing = PLAYING_NONE;
-    updateStatistics(true);
+    _win.updateStatistics(true);
     step = STEP_CLEAR;
     updateToolbarButtons();
 }
@@ -654,9 +652,7 @@ void ComSpiderSolitaire::scrSizeChanged() {
         owner()->deleteIconBanner();
         showIconBanner();
     }
-    if (_scoreQuad) _scoreQuad->setLocalSize(SCRSIZE_CX, SCRSIZE_CY);
-    placeScoreBoard();
-    placeCloseButton();
+    _win.relayout();
 }
 
 // Half-size, centred across the top: 320 x 50 times the whole number of 320s in the short side.
@@ -717,7 +713,7 @@ void ComSpiderSolitaire::newGame(int level) {
 
 // A game left after at least one move counts as played and lost, once.
 void ComSpiderSolitaire::countAbandonedGame() {
-    if (!_statisticsUpdated && moves() != 0) updateStatistics(false);
+    if (!_win.statisticsUpdated() && moves() != 0) _win.updateStatistics(false);
 }
 
 // Screens over the table stop the play timer until they close.
@@ -761,7 +757,7 @@ void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
 // under them the step is parked or play is paused, and they answer Back themselves.
 void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
     if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _screens.radioDialog()) return;
-    if (backKeyOnScoreScreen(event)) return;
+    if (_win.backKeyOnScoreScreen(event)) return;
     landDeal();
     if (backKeyInPlay()) consumeKey(event);
 }
@@ -863,203 +859,14 @@ void ComSpiderSolitaire::waitForTweens(int next) {
 
 // --- Winning: personal records and the score screen ---
 
-// A won game enters its base score; the time bonus and penalties go to the world ranking only.
-void ComSpiderSolitaire::updateStatistics(bool won) {
-    _curMyScoreRank = 0;
-    _curMyTimeRank = 0;
-    _curFewestMoves = false;
-    const int level = owner() ? owner()->level : 0;
-    if (level < 1 || level > 3) return;
-    StatisticsData& record = StatisticsView::getRecord(level);
-    const SpiderCounters& counters = _game.counters();
-    _curFewestMoves = record.FewestMoves == 0 || counters.moves < record.FewestMoves;
-    record.updateStatistics(won, counters.moves, counters.time, counters.coins);
-    if (won) {
-        const double now = double(rt::app::WallClock::nowMs());
-        _curMyScoreRank = record.updateHighScore(counters.coins, now);
-        _curMyTimeRank = record.updateFastTime(counters.time, now);
-    }
-    // The stored game is what was just counted: it ends in the same step, or a kill before the
-    // window closes would bring it back to be counted again.
-    StatisticsView::saveToStorage(std::vector<std::string>{CommandList::PLAY_STATUS_RECORD});
-    _statisticsUpdated = true;
-}
-
-// The last cleared run has landed; the win is in the records already.
-void ComSpiderSolitaire::stepClear() {
-    if (tweenCount() > 0) return;
-    updateToolbarButtons();
-    stopBGM(BGM_GAME);
-    _clearDemo = std::make_shared<ClearDemo>(ClearDemo::ownerOf(*this));
-    if (_baseSprite) _baseSprite->addChild(_clearDemo);
-    _clearDemo->start();
-    step = STEP_CLEAR_DEMO;
-}
-
-void ComSpiderSolitaire::stepClearDemo() {
-    if (!_clearDemo->finished) return;
-    _clearDemo->dispose();
-    _clearDemo.reset();
-    step = STEP_SHOWSCORE;
-}
-
-void ComSpiderSolitaire::stepShowScore() {
-    if (tweenCount() > 0) return;
-    auto& ads = AdManager::curManager();
-    ads.removeAd();
-    ads.adVisible = false;
-    showIconBanner();
-    _scoreBase = std::make_shared<rt::gpu::Sprite>();
-    _scoreQuad = std::make_shared<rt::gpu::Quad>(SCRSIZE_CX, SCRSIZE_CY, 0x000000);
-    _scoreQuad->setAlpha(0);
-    _scoreBase->addChild(_scoreQuad);
-    if (GameScreen::roomViewer) GameScreen::roomViewer->addChild(_scoreBase);
-    auto fade = rt::tween::Tween::create(_scoreQuad, 0.5);
-    fade->fadeTo(0.7);
+void ComSpiderSolitaire::setStepAfterTweens(int next) {
     step = STEP_NONE;
-    _nextStep = STEP_SHOWSCORE_INIT;
-    addTween(fade);
+    _nextStep = next;
 }
 
-void ComSpiderSolitaire::stepShowScoreInit() {
-    const auto rows = SpiderScore::rows(_game.counters());
-    _nextScore = rows.back().number;
-    const rt::gpu::Point glyph = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12});
-    _showScore = std::make_shared<GpuSolitaireScore>();
-    _showScore->textureAtlas = _textureAtlas;
-    _showScore->texturePrefix = "char";
-    _showScore->charSize = glyph;
-    _showScore->mapChar = ALNUM_MAPCHAR;
-    _showScore->screenSize = {double(SCRSIZE_CX), double(SCRSIZE_CY)};
-    _showScore->padding = glyph.x;
-    _showScore->scorePadding = 2 * glyph.x;
-    _showScore->linePadding = glyph.y / 2;
-    _scoreBase->addChild(_showScore);
-    _showScore->prepare(rows);
-    placeScoreBoard();
-    step = STEP_SHOWSCORE_WAIT;
-}
+void ComSpiderSolitaire::stopGameMusic() { stopBGM(BGM_GAME); }
 
-// At the table's scale, centred across the screen with its top at the first card row's; the
-// lines stand under it. Laid out again on every resize, as the table is.
-void ComSpiderSolitaire::placeScoreBoard() {
-    if (!_showScore) return;
-    _showScore->setScaleX(_uiScale);
-    _showScore->setScaleY(_uiScale);
-    _showScore->setX((SCRSIZE_CX - _showScore->boxSize.x * _uiScale) / 2);
-    const auto firstRow = getTableauCardPos(0, 0);
-    const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{}).y;
-    _showScore->setY(firstRow ? firstRow->y - cardHeight / 2 : 0);
-    const auto& lines = tweenMesImage();
-    if (!lines) return;
-    lines->setX((SCRSIZE_CX - lines->width()) / 2);
-    if (_closeButton.button) lines->setY(scoreLinesY());   // risen already
-}
-
-double ComSpiderSolitaire::scoreLinesY() const {
-    const double glyphHeight = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y;
-    return _showScore->y() + _showScore->boxSize.y * _uiScale + glyphHeight / 2 * _uiScale;
-}
-
-// The records have the base score already; the board and the world ranking get the total.
-void ComSpiderSolitaire::stepShowScoreWait() {
-    if (!_showScore->finished) return;
-    setCoins(_nextScore);
-    _comClear = ComGameClear::sendScore(*owner(), _nextScore);
-    step = STEP_SHOWSCORE_SEND;
-}
-
-void ComSpiderSolitaire::stepShowScoreSend() {
-    _comClear->update();
-    if (!_comClear->finished) return;
-    const auto lines = WinMessages::compose(_curFewestMoves, _curMyScoreRank, _curMyTimeRank, _comClear->messages,
-                                            GameScreen::lang == "en");
-    if (!lines.empty()) {
-        step = STEP_NONE;
-        showTweenMessage(lines, _scoreBase, scoreLinesY(), STEP_SHOWSCORE_SEND2);
-    } else {
-        step = STEP_SHOWSCORE_SEND2;
-    }
-    _comClear->finalize();
-    _comClear.reset();
-    dispatchEventType(QuorvaneEvent::SAVECONFIG);
-}
-
-void ComSpiderSolitaire::stepShowScoreSend2() {
-    _closeButton = CGUtil::createCloseButton();
-    _closeListener = rt::gpu::EventDispatcher::makeListener([this](rt::gpu::Event& event) { onCloseButtonClick(event); });
-    _closeButton.button->addEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
-    _scoreBase->addChild(_closeButton.button);
-    placeCloseButton();
-    placeScoreBoard();   // lines that rose towards the place of a screen since resized go to the board
-    step = STEP_NONE;
-}
-
-// Top left, below the icon banner when the banner would cover it.
-void ComSpiderSolitaire::placeCloseButton() {
-    if (!_closeButton.button) return;
-    auto& button = *_closeButton.button;
-    const double margin = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y * _uiScale;
-    button.setX(margin);
-    button.setY(std::floor(margin));
-    const auto banner = owner() ? owner()->webViewRect() : std::nullopt;
-    if (!banner) return;
-    const rt::gpu::Rectangle area{button.x(), button.y(), 2 * button.width(), button.height()};
-    const rt::gpu::Rectangle bannerArea{double(banner->x), double(banner->y), double(banner->width), double(banner->height)};
-    if (!area.intersection(bannerArea).isEmpty()) button.setY(bannerArea.y + bannerArea.height + margin);
-}
-
-void ComSpiderSolitaire::onCloseButtonClick(rt::gpu::Event&) {
-    if (!_scoreBase || step != STEP_NONE || _nextStep != STEP_NONE) return;
-    if (owner()) owner()->deleteIconBanner();
-    auto& ads = AdManager::curManager();
-    ads.adVisible = true;
-    ads.rebuildAd();
-    auto fade = rt::tween::Tween::create(_scoreBase, 0.5);
-    fade->fadeTo(0);
-    _nextStep = STEP_SHOWSCORE_FINAL;
-    addTween(fade);
-}
-
-void ComSpiderSolitaire::stepShowScoreFinal() {
-    releaseScoreScreen();
-    step = STEP_IDLE;
-    updateToolbarButtons();
-}
-
-// Back never leaves the win half done: from the win through the clearing demo, the counting board
-// and the score exchange it does nothing, and once the close button shows it closes the screen
-// like the button.
-bool ComSpiderSolitaire::backKeyOnScoreScreen(rt::app::KeyEvent& event) {
-    const bool winShowing = step == STEP_CLEAR || step == STEP_SHOWSCORE || _clearDemo || _scoreBase;
-    if (!winShowing || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
-    event.preventDefault();
-    event.stopImmediatePropagation();
-    if (_closeButton.button) {
-        rt::gpu::Event click(rt::gpu::Event::TRIGGERED);
-        onCloseButtonClick(click);
-    }
-    return true;
-}
-
-void ComSpiderSolitaire::releaseScoreScreen() {
-    if (_clearDemo) _clearDemo->dispose();
-    _clearDemo.reset();
-    if (_comClear) _comClear->finalize();
-    _comClear.reset();
-    if (_closeButton.button) {
-        _closeButton.button->removeEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
-        CGUtil::deleteGpuButton(_closeButton);
-    }
-    _closeListener.reset();
-    deleteTweenMessage();
-    if (_showScore) _showScore->dispose();
-    _showScore.reset();
-    if (_scoreQuad) _scoreQuad->removeFromParent(true);
-    _scoreQuad.reset();
-    if (_scoreBase) _scoreBase->removeFromParent(true);
-    _scoreBase.reset();
-}
+ClearDemo::Owner ComSpiderSolitaire::clearDemoOwner() { return ClearDemo::ownerOf(*this); }
 
 // One badge for each Joker the game has left.
 void ComSpiderSolitaire::showJokerBadges() {

@@ -14,6 +14,7 @@
 #include "game/solitaire/SpiderSteps.h"
 #include "game/solitaire/SpiderToolbar.h"
 #include "game/solitaire/SpiderTouchInput.h"
+#include "game/solitaire/SpiderWin.h"
 #include "game/solitaire/SpiderWallpaper.h"
 #include "game/solitaire/spider/SettingsView.h"
 #include "general/CGUtil.h"
@@ -45,15 +46,15 @@ class TextureAtlas;
 // on the table are its view, rebuilt from it after each change, with flights showing the change.
 class ComSpiderSolitaire : public ComMobileSolitaire, public SpiderSteps, public SpiderSounds, private SpiderJokerSelection::Host,
                            private SpiderScreens::Host,
-                           private SpiderTouchInput::Host {
+                           private SpiderTouchInput::Host,
+                           private SpiderWin::Host {
 public:
 
     static constexpr int UNTIL_ZOOMING_TIME = SpiderTouchInput::UNTIL_ZOOMING_TIME;
     static constexpr int CLICK_TIME = SpiderTouchInput::CLICK_TIME;
     static constexpr int JOKER_AMOUNT = 3;
     static constexpr int TIME_VALUE = 3600000;
-    static inline const std::string ALNUM_MAPCHAR =
-        "0123456789-+.,/:<>!?ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static inline const std::string& ALNUM_MAPCHAR = SpiderWin::ALNUM_MAPCHAR;
 
     static constexpr int TOOLBTN_JOKER = SpiderToolbar::TOOLBTN_JOKER;
     static constexpr int TOOLBTN_UNDO = SpiderToolbar::TOOLBTN_UNDO;
@@ -193,20 +194,20 @@ public:
 
     // --- Winning: personal records and the score screen ---
     // Enters the game in play in the personal records of its suit count and saves them all.
-    void updateStatistics(bool won);
-    bool statisticsUpdated() const { return _statisticsUpdated; }
-    int curMyScoreRank() const { return _curMyScoreRank; }
-    int curMyTimeRank() const { return _curMyTimeRank; }
-    bool curFewestMoves() const { return _curFewestMoves; }
+    void updateStatistics(bool won) { _win.updateStatistics(won); }
+    bool statisticsUpdated() const { return _win.statisticsUpdated(); }
+    int curMyScoreRank() const { return _win.curMyScoreRank(); }
+    int curMyTimeRank() const { return _win.curMyTimeRank(); }
+    bool curFewestMoves() const { return _win.curFewestMoves(); }
     // Back from the win to the score screen's close: true when it was the win's to handle.
-    bool backKeyOnScoreScreen(rt::app::KeyEvent& event);
-    void onCloseButtonClick(rt::gpu::Event& event);
-    const std::shared_ptr<ClearDemo>& clearDemo() const { return _clearDemo; }
-    const std::shared_ptr<rt::gpu::Sprite>& scoreBase() const { return _scoreBase; }
-    const std::shared_ptr<GpuSolitaireScore>& showScore() const { return _showScore; }
-    const std::shared_ptr<ComGameClear>& comClear() const { return _comClear; }
-    const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _closeButton.button; }
-    int nextScore() const { return _nextScore; }
+    bool backKeyOnScoreScreen(rt::app::KeyEvent& event) { return _win.backKeyOnScoreScreen(event); }
+    void onCloseButtonClick(rt::gpu::Event& event) { _win.onCloseButtonClick(event); }
+    const std::shared_ptr<ClearDemo>& clearDemo() const { return _win.clearDemo(); }
+    const std::shared_ptr<rt::gpu::Sprite>& scoreBase() const { return _win.scoreBase(); }
+    const std::shared_ptr<GpuSolitaireScore>& showScore() const { return _win.showScore(); }
+    const std::shared_ptr<ComGameClear>& comClear() const { return _win.comClear(); }
+    const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _win.closeButton(); }
+    int nextScore() const { return _win.nextScore(); }
 
     // --- Jokers, undo and hints ---
     static inline const std::string& JOKER_MESSAGE = SpiderJokerSelection::JOKER_MESSAGE;
@@ -250,7 +251,7 @@ private:
     void takeWallpaper();
     void buildBGImages();
     void onToolbarClick(int index);
-    void showIconBanner();
+    void showIconBanner() override;
     void stepPrepareStage();
     void startGame();
     void toMain();
@@ -315,31 +316,10 @@ private:
     SpiderFlights _flights{*this, _game};
 
     // --- Winning: personal records and the score screen ---
-    bool _statisticsUpdated = false;   // the game in play is in the personal records
-    int _curMyScoreRank = 0;           // 1 to 10 in the personal high scores, 0 for none
-    int _curMyTimeRank = 0;            // 1 to 10 in the personal best times, 0 for none
-    bool _curFewestMoves = false;
-    std::shared_ptr<ClearDemo> _clearDemo;
-    std::shared_ptr<rt::gpu::Sprite> _scoreBase;
-    std::shared_ptr<rt::gpu::Quad> _scoreQuad;
-    std::shared_ptr<GpuSolitaireScore> _showScore;
-    int _nextScore = 0;
-    std::shared_ptr<ComGameClear> _comClear;
-    CGUtil::CloseButton _closeButton;
-    rt::gpu::EventDispatcher::ListenerPtr _closeListener;
-
-    void stepClear();
-    void stepClearDemo();
-    void stepShowScore();
-    void stepShowScoreInit();
-    void stepShowScoreWait();
-    void stepShowScoreSend();
-    void stepShowScoreSend2();
-    void stepShowScoreFinal();
-    void placeScoreBoard();
-    double scoreLinesY() const;
-    void placeCloseButton();
-    void releaseScoreScreen();
+    void setStepAfterTweens(int next) override;
+    void stopGameMusic() override;
+    ClearDemo::Owner clearDemoOwner() override;
+    SpiderWin _win{*this, _game, *this};
 
     // --- Jokers, undo and hints ---
     SpiderJokerSelection _jokerSelection{*this, _game, _toolbar, _wallpaper, *this};
