@@ -4,53 +4,26 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "game/ComGameClear.h"
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/GameSound.h"
 #include "general/AdManager.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneButtonDisplayState.h"
-#include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
 #include "game/TextureRegionList.h"
 #include "game/solitaire/GpuSolitaireCard.h"
-#include "game/solitaire/GpuSolitaireScore.h"
-#include "game/solitaire/SpiderDropArea.h"
 #include "game/solitaire/SpiderTableLayout.h"
-#include "game/solitaire/SpiderZoomingBaloon.h"
 #include "game/solitaire/spider/ClearDemo.h"
 #include "game/solitaire/spider/SettingManager.h"
 #include "game/solitaire/spider/SpiderRules.h"
-#include "game/solitaire/spider/SpiderScore.h"
 #include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/StatisticsView.h"
-#include "room/RoomViewer.h"
-#include "game/GameSetting.h"
-#include "game/PortalAddress.h"
-#include "game/solitaire/spider/WinMessages.h"
-#include "game/ui/GpuMenu.h"
-#include "game/ui/GpuRadioDialog.h"
-#include "game/solitaire/spider/SpiderHelpPage.h"
-#include "game/solitaire/SolitaireWebView.h"
-#include "game/QuorvaneGpuEvent.h"
-#include "rt/app/Clock.h"
-#include "rt/gpu/Button.h"
-#include "rt/gpu/Image.h"
-#include "rt/gpu/ParticleConfig.h"
-#include "rt/gpu/ParticleSystem.h"
-#include "rt/gpu/Quad.h"
 #include "rt/gpu/Sprite.h"
-#include "rt/gpu/TouchEvent.h"
-#include "rt/tween/Easing.h"
-#include "rt/tween/Parallel.h"
-#include "rt/tween/Tween.h"
 #include "rt/audio/Sound.h"
 #include "rt/fs/AssetFolder.h"
-#include "rt/gpu/Scene.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
-#include "rt/app/WallClock.h"
 #include "rt/xml/Document.h"
 
 namespace {
@@ -641,6 +614,10 @@ void ComSpiderSolitaire::onToolbarClick(int index) {
     }
 }
 
+void ComSpiderSolitaire::updateToolbarButtons() {
+    _toolbar.setButtonsEnabled(SpiderToolbar::buttonsEnabled(step, _toolbar.badgeCount(), _game.canUndo()));
+}
+
 void ComSpiderSolitaire::scrSizeChanged() {
     ComMobileSolitaire::scrSizeChanged();
     if (!_baseSprite) return;
@@ -763,16 +740,6 @@ void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
 }
 
 // --- flights: moves, deals, clearing and turn-up ---
-
-std::array<bool, 6> ComSpiderSolitaire::toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo) {
-    const bool main = step == STEP_MAIN;
-    const bool idle = step == STEP_IDLE;
-    return {main && jokerBadges > 0, main && canUndo, main, main || idle, main || idle, main || idle};
-}
-
-void ComSpiderSolitaire::updateToolbarButtons() {
-    _toolbar.setButtonsEnabled(toolbarButtonsEnabled(step, _toolbar.badgeCount(), _game.canUndo()));
-}
 
 // A new deal or a retry drops everything still showing the game it replaces; an undo and the
 // Joker selection everything still showing a table that has changed since.

@@ -17,10 +17,8 @@
 #include "game/solitaire/SpiderWin.h"
 #include "game/solitaire/SpiderWallpaper.h"
 #include "game/solitaire/spider/SettingsView.h"
-#include "general/CGUtil.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
-#include "rt/tween/Easing.h"
 
 class ClearDemo;
 class ComGameClear;
@@ -32,7 +30,6 @@ class StatisticsView;
 class SpiderZoomingBaloon;
 namespace rt::gpu {
 class Button;
-class ParticleSystem;
 class Quad;
 class Sprite;
 class Texture;
@@ -185,7 +182,9 @@ public:
     static inline const std::string& ParticleDeckData = SpiderFlights::ParticleDeckData;
     // Which of the six toolbar buttons act in that step, with that many Joker badges left and
     // with or without an undo record.
-    static std::array<bool, 6> toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo);
+    static std::array<bool, 6> toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo) {
+        return SpiderToolbar::buttonsEnabled(step, jokerBadges, canUndo);
+    }
     // Enables the toolbar buttons for the current step, so they rest while animations run.
     void updateToolbarButtons() override;
     // Points of cleared cards still flying to the waste: the score shown lags the game's by them.
@@ -239,46 +238,55 @@ protected:
     bool touchBeginBaseUI(rt::gpu::Point point) override;
 
 private:
+    // --- set-up and the step machine ---
     void prepareAtlas();
     static std::shared_ptr<rt::gpu::TextureAtlas> loadAtlas(const std::string& name);
     void initializeResource();
     void takeTextures();
     void loadSounds();
-    void onKeyDown(rt::app::KeyEvent& event);
     void stepInit();
     void stepChooseLevel2();
-    void fetchWallpaper(int next);
-    void takeWallpaper();
-    void buildBGImages();
-    void onToolbarClick(int index);
-    void showIconBanner() override;
     void stepPrepareStage();
     void startGame();
     void toMain();
     void landDeal();
+    void addPlayTime();
+    void setStep(int next) override;
+    void returnToStep(int next) override;
+    void returnToMain() override;
+    void setStepAfterTweens(int next) override;
+    // The step comes when the last tracked tween ends, or at once when none runs.
+    void waitForTweens(int next);
+
+    // --- wallpaper ---
+    void fetchWallpaper(int next);
+    void takeWallpaper();
+    void buildBGImages();
+
+    // --- the cards: the deal, the model shown, its changes and the settling steps ---
     void dealGame(bool retry);
     void prepareCards(const std::vector<int>& drawOrder);
     void restackCards();
     void showModel() override;
-    void addPlayTime();
     void showChange(const SpiderChange& change) override;
+    void stopFlights() override;
     void stepOpenCard();
     void stepOpenCard2();
     void stepCheckClear();
+    void stepMoveToWaste();
+    void stepMoveToWaste3();
     bool acceptsCardTouch();
     void dealFromStock();
+    void stackTableCards();
 
     // --- saved games ---
     bool restoreGame(const std::string& record);
-    // --- flights: moves, deals, clearing and turn-up ---
-    void stopFlights() override;
-    void stepMoveToWaste();
-    void stepMoveToWaste3();
     std::vector<int> pileOrder() const;
 
-    // --- toolbar actions, main menu, New Game dialog and Back key ---
+    // --- toolbar, menus, screens and the Back key ---
+    void onToolbarClick(int index);
+    void showIconBanner() override;
     void openMainMenu();
-    void returnToStep(int next) override;
     void retryGame() override;
     void newGame(int level) override;
     void countAbandonedGame();
@@ -286,6 +294,7 @@ private:
     void resumePlay() override;
     void applySettings(const SettingsView::Changes& changes) override;
     void changeCardBack();
+    void onKeyDown(rt::app::KeyEvent& event);
     static void consumeKey(rt::app::KeyEvent& event);
 
     // --- Jokers, undo and hints ---
@@ -295,37 +304,27 @@ private:
     void cancelJokerSelection();
     void stepWildcardSelected();
     void dropTapSelection() override { _touch.dropTapSelection(); }
-    void waitForTweens(int next);
     void showJokerBadges();
-    void stackTableCards();
     void updateHints();
+
+    // --- the win ---
+    void stopGameMusic() override;
+    ClearDemo::Owner clearDemoOwner() override;
 
     static inline bool _largeScreen = false;
     int _playing = PLAYING_NONE;
     int _savePlaying = PLAYING_NONE;
     rt::app::Subscription _keyDown;
     SpiderWallpaper _wallpaper;
-    SpiderToolbar _toolbar{*this, [this](int index) { onToolbarClick(index); }};
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
 
-    // --- toolbar actions, main menu, New Game dialog and Back key ---
+    // The parts of the table, each given the table, the model and what else it works on; they
+    // call back through the Host interfaces this command implements.
+    SpiderToolbar _toolbar{*this, [this](int index) { onToolbarClick(index); }};
     SpiderScreens _screens{*this, _toolbar, *this};
-
-    // --- flights: moves, deals, clearing and turn-up ---
     SpiderFlights _flights{*this, _game};
-
-    // --- Winning: personal records and the score screen ---
-    void setStepAfterTweens(int next) override;
-    void stopGameMusic() override;
-    ClearDemo::Owner clearDemoOwner() override;
     SpiderWin _win{*this, _game, *this};
-
-    // --- Jokers, undo and hints ---
     SpiderJokerSelection _jokerSelection{*this, _game, _toolbar, _wallpaper, *this};
-
-    // --- touch input: drop targets, tap selection, slide selection ---
-    void setStep(int next) override;
-    void returnToMain() override;
     SpiderTouchInput _touch{*this, _game, *this};
 };

@@ -2,6 +2,7 @@
 
 #include "game/QuorvaneGpuEvent.h"
 #include "game/solitaire/ComMobileSolitaire.h"
+#include "game/solitaire/SpiderSteps.h"
 #include "game/solitaire/SpiderTableLayout.h"
 #include "game/solitaire/spider/SettingManager.h"
 #include "game/ui/GpuToolbar.h"
@@ -121,6 +122,12 @@ void SpiderToolbar::resetLayout() {
 void SpiderToolbar::showJokerBadges(int jokers) {
     while (badgeCount() > jokers) deleteToolbarJoker();
     for (int n = badgeCount(); n < jokers; ++n) addToolbarJoker();
+}
+
+std::array<bool, SpiderToolbar::BUTTON_COUNT> SpiderToolbar::buttonsEnabled(int step, int jokerBadges, bool canUndo) {
+    const bool main = step == SpiderSteps::STEP_MAIN;
+    const bool idle = step == SpiderSteps::STEP_IDLE;
+    return {main && jokerBadges > 0, main && canUndo, main, main || idle, main || idle, main || idle};
 }
 
 void SpiderToolbar::setButtonsEnabled(const std::array<bool, BUTTON_COUNT>& enabled) {

@@ -39,6 +39,9 @@ public:
     void resetLayout();
     // One badge for each of that many Jokers, at most BADGE_MAX.
     void showJokerBadges(int jokers);
+    // Which of the buttons act in that step, with that many Joker badges left and with or
+    // without an undo record.
+    static std::array<bool, BUTTON_COUNT> buttonsEnabled(int step, int jokerBadges, bool canUndo);
     void setButtonsEnabled(const std::array<bool, BUTTON_COUNT>& enabled);
     // Shows a hidden bar, hides a shown one.
     void toggleShown();
