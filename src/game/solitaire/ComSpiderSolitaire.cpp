@@ -223,67 +223,19 @@ void ComSpiderSolitaire::dealGame(bool retry) {
     stopFlights();
     _win.gameStarted();
     if (retry && _game.retry()) {
-        restackCards();
+        cancelDragCards(false);
+        _touch.dropTapSelection();
+        _view.restackCards();
     } else {
         clearAllCards();
         _game.newDeal(owner()->level);
-        prepareCards(_game.state().saveStocks);
+        _view.prepareCards(_game.state().saveStocks);
     }
     showModel();
     _flights.flyDeal();
     step = STEP_NONE;
     _nextStep = STEP_STARTGAME;
     updateToolbarButtons();
-}
-
-// One sprite per card of the model, in making order, added to the card layer in the order given
-// (the stock's for a deal) so that each card drawn later lies over the earlier ones.
-void ComSpiderSolitaire::prepareCards(const std::vector<int>& drawOrder) {
-    for (int id = 0; id < SpiderCard::CARD_COUNT; ++id) {
-        const SpiderCard model = SpiderCard::fromId(id, _game.level());
-        auto card = createCard(model.mark, model.number, 1);
-        card->id = id;
-        _cards.push_back(card);
-    }
-    for (int id : drawOrder) _baseSprite->addChild(_cards[id]);
-}
-
-// A retry keeps the cards: each goes back below the screen, in shuffle order, as a new deal's do.
-void ComSpiderSolitaire::restackCards() {
-    cancelDragCards(false);
-    _touch.dropTapSelection();
-    for (int id : _game.state().saveStocks) {
-        const auto& card = _cards[id];
-        card->setX(SCRSIZE_CX / 2.0);
-        card->setY(SCRSIZE_CY + card->height());
-        bringToFront(card);
-    }
-}
-
-// The piles, faces, undo records and counters on screen become the model's; no card moves.
-void ComSpiderSolitaire::showModel() {
-    const SpiderTable& table = _game.table();
-    const auto view = [this](const SpiderTable::Pile& pile) {
-        Pile cards;
-        for (const SpiderCard& model : pile) {
-            const auto& card = _cards.at(model.id);
-            card->setBackside(model.backside);
-            cards.push_back(card);
-        }
-        return cards;
-    };
-    _tableaus.resize(SpiderTable::TABLEAU_COUNT);
-    for (int c = 0; c < SpiderTable::TABLEAU_COUNT; ++c) _tableaus[c] = view(table.tableaus[c]);
-    _stocks = view(table.stock);
-    _wastes = view(table.waste);
-    _sequences = _game.state().sequences;
-    const SpiderCounters& counters = _game.counters();
-    setTime(counters.time);
-    setMoves(counters.moves);
-    setUsedJoker(counters.usedJoker);
-    setUndoCount(counters.undoCount);
-    _flights.showCoins();
-    setHints(counters.hints);
 }
 
 // The model has already changed: the piles follow it at once and the changed cards fly to their
@@ -459,7 +411,7 @@ void ComSpiderSolitaire::landDeal() {
     if (step != STEP_NONE || _nextStep != STEP_STARTGAME) return;
     stopFlights();
     updateAllCardsPos();
-    stackTableCards();
+    _view.stackTableCards();
     startGame();
     if (step == STEP_MAIN) toMain();
 }
@@ -479,19 +431,11 @@ bool ComSpiderSolitaire::restoreGame(const std::string& record) {
     owner()->level = _game.level();
     stopFlights();
     clearAllCards();
-    prepareCards(pileOrder());
+    _view.prepareCards(_view.pileOrder());
     showModel();
     updateAllCardsPos();
     showJokerBadges();
     return true;
-}
-
-// The ids of the columns 0 to 9, then the stock, then the waste, each bottom card first.
-std::vector<int> ComSpiderSolitaire::pileOrder() const {
-    std::vector<int> ids;
-    for (const SpiderTable::Pile* pile : _game.table().piles())
-        for (const SpiderCard& card : *pile) ids.push_back(card.id);
-    return ids;
 }
 
 // "none" until the stored game has been taken up keeps the shell from removing it. A restored
@@ -858,23 +802,12 @@ void ComSpiderSolitaire::undo() {
     stopFlights();
     showModel();
     showJokerBadges();
-    stackTableCards();
+    _view.stackTableCards();
     for (const auto& column : _tableaus) moveCards(column, true, UNDO_FLIGHT_SECONDS, false);
     moveCards(_wastes, true, UNDO_FLIGHT_SECONDS, false);
     moveCards(_stocks, true, UNDO_FLIGHT_SECONDS, false);
     waitForTweens(STEP_TOMAIN);
     updateToolbarButtons();
-}
-
-// Row by row across the columns, then the waste and the stock, each card over the ones before.
-void ComSpiderSolitaire::stackTableCards() {
-    size_t rows = 0;
-    for (const auto& column : _tableaus) rows = std::max(rows, column.size());
-    for (size_t row = 0; row < rows; ++row)
-        for (const auto& column : _tableaus)
-            if (row < column.size()) bringToFront(column[row]);
-    bringToFrontArray(_wastes);
-    bringToFrontArray(_stocks);
 }
 
 // Every return to play starts the list again, and the next hint shown counts again.
@@ -883,15 +816,7 @@ void ComSpiderSolitaire::updateHints() { _game.updateHints(); }
 void ComSpiderSolitaire::showHints() {
     const auto hint = _game.showHints();
     if (!hint) return;
-    for (const auto& column : _tableaus)
-        for (const auto& card : column) card->setBlink(false);
-    const auto blink = [this](int id, uint32_t color) {
-        const auto& card = _cards.at(id);
-        card->blinkColor = color;
-        card->setBlink(true);
-    };
-    blink(hint->source, HINT_SOURCE_COLOR);
-    for (int id : hint->targets) blink(id, HINT_TARGET_COLOR);
+    _view.showHint(*hint);
     setHints(_game.counters().hints);
 }
 

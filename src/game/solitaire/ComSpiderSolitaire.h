@@ -13,6 +13,7 @@
 #include "game/solitaire/SpiderSounds.h"
 #include "game/solitaire/SpiderSteps.h"
 #include "game/solitaire/SpiderToolbar.h"
+#include "game/solitaire/SpiderTableView.h"
 #include "game/solitaire/SpiderTouchInput.h"
 #include "game/solitaire/SpiderWin.h"
 #include "game/solitaire/SpiderWallpaper.h"
@@ -212,8 +213,8 @@ public:
     static inline const std::string& JOKER_MESSAGE = SpiderJokerSelection::JOKER_MESSAGE;
     static inline const std::string& JOKER_MESSAGE_JA = SpiderJokerSelection::JOKER_MESSAGE_JA;
     static constexpr double JOKER_MESSAGE_SECONDS = SpiderJokerSelection::JOKER_MESSAGE_SECONDS;
-    static constexpr uint32_t HINT_SOURCE_COLOR = 0xFF0000;
-    static constexpr uint32_t HINT_TARGET_COLOR = 0x0000FF;
+    static constexpr uint32_t HINT_SOURCE_COLOR = SpiderTableView::HINT_SOURCE_COLOR;
+    static constexpr uint32_t HINT_TARGET_COLOR = SpiderTableView::HINT_TARGET_COLOR;
     static constexpr double UNDO_FLIGHT_SECONDS = 0.1;
 
     // Takes back the last action with all that settled after it; only in the main step, and also
@@ -265,9 +266,7 @@ private:
 
     // --- the cards: the deal, the model shown, its changes and the settling steps ---
     void dealGame(bool retry);
-    void prepareCards(const std::vector<int>& drawOrder);
-    void restackCards();
-    void showModel() override;
+    void showModel() override { _view.showModel(); }
     void showChange(const SpiderChange& change) override;
     void stopFlights() override;
     void stepOpenCard();
@@ -277,11 +276,9 @@ private:
     void stepMoveToWaste3();
     bool acceptsCardTouch();
     void dealFromStock();
-    void stackTableCards();
 
     // --- saved games ---
     bool restoreGame(const std::string& record);
-    std::vector<int> pileOrder() const;
 
     // --- toolbar, menus, screens and the Back key ---
     void onToolbarClick(int index);
@@ -324,6 +321,7 @@ private:
     SpiderToolbar _toolbar{*this, [this](int index) { onToolbarClick(index); }};
     SpiderScreens _screens{*this, _toolbar, *this};
     SpiderFlights _flights{*this, _game};
+    SpiderTableView _view{*this, _game, _flights};
     SpiderWin _win{*this, _game, *this};
     SpiderJokerSelection _jokerSelection{*this, _game, _toolbar, _wallpaper, *this};
     SpiderTouchInput _touch{*this, _game, *this};
