@@ -9,6 +9,7 @@
 #include "game/Command.h"
 #include "game/solitaire/GpuSolitaireCardLocation.h"
 #include "game/solitaire/GpuSolitaireSequence.h"
+#include "game/solitaire/SolitaireStatusPanel.h"
 #include "rt/codec/Bytes.h"
 #include "rt/draw/BitmapData.h"
 #include "rt/gpu/EventDispatcher.h"
@@ -169,16 +170,16 @@ public:
                                              const std::shared_ptr<rt::gpu::TextureAtlas>& atlas,
                                              const std::string& prefix, const std::string& map,
                                              rt::gpu::Point charSize, double scale);
-    void removeStatusUI(const std::string& name);
-    void clearStatusUIs();
+    void removeStatusUI(const std::string& name) { _statusPanel.removeStatusUI(name); }
+    void clearStatusUIs() { _statusPanel.clearStatusUIs(); }
     void resetStatusUIPos();
-    std::shared_ptr<GpuStatusUI> statusUI(const std::string& name) const;
+    std::shared_ptr<GpuStatusUI> statusUI(const std::string& name) const { return _statusPanel.statusUI(name); }
     std::shared_ptr<rt::gpu::Image> addImageUI(const std::string& name, const std::string& textureName,
                                                std::optional<rt::gpu::Point> position = std::nullopt, double scale = 1);
-    void removeImageUI(const std::string& name);
-    void clearImageUIs();
+    void removeImageUI(const std::string& name) { _statusPanel.removeImageUI(name); }
+    void clearImageUIs() { _statusPanel.clearImageUIs(); }
     void resetImageUIPos();
-    std::shared_ptr<rt::gpu::Image> imageUI(const std::string& name) const;
+    std::shared_ptr<rt::gpu::Image> imageUI(const std::string& name) const { return _statusPanel.imageUI(name); }
 
     // The live game values, kept in the counters: 0 while a counter is missing, and writes are
     // dropped until the card layer and the counter exist. The time never goes below 0.
@@ -363,8 +364,7 @@ private:
     std::vector<TrackedTween> _tweenHandles;              // every tween started through addTween
     std::vector<rt::tween::Animatable*> _tweens;          // the listed ones, which hold the step machine
     std::map<rt::tween::Animatable*, CardPtr> _tweenCards;
-    std::map<std::string, std::shared_ptr<GpuStatusUI>> _statusUIs;
-    std::map<std::string, std::shared_ptr<rt::gpu::Image>> _imageUIs;
+    SolitaireStatusPanel _statusPanel{_baseUI};
     std::vector<PdParticle> _pdparticles;
     std::vector<std::shared_ptr<ParticleBox>> _particles;   // running box effects, oldest first
     std::unique_ptr<FadingMessage> _message;
