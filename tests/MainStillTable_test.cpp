@@ -12,6 +12,7 @@
 #include "rt/fs/Directories.h"
 #include "rt/gpu/Scene.h"
 #include "support/Harness.h"
+#include "support/StaleFrame.h"
 #include "game/solitaire/RealGameRun.h"
 #include "support/TestPaths.h"
 
@@ -19,25 +20,8 @@ namespace {
 
 using Spider = ComSpiderSolitaire;
 
-struct Box {
-    int left = 0, top = 0, right = -1, bottom = -1;   // inclusive; right < left: no pixel differs
-    bool empty() const { return right < left; }
-    int area() const { return empty() ? 0 : (right - left + 1) * (bottom - top + 1); }
-};
-
-// Where two screenshots of one size differ.
-Box difference(const rt::draw::BitmapData& a, const rt::draw::BitmapData& b) {
-    Box box{a.width(), a.height(), -1, -1};
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.getPixel32(x, y) == b.getPixel32(x, y)) continue;
-            box.left = std::min(box.left, x);
-            box.top = std::min(box.top, y);
-            box.right = std::max(box.right, x);
-            box.bottom = std::max(box.bottom, y);
-        }
-    return box;
-}
+using testsupport::Box;
+using testsupport::difference;
 
 // The real application on a freshly dealt table.
 class MainStillTableTest : public ::testing::Test {
@@ -63,17 +47,7 @@ protected:
         }
         ASSERT_TRUE(waiting());
     }
-    // What the last frame left on screen beside a whole new drawing of the scene as it stands.
-    Box stale() {
-        const auto shown = harness->screenshot();
-        rt::gpu::Scene::current()->render();
-        return difference(shown, harness->screenshot());
-    }
-    void expectNothingStale(const std::string& when) {
-        const Box box = stale();
-        EXPECT_TRUE(box.empty()) << when << ": left " << box.left << " top " << box.top << " right " << box.right
-                                 << " bottom " << box.bottom;
-    }
+    void expectNothingStale(const std::string& when) { testsupport::expectNothingStale(*harness, when); }
 
     std::unique_ptr<testsupport::Harness> harness;
     std::unique_ptr<Main> main;
@@ -89,8 +63,17 @@ TEST_F(MainStillTableTest, ALongStillStretchDrawsOnlyTheTicksAndShowsTheTableAsB
     harness->step(16, 30);
     const auto before = harness->screenshot();
     const int64_t presented = harness->app().framesPresented();
-    harness->step(16, 625);
+    int64_t mostRedrawn = 0;
+    for (int i = 0; i < 625; ++i) {
+        const int64_t frames = harness->app().framesPresented();
+        harness->step();
+        if (harness->app().framesPresented() > frames)
+            mostRedrawn = std::max(mostRedrawn, rt::gpu::Scene::current()->stillPixelsRedrawn());
+    }
     const int64_t drawn = harness->app().framesPresented() - presented;
+    // A tick draws the kept picture again only round the time display.
+    EXPECT_GT(mostRedrawn, 0);
+    EXPECT_LT(mostRedrawn, before.width() * before.height() / 20);
     EXPECT_GE(drawn, 9);
     EXPECT_LE(drawn, 11);
 

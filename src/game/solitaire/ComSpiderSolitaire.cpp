@@ -19,6 +19,7 @@
 #include "game/solitaire/spider/SpiderRules.h"
 #include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/StatisticsView.h"
+#include "rt/app/Application.h"
 #include "rt/gpu/Sprite.h"
 #include "rt/audio/Sound.h"
 #include "rt/fs/AssetFolder.h"
@@ -163,6 +164,7 @@ void ComSpiderSolitaire::update() {
     default: break;
     }
     addPlayTime();
+    sleepWhileStill();
 }
 
 // GameScreen::curTime is the previous frame's length, stored by the shell after this update.
@@ -170,6 +172,21 @@ void ComSpiderSolitaire::addPlayTime() {
     if (_playing != PLAYING_PLAY) return;
     _game.addPlayTime(GameScreen::curTime);
     setTime(_game.counters().time);
+}
+
+// A table waiting for the player changes only at its clock's next second, so the frame loop may
+// sleep until then. A frame's length counts in the frame after it: the frame that ends a sleep
+// runs the next at once, which shows the second, and a sleep waits only for what it still lacks.
+void ComSpiderSolitaire::sleepWhileStill() {
+    static constexpr int SECOND_MS = 1000, AWAKE_FRAME_MS = 100;
+    auto* app = rt::app::Application::current();
+    if (!app || step != STEP_MAIN || tweenCount() > 0 || !_dragCards.empty() || boxEffectCount() > 0 ||
+        pdParticleCount() > 0)
+        return;
+    const int frame = owner() ? owner()->curTime : 0;
+    if (frame > AWAKE_FRAME_MS) return;
+    const int counted = _game.counters().time + frame;
+    app->allowSleep(_playing == PLAYING_PLAY ? SECOND_MS - counted % SECOND_MS : SECOND_MS);
 }
 
 void ComSpiderSolitaire::stepInit() {

@@ -252,6 +252,7 @@ private:
     void toMain();
     void landDeal();
     void addPlayTime();
+    void sleepWhileStill();
     void setStep(int next) override;
     void returnToStep(int next) override;
     void returnToMain() override;

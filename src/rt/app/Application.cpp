@@ -226,6 +226,9 @@ struct Application::Impl {
     bool renderDue = true;
     bool presentedLastFrame = false;
     int64_t presented = 0;
+    int64_t renderResets = 0;
+    int sleepAllowedMs = 0;   // this frame's allowance, 0: none
+    bool frameWanted = false;
 
     bool keepAwake = false;
     bool launched = false;
@@ -345,6 +348,7 @@ struct Application::Impl {
         // The renderer's textures, or what it drew, are gone.
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
+            ++renderResets;
             renderDue = true;
             break;
         case SDL_KEYDOWN:
@@ -479,6 +483,8 @@ struct Application::Impl {
     }
 
     void runFrame(int elapsedMs) {
+        sleepAllowedMs = 0;
+        frameWanted = false;
         if (!launched) {
             launched = true;
             notify(activate);
@@ -493,9 +499,24 @@ struct Application::Impl {
         drawIfDue();
     }
 
+    // A window out of sight keeps its frame due until it shows again.
+    bool outOfSight() const {
+        return !headless && (SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+    }
+
+    // How long the loop may sleep after this frame: 0 unless the frame allowed it and nothing
+    // else needs the next frame sooner.
+    int sleepMs() const {
+        if (sleepAllowedMs <= 0 || frameWanted || !pending.empty() || touches.anyDown() || mouseDown) return 0;
+        if (renderDue && !outOfSight()) return 0;
+        int64_t ms = sleepAllowedMs;
+        if (const auto due = timers.nextDue()) ms = std::min(ms, *due - clock->nowMs());
+        return ms > 0 ? static_cast<int>(ms) : 0;
+    }
+
     void drawIfDue() {
-        presentedLastFrame = renderDue;
-        if (!renderDue) return;
+        presentedLastFrame = renderDue && !outOfSight();
+        if (!presentedLastFrame) return;
         renderDue = false;
         notify(render);
         SDL_RenderPresent(renderer.get());
@@ -591,6 +612,9 @@ bool Application::keepAwake() const { return _impl->keepAwake; }
 void Application::requestRender() { _impl->renderDue = true; }
 bool Application::renderRequested() const { return _impl->renderDue; }
 int64_t Application::framesPresented() const { return _impl->presented; }
+int64_t Application::renderResets() const { return _impl->renderResets; }
+void Application::allowSleep(int maxMs) { _impl->sleepAllowedMs = std::max(0, maxMs); }
+void Application::requestFrame() { _impl->frameWanted = true; }
 
 void Application::setUncaughtErrorHandler(std::function<void(const std::exception&)> fn) {
     _impl->errorHandler = std::move(fn);
@@ -605,7 +629,9 @@ int Application::run() {
         const int64_t now = d.clock->nowMs();
         step(static_cast<int>(now - previous));
         previous = now;
-        if (!d.exiting) d.pacer.wait(d.presentedLastFrame, take);
+        if (d.exiting) break;
+        if (const int sleep = d.sleepMs(); sleep > 0) d.pacer.sleep(sleep, take);
+        else d.pacer.wait(d.presentedLastFrame, take);
     }
     d.finishExit();
     return d.exitCode;

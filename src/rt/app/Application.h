@@ -167,10 +167,23 @@ public:
     // shows changes, the application itself when the window was resized or uncovered or the
     // renderer lost its textures, and the first frame always draws. A request made while drawing
     // is for the next frame. Frames that draw nothing still run every other phase, at the
-    // display's rate, so timers, step machines and tweens see each frame as before.
+    // display's rate unless a frame allows sleep (below), so timers, step machines and tweens
+    // see each frame as before. While the window is hidden or minimised nothing is drawn: a
+    // picture due stays due until the window shows.
     void requestRender();
     bool renderRequested() const;
     int64_t framesPresented() const;
+    // How many times the renderer lost what it had drawn into textures (or its textures).
+    int64_t renderResets() const;
+
+    // A frame whose listeners need no frame sooner than maxMs from now (a still table waiting
+    // for the player, whose clock shows its next second then) lets the loop sleep: it waits for
+    // an event, the next timer or that time, whichever comes first, instead of running at the
+    // display's rate. A picture still to draw, a finger or button held down, or requestFrame in
+    // the same frame keeps the rate. Each frame that may sleep says so again.
+    void allowSleep(int maxMs);
+    // Something runs on frames (tweens, say): the next frame comes at the display's rate.
+    void requestFrame();
 
     // --- lifecycle ---
     void setKeepAwake(bool on);

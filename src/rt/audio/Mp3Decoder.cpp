@@ -120,6 +120,22 @@ struct Mp3Decoder::Stream {
 
     size_t left() const { return chunkFrames - chunkOffset; }
 
+    // The counts from the frames' headers alone, many times cheaper than decoding them all, and
+    // the same for whole data; false when mpg123 cannot tell, and the frames must be decoded.
+    // The stream is left at the start.
+    bool countFromHeaders(Source& source) {
+        if (mpg123_scan(handle.get()) != MPG123_OK) return false;
+        const off_t frames = mpg123_framelength(handle.get());
+        const off_t samples = mpg123_length(handle.get());
+        open();
+        if (frames <= 0 || samples <= 0) return false;
+        // The first frame gives the format facts, as the counting pass would.
+        if (!decodeNext()) return false;
+        source.mpegFrames = frames;
+        source.length = samples;
+        return true;
+    }
+
     // Moves the cursor forward by up to `count` frames, copying them to `target` when given.
     size_t advance(size_t count, std::vector<float>* target) {
         size_t done = 0;
@@ -153,9 +169,11 @@ Mp3Decoder::Mp3Decoder(std::vector<uint8_t> bytes, Trimming trimming) {
     source->bytes = std::move(bytes);
     source->trimming = trimming;
     Stream scan(*source);
-    while (scan.decodeNext()) {
-        ++source->mpegFrames;
-        source->length += static_cast<int64_t>(scan.chunkFrames);
+    if (!scan.countFromHeaders(*source)) {
+        while (scan.decodeNext()) {
+            ++source->mpegFrames;
+            source->length += static_cast<int64_t>(scan.chunkFrames);
+        }
     }
     if (source->mpegFrames == 0) throw std::runtime_error("not MP3 data");
     mpg123_frameinfo2 info{};
@@ -171,9 +189,14 @@ Mp3Decoder::Mp3Decoder(std::shared_ptr<const Source> source)
     : _source(std::move(source)), _stream(std::make_unique<Stream>(*_source)) {}
 
 Mp3Decoder Mp3Decoder::fromFile(const std::filesystem::path& path, Trimming trimming) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("cannot read " + path.string());
-    return Mp3Decoder(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), trimming);
+    // Read whole at once: a byte at a time costs more than finding the sound's length.
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw std::runtime_error("cannot read " + path.string());
+    return Mp3Decoder(std::move(bytes), trimming);
 }
 
 Mp3Decoder::~Mp3Decoder() = default;

@@ -19,6 +19,7 @@ void DisplayObject::setAlpha(double value) { assignShown(_alpha, std::clamp(valu
 void DisplayObject::setVisible(bool value) {
     if (_visible == value) return;
     _visible = value;
+    stampChange();
     passRedrawUp();
 }
 
@@ -31,11 +32,21 @@ void DisplayObject::setFilter(std::shared_ptr<Filter> filter) {
 }
 
 void DisplayObject::setRequiresRedraw() {
-    if (_visible) passRedrawUp();
+    if (!_visible) return;
+    stampChange();
+    passRedrawUp();
 }
 
+void DisplayObject::stampChange() {
+    if (_changedIn == s_redrawRound) return;
+    _changedBefore = _changedIn;
+    _changedIn = s_redrawRound;
+}
+
+// The parent is told that a child changed, not that it changed itself, so the stamps say which
+// object's look it was.
 void DisplayObject::passRedrawUp() {
-    if (auto up = parent()) up->setRequiresRedraw();
+    if (auto up = parent()) up->childRequiresRedraw();
     else if (_drawnBy) _drawnBy->setRequiresRedraw();
 }
 

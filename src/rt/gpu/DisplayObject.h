@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include "rt/gpu/BlendMode.h"
@@ -97,6 +98,14 @@ public:
     // caption): the piece's changes ask the owner for the redraw. The owner outlives the piece.
     void setDrawnBy(DisplayObject* owner) { _drawnBy = owner; }
 
+    // Each change of an object's own look is stamped with the drawing round it falls in, so that
+    // what draws the stage can tell which objects changed since the last frame and which keep
+    // changing. A round closes when a frame is drawn; stamps of 0 mean never.
+    uint64_t changedIn() const { return _changedIn; }
+    uint64_t changedBefore() const { return _changedBefore; }   // the round of the change before
+    // Closes the current round and returns it: changes stamped with it are the frame's news.
+    static uint64_t closeRedrawRound() { return s_redrawRound++; }
+
 protected:
     // Sets a property that shows, asking for a redraw only when the value really changed, so
     // code that sets the same value every frame keeps a still picture still.
@@ -109,6 +118,10 @@ protected:
     // Hands a redraw request to whatever draws this object, whatever its own visibility.
     virtual void passRedrawUp();
     void collectBubbleChain(std::vector<std::shared_ptr<EventDispatcher>>& chain) override;
+    // A child's look changed: the request goes on up while this object shows.
+    void childRequiresRedraw() {
+        if (_visible) passRedrawUp();
+    }
     std::shared_ptr<const void> retainForDispatch() const override { return weak_from_this().lock(); }
     // Whether a point in own coordinates lies on the content (used by the default hit test).
     virtual bool hitsContent(const Point& local) const;
@@ -126,6 +139,10 @@ private:
     std::shared_ptr<Filter> _filter;
     std::weak_ptr<DisplayObjectContainer> _parent;
     DisplayObject* _drawnBy = nullptr;
+    uint64_t _changedIn = 0;
+    uint64_t _changedBefore = 0;
+    static inline uint64_t s_redrawRound = 1;
+    void stampChange();
 };
 
 }

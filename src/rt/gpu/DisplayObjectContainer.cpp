@@ -157,6 +157,7 @@ void DisplayObjectContainer::render(detail::Painter& painter) {
     if (_clipRect) painter.pushClipRect(*_clipRect);
     if (!painter.clippedAway()) {
         for (const auto& child : _children) {
+            painter.visit(*child);
             if (!child->hasVisibleArea()) continue;
             painter.pushState();
             painter.prepareFor(*child);

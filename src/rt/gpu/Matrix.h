@@ -14,6 +14,7 @@ struct Matrix {
     Point transform(const Point& p) const;
     Rectangle transformBounds(const Rectangle& r) const;   // axis-aligned box of the transformed corners
     bool isSingular() const { return a * d - b * c == 0; }
+    bool operator==(const Matrix&) const = default;
 };
 
 }

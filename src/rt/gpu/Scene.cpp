@@ -1,9 +1,11 @@
 #include "rt/gpu/Scene.h"
+#include "rt/app/Clock.h"
 #include "rt/app/detail/Native.h"
 #include "rt/gpu/ResizeEvent.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/detail/DeviceTextures.h"
 #include "rt/gpu/detail/Painter.h"
+#include "rt/gpu/detail/StillLayer.h"
 #include "rt/gpu/detail/TouchProcessor.h"
 #if __has_include("rt/tween/Juggler.h")
 #include "rt/tween/Juggler.h"
@@ -21,6 +23,8 @@ Scene::Scene(rt::app::Application& app)
       _stage(std::make_shared<Stage>(app.stageWidth(), app.stageHeight())),
       _viewPort{0, 0, double(app.stageWidth()), double(app.stageHeight())},
       _painter(std::make_unique<detail::Painter>(rt::app::detail::Native::renderer(app))),
+      _still(std::make_unique<detail::StillLayer>()),
+      _renderResets(app.renderResets()),
       _touches(std::make_unique<detail::TouchProcessor>(_stage)) {
     _enterFrame = app.onEnterFrame([this](int elapsedMs) { advanceTime(elapsedMs / 1000.0); });
     // The application draws a frame only when asked: the stage asks whenever its picture changes.
@@ -42,6 +46,8 @@ Scene::~Scene() {
 Scene* Scene::current() { return currentScene; }
 
 int Scene::drawCount() const { return _painter->drawCount(); }
+
+int64_t Scene::stillPixelsRedrawn() const { return _still->redrawnPixels(); }
 
 void Scene::start(std::shared_ptr<DisplayObject> root) {
     _root = root;
@@ -67,6 +73,8 @@ Point Scene::stageToNative(const Point& stagePoint) const { return baseMatrix().
 void Scene::advanceTime(double seconds) {
 #ifdef RT_GPU_HAS_JUGGLER
     rt::tween::Juggler::main().advance(seconds);
+    // Tweens run on frames: the loop must not sleep through them.
+    if (!rt::tween::Juggler::paused() && !rt::tween::Juggler::main().empty()) _app.requestFrame();
 #endif
     _stage->advanceTime(seconds);
 }
@@ -74,12 +82,25 @@ void Scene::advanceTime(double seconds) {
 void Scene::render() {
     // Lowered first: a change made while drawing shows in the frame after.
     _stage->clearRequiresRedraw();
+    _painter->resetDrawCount();
+    const uint64_t round = DisplayObject::closeRedrawRound();
+    SDL_Renderer* renderer = rt::app::detail::Native::renderer(_app);
+    if (_renderResets != _app.renderResets() || _contextLost || !renderer) {
+        _renderResets = _app.renderResets();
+        _still->invalidate();
+    }
+    if (_contextLost || !renderer) return;
+    if (!_still->render(*_painter, *_stage, baseMatrix(), round, _app.clock().nowMs())) renderWhole();
+}
+
+void Scene::renderWhole() {
     SDL_Renderer* renderer = rt::app::detail::Native::renderer(_app);
     if (_contextLost || !renderer) return;
     uint32_t color = _stage->color();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, 0xFF);
     SDL_RenderClear(renderer);
+    _painter->resetDrawCount();
     _painter->beginFrame(baseMatrix());
     _painter->state().alpha = _stage->alpha();
     if (_stage->visible()) _stage->render(*_painter);

@@ -8,6 +8,7 @@ namespace rt::gpu {
 
 namespace detail {
 class Painter;
+class StillLayer;
 class TouchProcessor;
 }
 
@@ -41,9 +42,14 @@ public:
 
     // One frame's work before drawing: tweens advance, then enter-frame goes to the stage.
     void advanceTime(double seconds);
-    // Draws the stage whatever changed; the application calls it only in frames whose picture
-    // changed. Nothing is drawn while the context is lost.
+    // Draws the frame; the application calls it only in frames whose picture changed. What
+    // keeps still comes from a picture of it kept from earlier frames, drawn again where
+    // something in it changed; only what moves is drawn anew. Nothing is drawn while the
+    // context is lost.
     void render();
+    // Draws the whole stage anew straight to the screen, keeping the still picture and the
+    // frame's changes as they are: what every frame must look like.
+    void renderWhole();
     void handleTouch(const rt::app::TouchPoint& point);
     void handleResize(int width, int height);
 
@@ -51,6 +57,7 @@ public:
     bool contextLost() const { return _contextLost; }
 
     int drawCount() const;                             // draw calls of the last frame
+    int64_t stillPixelsRedrawn() const;                // of the kept still picture, in the last frame
     detail::Painter& painter() { return *_painter; }
 
 private:
@@ -61,6 +68,8 @@ private:
     std::shared_ptr<DisplayObject> _root;
     Rectangle _viewPort;
     std::unique_ptr<detail::Painter> _painter;   // SDL's side stays out of this header
+    std::unique_ptr<detail::StillLayer> _still;
+    int64_t _renderResets = 0;
     bool _followsWindow = true;
     bool _contextLost = false;
     std::unique_ptr<detail::TouchProcessor> _touches;

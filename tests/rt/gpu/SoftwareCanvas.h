@@ -28,6 +28,7 @@ public:
         uint32_t c = stage.color();
         SDL_SetRenderDrawColor(_renderer, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 0xFF);
         SDL_RenderClear(_renderer);
+        _painter.resetDrawCount();
         _painter.beginFrame({});
         stage.render(_painter);
         _painter.endFrame();

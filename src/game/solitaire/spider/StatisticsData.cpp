@@ -87,18 +87,19 @@ std::string counterLine(const char* name, const std::string& value) {
 // Enters one entry and gives its competition rank, or 0. Only the value decides whether it
 // reaches a full table: an entry equal to the last one does not enter.
 int enterTable(std::vector<HighScoreData>& table, const HighScoreData& entry, bool highFirst) {
+    sortTable(table, highFirst);
+    // A record written elsewhere may hold more than ten: the table keeps its best ten, whether
+    // or not the new entry reaches it.
+    if (table.size() > std::size_t(StatisticsData::HIGHSCORE_CAPA)) table.resize(StatisticsData::HIGHSCORE_CAPA);
     if (int(table.size()) >= StatisticsData::HIGHSCORE_CAPA) {
         const std::int32_t last = table.back().score;
         if (highFirst ? entry.score <= last : entry.score >= last) return 0;
     }
-    sortTable(table, highFirst);
     const auto at = std::upper_bound(table.begin(), table.end(), entry,
                                      [highFirst](const HighScoreData& a, const HighScoreData& b) { return before(a, b, highFirst); });
     const auto position = std::size_t(at - table.begin());
     table.insert(at, entry);
     if (table.size() > std::size_t(StatisticsData::HIGHSCORE_CAPA)) table.resize(StatisticsData::HIGHSCORE_CAPA);
-    // A loaded table longer than ten can push the new entry past the cut.
-    if (position >= table.size()) return 0;
     std::size_t rank = 0;
     for (std::size_t i = 0; i <= position; ++i) {
         if (i == 0 || table[i].score != table[i - 1].score) rank = i;

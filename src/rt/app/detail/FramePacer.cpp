@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -89,6 +90,31 @@ void FramePacer::wait(bool presented, const std::function<bool(const SDL_Event&)
         if (rest >= 1) SDL_Delay(static_cast<Uint32>(rest));
         return;
     }
+}
+
+void FramePacer::sleep(int ms, const std::function<bool(const SDL_Event&)>& take) {
+    const double until = nowMs() + ms;
+    SDL_Event event;
+    for (double left = ms; left > 0; left = until - nowMs()) {
+        const int chunk = static_cast<int>(std::ceil(left));
+        if (!canWaitForEvents()) {
+            SDL_Delay(static_cast<Uint32>(std::min(chunk, HIDDEN_POLL_MS)));
+            if (SDL_PollEvent(&event)) {
+                take(event);
+                break;
+            }
+            continue;
+        }
+        if (waitForEvent(event, chunk)) {
+            take(event);
+            break;
+        }
+        // Timed out, or failed at once: what is left is slept.
+        const double rest = until - nowMs();
+        if (rest >= 1) SDL_Delay(static_cast<Uint32>(rest));
+        break;
+    }
+    _dueMs = nowMs();   // the next frame counts anew from when it starts
 }
 
 }

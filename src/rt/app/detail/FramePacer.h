@@ -16,6 +16,7 @@ class FramePacer {
 public:
     static constexpr double FALLBACK_RATE = 60;   // displays that report no refresh rate
     static constexpr double VSYNC_SLACK_MS = 1;   // how much sooner than a period a vsync present may return
+    static constexpr int HIDDEN_POLL_MS = 250;
 
     FramePacer(SDL_Window* window, bool vsync);
 
@@ -23,6 +24,9 @@ public:
     // Until the next frame is due. Each event arriving meanwhile goes to take, which returns
     // whether it was discrete input; that ends the wait early after a frame that presented nothing.
     void wait(bool presented, const std::function<bool(const SDL_Event&)>& take);
+    // Up to ms, ended by the first event (which goes to take). Where the window system cannot
+    // block on its events the sleep looks for them every HIDDEN_POLL_MS.
+    void sleep(int ms, const std::function<bool(const SDL_Event&)>& take);
 
     double periodMs() const { return _periodMs; }
 

@@ -40,6 +40,13 @@ std::vector<std::shared_ptr<TimerQueue::Timer>> TimerQueue::dueTimers(const Stat
     return due;
 }
 
+std::optional<int64_t> TimerQueue::nextDue() const {
+    std::optional<int64_t> next;
+    for (const auto& timer : _state->timers)
+        if (timer->live && (!next || timer->due < *next)) next = timer->due;
+    return next;
+}
+
 void TimerQueue::reschedule(Timer& timer, int64_t nowMs) {
     timer.due += timer.period;
     if (timer.due <= nowMs) timer.due = nowMs + timer.period;

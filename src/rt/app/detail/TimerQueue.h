@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "rt/app/Application.h"
@@ -20,6 +21,8 @@ public:
     // Fires every timer due at nowMs once, through run (which applies the error policy). Timers
     // set meanwhile wait for the next call; an interval that fell behind skips its missed ticks.
     void fireDue(int64_t nowMs, const Runner& run);
+    // When the earliest live timer is due; none when no timer is set.
+    std::optional<int64_t> nextDue() const;
 
 private:
     struct Timer {

@@ -19,6 +19,7 @@ public:
 
     void note(const TouchPoint& point);              // every touch dispatched this frame
     bool isDown(int id) const;
+    bool anyDown() const { return !_held.empty(); }
     std::vector<TouchPoint> endFrame();              // the stationary points; starts a new frame
 
 private:

@@ -24,15 +24,23 @@ Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
     _states.emplace_back();
 }
 
-void Painter::beginFrame(const Matrix& base) {
+void Painter::beginFrame(const Matrix& base, int from, int to, const SDL_Rect* area) {
     _states.clear();
     _states.push_back(State{base});
     _clips.clear();
     _vertices.clear();
     _indices.clear();
     _batchTexture = nullptr;
-    _drawCount = 0;
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    _number = _current = 0;
+    _from = from;
+    _to = to;
+    if (area) _clips.push_back(*area);
+    SDL_RenderSetClipRect(_renderer, area);
+}
+
+void Painter::visit(const DisplayObject& child) {
+    _current = ++_number;
+    if (_observer) _observer->visited(_number, child, state().matrix);
 }
 
 void Painter::endFrame() {
@@ -82,7 +90,7 @@ void Painter::addQuad(const Texture* texture, const Vertex (&corners)[4]) {
 }
 
 void Painter::addTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
-    if (clippedAway()) return;
+    if (!drawing() || clippedAway()) return;
     SDL_Texture* sdl = nullptr;
     Rectangle uv;
     if (!resolve(texture, sdl, uv)) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -28,6 +29,14 @@ public:
         BlendMode blendMode = BlendMode::Normal;
     };
 
+    // Told of each object a container draws, with its number and the parent's space to the screen.
+    class Observer {
+    public:
+        virtual ~Observer() = default;
+        virtual void visited(int number, const DisplayObject& object, const Matrix& parentMatrix) = 0;
+    };
+    static constexpr int ALL = INT_MAX;
+
     static SDL_BlendMode sdlBlendMode(BlendMode mode);
 
     explicit Painter(SDL_Renderer* renderer);
@@ -36,10 +45,20 @@ public:
 
     SDL_Renderer* renderer() const { return _renderer; }
 
-    // Starts a frame whose root space maps to the screen through `base`; resets the draw count.
-    void beginFrame(const Matrix& base);
+    // Starts a pass whose root space maps to the screen through `base`.
+    // Objects are numbered from 1 in drawing order as containers visit them (what the root draws
+    // of itself counts as 0); only those numbered from `from` up to before `to` put anything
+    // down, the others are walked for their clips and numbers alone. `area`, when given, clips
+    // the whole frame (screen pixels).
+    void beginFrame(const Matrix& base, int from = 0, int to = ALL, const SDL_Rect* area = nullptr);
+    void setObserver(Observer* observer) { _observer = observer; }
+    // Numbers a child about to be drawn (or skipped as hidden) and tells the observer.
+    void visit(const DisplayObject& child);
+    int visited() const { return _number; }   // the highest number given this frame
     void endFrame();                       // flushes what is pending
-    int drawCount() const { return _drawCount; }   // SDL_RenderGeometry calls in the current or last frame
+    // SDL_RenderGeometry calls since the count was reset (a frame may take several passes).
+    int drawCount() const { return _drawCount; }
+    void resetDrawCount() { _drawCount = 0; }
 
     State& state() { return _states.back(); }
     void pushState();                      // copies the current state
@@ -66,6 +85,7 @@ private:
     // The SDL texture (null for plain colour) and the texture's area in it, 0..1; false when the
     // texture cannot be drawn (no SDL texture).
     bool resolve(const Texture* texture, SDL_Texture*& sdl, Rectangle& uv);
+    bool drawing() const { return _current >= _from && _current < _to; }
 
     SDL_Renderer* _renderer;
     std::vector<State> _states;
@@ -76,6 +96,10 @@ private:
     SDL_BlendMode _batchBlend = SDL_BLENDMODE_BLEND;
     bool _batchOpaque = true;
     int _drawCount = 0;
+    int _number = 0;           // the last number given
+    int _current = 0;          // the number of the object drawing now
+    int _from = 0, _to = ALL;
+    Observer* _observer = nullptr;
 };
 
 }

@@ -36,6 +36,7 @@
 #include "rt/gpu/Image.h"
 #include "support/FakeScoreServer.h"
 #include "support/Harness.h"
+#include "support/StaleFrame.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -321,6 +322,18 @@ TEST_F(SpiderWinTest, BackDoesNothingFromTheWinUntilTheCloseButtonShows) {
 
 // Offline, with records the game does not beat: the records still take the game, no line rises,
 // and the close button comes straight after the failed exchange.
+// The last run's flight, the logo's animation and its sparks, each frame as a whole drawing shows it.
+TEST_F(SpiderWinTest, EveryFrameOfTheWinAnimationShowsTheTableAsItStands) {
+    start(wonState());
+    GameSetting::serverURL = "http://127.0.0.1:1/";   // offline
+    int frame = 0;
+    ASSERT_TRUE(runUntil([&] {
+        testsupport::expectNothingStale(*harness, "win frame " + std::to_string(++frame));
+        return spider->currentStep() == ComSpiderSolitaire::STEP_SHOWSCORE_WAIT;
+    }));
+    EXPECT_GT(frame, 60);
+}
+
 TEST_F(SpiderWinJapaneseTest, OfflineAWinThatBreaksNoRecordClosesToAnEmptyTable) {
     StatisticsData record;
     record.FewestMoves = 1;

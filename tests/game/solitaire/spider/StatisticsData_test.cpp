@@ -116,7 +116,9 @@ TEST(StatisticsDataTest, ALongLoadedTableIsCutAtTheNextEntry) {
     EXPECT_EQ(data.HighScores.front().score, 12000);
     EXPECT_EQ(data.HighScores.back().score, 1000);
 
-    EXPECT_EQ(data.updateHighScore(2500, 500), 0);   // better than the last, but past the cut
+    EXPECT_EQ(data.updateHighScore(500, 499), 0);    // below every entry: the table is cut all the same
+    EXPECT_EQ(data.HighScores.size(), 10u);
+    EXPECT_EQ(data.updateHighScore(2500, 500), 0);   // better than the loaded last, but past the cut
     EXPECT_EQ(data.HighScores.size(), 10u);
     EXPECT_EQ(data.HighScores.back().score, 3000);
     EXPECT_EQ(data.updateHighScore(20000, 501), 1);
