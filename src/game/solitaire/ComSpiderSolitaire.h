@@ -42,7 +42,13 @@ class TextureAtlas;
 // small by the screen it starts on, and loads the personal records; its first step loads the
 // textures, columns, sounds, volumes and the main menu. The rules live in a SpiderGame; the cards
 // on the table are its view, rebuilt from it after each change, with flights showing the change.
-class ComSpiderSolitaire : public ComMobileSolitaire, public SpiderSteps, public SpiderSounds, private SpiderJokerSelection::Host,
+// The command walks the step machine; the work of each part of the table is done by the part
+// that owns it (toolbar, screens, flights, table view, win, Joker selection, touch input), and
+// the names other code reaches stay here as short forwards.
+class ComSpiderSolitaire : public ComMobileSolitaire,
+                           public SpiderSteps,
+                           public SpiderSounds,
+                           private SpiderJokerSelection::Host,
                            private SpiderScreens::Host,
                            private SpiderTouchInput::Host,
                            private SpiderWin::Host {
