@@ -738,13 +738,25 @@ void ComMobileSolitaire::onLayerTouch(rt::gpu::Event& event, bool uiLayer) {
 // --- messages and pictures ---
 
 void ComMobileSolitaire::showMessage(const std::string& text, std::optional<rt::gpu::Rectangle> rect, double seconds) {
-    deleteMessage();
-    if (!_baseEffect) return;
-    const rt::gpu::Rectangle area = rect.value_or(rt::gpu::Rectangle{0, 0, double(SCRSIZE_CX), double(SCRSIZE_CY)});
-    _message = std::make_unique<FadingMessage>(_baseEffect, text, area, seconds, GameScreen::fontFace);
+    showMessage(text, rect ? MessageArea([r = *rect] { return r; }) : MessageArea(), seconds);
 }
 
-void ComMobileSolitaire::deleteMessage() { _message.reset(); }
+void ComMobileSolitaire::showMessage(const std::string& text, MessageArea area, double seconds) {
+    deleteMessage();
+    if (!_baseEffect) return;
+    if (!area) area = [] { return rt::gpu::Rectangle{0, 0, double(SCRSIZE_CX), double(SCRSIZE_CY)}; };
+    _message = std::make_unique<FadingMessage>(_baseEffect, text, area(), seconds, GameScreen::fontFace);
+    _messageArea = std::move(area);
+}
+
+void ComMobileSolitaire::relayMessage() {
+    if (_message && !_message->finished()) _message->layOut(_messageArea());
+}
+
+void ComMobileSolitaire::deleteMessage() {
+    _message.reset();
+    _messageArea = {};
+}
 
 namespace {
 

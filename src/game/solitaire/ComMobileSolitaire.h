@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -226,6 +227,11 @@ public:
     // A fading notice on the effect layer, centred in rect (the whole screen by default); it
     // replaces the one showing.
     void showMessage(const std::string& text, std::optional<rt::gpu::Rectangle> rect = std::nullopt, double seconds = 2);
+    // The same, centred in the rectangle that area gives (the whole screen when empty), which is
+    // asked again by relayMessage when the table has been laid out anew.
+    using MessageArea = std::function<rt::gpu::Rectangle()>;
+    void showMessage(const std::string& text, MessageArea area, double seconds = 2);
+    void relayMessage();
     void deleteMessage();
     const FadingMessage* message() const { return _message.get(); }
     // Glowing lines that rise from below the screen to targetY on parent; when they arrive the
@@ -368,6 +374,7 @@ private:
     std::vector<PdParticle> _pdparticles;
     std::vector<std::shared_ptr<ParticleBox>> _particles;   // running box effects, oldest first
     std::unique_ptr<FadingMessage> _message;
+    MessageArea _messageArea;
     std::shared_ptr<rt::gpu::Image> _tweenMesImage;
     rt::tween::Handle _tweenMesTween;
     rt::gpu::EventDispatcher _dispatcher;

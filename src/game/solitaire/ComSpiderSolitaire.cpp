@@ -347,7 +347,7 @@ void ComSpiderSolitaire::releaseDragCards() { _touch.endHold(); }
 void ComSpiderSolitaire::dealFromStock() {
     const SpiderTable& table = _game.table();
     if (SpiderRules::dealRefusal(table) == SpiderRules::DEAL_EMPTY_COLUMN) {
-        showMessage(SpiderRules::emptyColumnMessage(GameScreen::lang == "en"), emptyColumnMessageRect());
+        showMessage(SpiderRules::emptyColumnMessage(GameScreen::lang == "en"), [this] { return emptyColumnMessageRect(); });
         return;
     }
     const auto dealt = _game.dealRow();
@@ -591,6 +591,8 @@ void ComSpiderSolitaire::scrSizeChanged() {
         showIconBanner();
     }
     _win.relayout();
+    _screens.relayout();
+    relayMessage();
 }
 
 // Half-size, centred across the top: 320 x 50 times the whole number of 320s in the short side.
@@ -795,6 +797,8 @@ void ComSpiderSolitaire::setStepAfterTweens(int next) {
 void ComSpiderSolitaire::stopGameMusic() { stopBGM(BGM_GAME); }
 
 ClearDemo::Owner ComSpiderSolitaire::clearDemoOwner() { return ClearDemo::ownerOf(*this); }
+
+void ComSpiderSolitaire::coverToolbarToggle(bool covered) { _toolbar.setToggleCovered(covered); }
 
 // One badge for each Joker the game has left.
 void ComSpiderSolitaire::showJokerBadges() {

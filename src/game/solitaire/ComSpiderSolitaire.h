@@ -314,6 +314,7 @@ private:
     // --- the win ---
     void stopGameMusic() override;
     ClearDemo::Owner clearDemoOwner() override;
+    void coverToolbarToggle(bool covered) override;
 
     static inline bool _largeScreen = false;
     int _playing = PLAYING_NONE;

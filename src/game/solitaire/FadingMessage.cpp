@@ -37,26 +37,12 @@ double FadingMessage::fontSize(const std::vector<std::string>& lines, double wid
 }
 
 FadingMessage::FadingMessage(const std::shared_ptr<rt::gpu::DisplayObjectContainer>& layer, const std::string& text,
-                             const rt::gpu::Rectangle& rect, double seconds, const std::string& fontFace) {
-    const auto lines = splitLines(text);
-    const double s = fontSize(lines, rect.width, rect.height);
-    const int n = int(lines.size());
-    const double barHeight = LINE_PITCH * s * (n - 1) + 2 * s;
+                             const rt::gpu::Rectangle& rect, double seconds, const std::string& fontFace)
+    : _lines(splitLines(text)), _fontFace(fontFace) {
     _messageBase = std::make_shared<rt::gpu::Sprite>();
     _messageBase->setTouchable(false);
-    _messageQuad = std::make_shared<rt::gpu::Quad>(rect.width, barHeight, 0x000000);
-    _messageQuad->setTouchable(false);
-    _messageBase->addChild(_messageQuad);
-    for (int i = 0; i < n; ++i) {
-        auto field = std::make_shared<rt::gpu::TextField>(rect.width, 2 * s, lines[i], fontFace, s, 0xFFFFFF);
-        field->setY(LINE_PITCH * s * i);
-        field->setTouchable(false);
-        _messageBase->addChild(field);
-        _messageTexts.push_back(field);
-    }
     _messageBase->setAlpha(0);
-    _messageBase->setX(rect.x);
-    _messageBase->setY(rect.y + (rect.height - barHeight) / 2);
+    layOut(rect);
     layer->addChild(_messageBase);
 
     auto fadeIn = rt::tween::Tween::create(_messageBase, FADE_SECONDS);
@@ -67,6 +53,26 @@ FadingMessage::FadingMessage(const std::shared_ptr<rt::gpu::DisplayObjectContain
     fade->add(fadeIn).add(fadeOut);
     fade->onComplete([this] { remove(); });
     _messageTween = rt::tween::Juggler::main().add(fade);
+}
+
+void FadingMessage::layOut(const rt::gpu::Rectangle& rect) {
+    if (!_messageBase) return;
+    removeParts();
+    const double s = fontSize(_lines, rect.width, rect.height);
+    const int n = int(_lines.size());
+    const double barHeight = LINE_PITCH * s * (n - 1) + 2 * s;
+    _messageQuad = std::make_shared<rt::gpu::Quad>(rect.width, barHeight, 0x000000);
+    _messageQuad->setTouchable(false);
+    _messageBase->addChild(_messageQuad);
+    for (int i = 0; i < n; ++i) {
+        auto field = std::make_shared<rt::gpu::TextField>(rect.width, 2 * s, _lines[std::size_t(i)], _fontFace, s, 0xFFFFFF);
+        field->setY(LINE_PITCH * s * i);
+        field->setTouchable(false);
+        _messageBase->addChild(field);
+        _messageTexts.push_back(field);
+    }
+    _messageBase->setX(rect.x);
+    _messageBase->setY(rect.y + (rect.height - barHeight) / 2);
 }
 
 FadingMessage::~FadingMessage() {
@@ -80,4 +86,11 @@ void FadingMessage::remove() {
     _messageQuad.reset();
     if (_messageBase) _messageBase->removeFromParent(true);
     _messageBase.reset();
+}
+
+void FadingMessage::removeParts() {
+    for (const auto& field : _messageTexts) field->removeFromParent(true);
+    _messageTexts.clear();
+    if (_messageQuad) _messageQuad->removeFromParent(true);
+    _messageQuad.reset();
 }

@@ -32,6 +32,8 @@ public:
     FadingMessage(const std::shared_ptr<rt::gpu::DisplayObjectContainer>& layer, const std::string& text,
                   const rt::gpu::Rectangle& rect, double seconds, const std::string& fontFace);
     ~FadingMessage();                              // stops the fade and takes the box away
+    // Lays the bar and its lines out again in rect, as after a resize; the fade goes on.
+    void layOut(const rt::gpu::Rectangle& rect);
     FadingMessage(const FadingMessage&) = delete;
     FadingMessage& operator=(const FadingMessage&) = delete;
 
@@ -42,7 +44,10 @@ public:
 
 private:
     void remove();
+    void removeParts();
 
+    std::vector<std::string> _lines;
+    std::string _fontFace;
     std::shared_ptr<rt::gpu::Sprite> _messageBase;
     std::shared_ptr<rt::gpu::Quad> _messageQuad;
     std::vector<std::shared_ptr<rt::gpu::TextField>> _messageTexts;

@@ -32,7 +32,8 @@ bool SpiderJokerSelection::begin() {
     _host.updateToolbarButtons();
     _toolbar.setToggleEnabled(false);
     for (int column : SpiderRules::jokerTargets(_game.table())) _table.tableaus().at(column).back()->setSelected(true);
-    _table.showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, messageRect(), JOKER_MESSAGE_SECONDS);
+    _table.showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, [this] { return messageRect(); },
+                       JOKER_MESSAGE_SECONDS);
     return true;
 }
 

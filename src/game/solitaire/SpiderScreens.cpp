@@ -84,6 +84,10 @@ void SpiderScreens::dispose() {
     _webClose.reset();
 }
 
+void SpiderScreens::relayout() {
+    if (_setting) _setting->cardSizeChanged();
+}
+
 bool SpiderScreens::mainMenuShown() const { return _menu && _menu->shown(); }
 
 // The toolbar stays untouchable under the menu: the command parks its step, put back when it closes.
@@ -195,7 +199,7 @@ void SpiderScreens::openSettings() {
     if (_setting || !GameScreen::roomViewer) return;
     hideBanner();
     _host.pausePlay();
-    const rt::gpu::Point cardSize = _table.layoutPoint("cardSize").value_or(rt::gpu::Point{52, 70});
+    auto cardSize = [this] { return _table.layoutPoint("cardSize").value_or(rt::gpu::Point{52, 70}); };
     _setting = SettingsView::open(GameScreen::roomViewer, SpiderTableLayout::isLarge(_table.layoutType()), cardSize,
                                   [this](const SettingsView::Changes& changes) { onSettingsClosed(changes); });
     _settingBgmVolume = _setting->addEventListener(QuorvaneGpuEvent::BGMVOLCHANGED, [this](rt::gpu::Event&) {

@@ -63,6 +63,8 @@ public:
     void showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
                         const std::vector<std::string>& names, int backStep);
     bool openHelp(int backStep);
+    // The settings follow the table's new card size.
+    void relayout();
     // Closes every screen but the main menu, without what closing it would do.
     void dispose();
 

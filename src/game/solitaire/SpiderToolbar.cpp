@@ -81,6 +81,15 @@ void SpiderToolbar::setToggleEnabled(bool enabled) {
     if (_toolbarActBtn) _toolbarActBtn->setEnabled(enabled);
 }
 
+void SpiderToolbar::setToggleCovered(bool covered) {
+    _toggleCovered = covered;
+    showToolbarToggle();
+}
+
+void SpiderToolbar::showToolbarToggle() {
+    if (_toolbarActBtn) _toolbarActBtn->setVisible(!SpiderTableLayout::isLarge(_table.layoutType()) && !_toggleCovered);
+}
+
 void SpiderToolbar::setTouchable(bool touchable) {
     if (_toolbar) _toolbar->setTouchable(touchable);
     if (_toolbarActBtn) _toolbarActBtn->setTouchable(touchable);
@@ -109,7 +118,7 @@ void SpiderToolbar::resetLayout() {
     _toolbar->setMarginHorz(large ? 12 : 4);
     _toolbar->setMarginVert(large ? 12 : 4);
     // The toggle stands on the side away from the stock.
-    _toolbarActBtn->setVisible(!large);
+    showToolbarToggle();
     if (!large) {
         const bool portrait = type == ComMobileSolitaire::LAYOUTTYPE_SMALL_PORTRAIT;
         const double inset = (portrait ? 4 : 8) * ui;

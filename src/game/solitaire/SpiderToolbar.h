@@ -48,6 +48,10 @@ public:
     // Small screens hide the bar to free the table; large ones always show it.
     void hideOnSmallScreen();
     void setToggleEnabled(bool enabled);
+    // The score screen's close button takes the top left corner, where the toggle stands on a
+    // small portrait screen; the toggle has nothing to do there and stays out of sight until the
+    // screen goes.
+    void setToggleCovered(bool covered);
     // Neither the bar nor the toggle takes touches while a screen stands over the table.
     void setTouchable(bool touchable);
     double width() const;
@@ -64,10 +68,12 @@ private:
     void onToolbarToggleTouch(rt::gpu::Event& event);
     void addToolbarJoker();
     void deleteToolbarJoker();
+    void showToolbarToggle();
 
     ComMobileSolitaire& _table;
     std::function<void(int)> _onClick;
     std::shared_ptr<GpuToolbar> _toolbar;
     std::shared_ptr<rt::gpu::Button> _toolbarActBtn;
     std::vector<std::shared_ptr<rt::gpu::Sprite>> _toolbarJokers;
+    bool _toggleCovered = false;
 };

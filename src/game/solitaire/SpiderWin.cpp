@@ -84,6 +84,7 @@ void SpiderWin::stepShowScore() {
     _scoreQuad->setAlpha(0);
     _scoreBase->addChild(_scoreQuad);
     if (GameScreen::roomViewer) GameScreen::roomViewer->addChild(_scoreBase);
+    _host.coverToolbarToggle(true);
     auto fade = rt::tween::Tween::create(_scoreQuad, 0.5);
     fade->fadeTo(0.7);
     _host.setStepAfterTweens(SpiderSteps::STEP_SHOWSCORE_INIT);
@@ -229,4 +230,5 @@ void SpiderWin::releaseScoreScreen() {
     _scoreQuad.reset();
     if (_scoreBase) _scoreBase->removeFromParent(true);
     _scoreBase.reset();
+    _host.coverToolbarToggle(false);
 }

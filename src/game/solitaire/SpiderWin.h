@@ -33,6 +33,8 @@ public:
         virtual void showIconBanner() = 0;
         virtual void stopGameMusic() = 0;
         virtual ClearDemo::Owner clearDemoOwner() = 0;
+        // The score screen stands over the toolbar's toggle, or has gone.
+        virtual void coverToolbarToggle(bool covered) = 0;
 
     protected:
         ~Host() = default;

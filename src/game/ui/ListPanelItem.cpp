@@ -65,25 +65,83 @@ bool readsWell(std::string_view wrapped) {
     }
 }
 
+// A caption laid out in lines at a width; 0 takes the text's own lines as they stand.
+using Wrap = std::function<std::shared_ptr<rt::draw::TextField>(double, std::string_view)>;
+
 // The caption wrapped to wd. When that leaves a character alone on a line (Japanese wraps
 // between any two characters), the text spreads evenly over the same number of lines instead:
 // the narrowest width that keeps them, or the next wider one whose lines read well.
-std::shared_ptr<rt::draw::TextField> wrapCaption(double wd, const std::function<std::shared_ptr<rt::draw::TextField>(double)>& wrap) {
-    auto field = wrap(wd);
+std::shared_ptr<rt::draw::TextField> spreadCaption(double wd, std::string_view text, const Wrap& wrap) {
+    auto field = wrap(wd, text);
     if (!field || readsWell(field->text())) return field;
     const int lines = field->numLines();
     double fits = wd, tooNarrow = 0;
     while (fits - tooNarrow > 1) {
         const double mid = (fits + tooNarrow) / 2;
-        const auto tried = wrap(mid);
+        const auto tried = wrap(mid, text);
         if (tried && tried->numLines() <= lines) fits = mid;
         else tooNarrow = mid;
     }
     for (double w = fits; w < wd; w += 1) {
-        auto even = wrap(w);
+        auto even = wrap(w, text);
         if (even && even->numLines() == lines && readsWell(even->text())) return even;
     }
     return field;
+}
+
+// The katakana that make up one word, the long vowel mark and small kana included; the middle dot
+// separates words.
+bool isKatakana(std::string_view ch) {
+    if (ch.size() != 3) return false;
+    const unsigned c = (unsigned(static_cast<unsigned char>(ch[0]) & 0x0F) << 12) |
+                       (unsigned(static_cast<unsigned char>(ch[1]) & 0x3F) << 6) |
+                       unsigned(static_cast<unsigned char>(ch[2]) & 0x3F);
+    return (c >= 0x30A1 && c <= 0x30FF && c != 0x30FB) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F);
+}
+
+// Where the katakana word that ends the line starts (the line's size when it ends otherwise).
+std::size_t katakanaTail(std::string_view line) {
+    std::size_t start = line.size();
+    while (start > 0) {
+        std::size_t ch = start - 1;
+        while (ch > 0 && (static_cast<unsigned char>(line[ch]) & 0xC0) == 0x80) --ch;
+        if (!isKatakana(line.substr(ch, start - ch))) break;
+        start = ch;
+    }
+    return start;
+}
+
+int lineCount(std::string_view text) { return int(std::count(text.begin(), text.end(), '\n')) + 1; }
+
+// Each break that splits a katakana word moves back to the word's start, and the rest of the
+// caption (one paragraph) wraps again, when the caption keeps its number of lines that way. A word
+// that fills its line from the start stays split.
+std::string keepKatakanaWords(std::string wrapped, const std::function<std::string(std::string_view)>& wrapRest) {
+    const int lines = lineCount(wrapped);
+    for (std::size_t start = 0, end; (end = wrapped.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::size_t word = start + katakanaTail(std::string_view(wrapped).substr(start, end - start));
+        if (word == start || word == end || !isKatakana(firstCharacter(std::string_view(wrapped).substr(end + 1))))
+            continue;
+        std::string rest = wrapped.substr(word);
+        rest.erase(std::remove(rest.begin(), rest.end(), '\n'), rest.end());
+        std::string moved = wrapped.substr(0, word) + "\n" + wrapRest(rest);
+        if (lineCount(moved) > lines) continue;
+        wrapped = std::move(moved);
+        end = word;
+    }
+    return wrapped;
+}
+
+// The caption's lines at wd: spread evenly where needed, then with its katakana words kept whole
+// where the lines still read well.
+std::string wrapCaption(double wd, std::string_view text, const Wrap& wrap) {
+    const auto field = spreadCaption(wd, text, wrap);
+    if (!field) return std::string(text);
+    const std::string kept = keepKatakanaWords(field->text(), [&](std::string_view rest) {
+        const auto tail = wrap(wd, rest);
+        return tail ? tail->text() : std::string(rest);
+    });
+    return readsWell(kept) ? kept : field->text();
 }
 
 }
@@ -356,11 +414,16 @@ double ListPanelItem::placeValueText(double w, double h, double minx) {
     return std::min(minx, x);
 }
 
-std::shared_ptr<rt::gpu::Image> ListPanelItem::makeLabel(double lw, uint32_t color) const {
-    const auto field = wrapCaption(lw, [&](double wd) {
-        return Module::createMultilineText(wd, _text, GameScreen::fontFace, _fontSize, color, _fontBold, false,
+std::string ListPanelItem::wrapLabel(double lw) const {
+    return wrapCaption(lw, _text, [this](double wd, std::string_view text) {
+        return Module::createMultilineText(wd, text, GameScreen::fontFace, _fontSize, 0, _fontBold, false,
                                            0.2 * _fontSize, true);
     });
+}
+
+std::shared_ptr<rt::gpu::Image> ListPanelItem::makeLabel(uint32_t color) const {
+    const auto field = Module::createMultilineText(0, _captionLines, GameScreen::fontFace, _fontSize, color, _fontBold,
+                                                   false, 0.2 * _fontSize, true);
     auto texture = field ? CGUtil::createTextureFrom(*field) : nullptr;
     if (!texture) return nullptr;
     auto label = std::make_shared<rt::gpu::Image>(std::move(texture));
@@ -381,15 +444,16 @@ void ListPanelItem::placeLabel(double h, double minx, double iconWidth) {
     auto owner = _owner.lock();
     const double iconRoom = _iconImage && owner ? iconWidth + owner->iconMargin() : 0;
     const double lw = minx - _fontSize - iconRoom;
+    _captionLines = wrapLabel(lw);
     if (_fontShadeColor >= 0) {
-        _textShadeImage = makeLabel(lw, uint32_t(_fontShadeColor));
+        _textShadeImage = makeLabel(uint32_t(_fontShadeColor));
         if (_textShadeImage) {
             _textShadeImage->setX(iconRoom + 0.05 * _fontSize);
             _textShadeImage->setY((h - _textShadeImage->height()) / 2 + 0.05 * _fontSize);
             addChild(_textShadeImage);
         }
     }
-    _textImage = makeLabel(lw, _fontColor);
+    _textImage = makeLabel(_fontColor);
     if (!_textImage) return;
     _textImage->setX(iconRoom);
     _textImage->setY((h - _textImage->height()) / 2);

@@ -107,6 +107,8 @@ public:
 
     // What the last paint made, for the list's owners and for tests.
     const std::shared_ptr<rt::gpu::Image>& textImage() const { return _textImage; }
+    // The caption as drawn: its lines, joined by "\n".
+    const std::string& captionLines() const { return _captionLines; }
     const std::shared_ptr<rt::gpu::Image>& textShadeImage() const { return _textShadeImage; }
     const std::shared_ptr<rt::gpu::Image>& iconImage() const { return _iconImage; }
     const std::shared_ptr<rt::gpu::TextField>& textFieldBody() const { return _textFieldBody; }
@@ -137,13 +139,15 @@ private:
     double placeValueText(double w, double h, double minx);
     void placeLabel(double h, double minx, double iconWidth);
     std::shared_ptr<rt::gpu::TextField> makeValueText(uint32_t color) const;
-    std::shared_ptr<rt::gpu::Image> makeLabel(double lw, uint32_t color) const;
+    std::string wrapLabel(double lw) const;
+    std::shared_ptr<rt::gpu::Image> makeLabel(uint32_t color) const;
     void onControlEvent(rt::gpu::Event& event);
     void onQuadTouch(rt::gpu::TouchEvent& event);
     void uncheckGroup();
 
     std::weak_ptr<ListPanel> _owner;
     std::string _text;
+    std::string _captionLines;
     std::string _textureName;
     std::shared_ptr<rt::gpu::Image> _textImage;
     std::shared_ptr<rt::gpu::Image> _textShadeImage;

@@ -221,6 +221,29 @@ TEST_F(SpiderJokerTest, WithNoServableTopTheMessageShowsWithoutMarksAndNothingIs
     expectSelectionEndedUnused();
 }
 
+// Turning the phone while the prompt shows lays it out again in the new band above the first row,
+// and the prompt keeps fading as before.
+TEST_F(SpiderJokerTest, ATurnDuringTheSelectionLaysTheMessageOutAgain) {
+    start(3, {"? ? ? ? ? 9h", "? ? ? ? ? Ad", "? ? ? ? ? 5c", "? ? ? ? 8h ?"}, {"4c 4c"}, 414, 736);
+    openSelection();
+    harness->step(16, 30);
+    harness->resize(1000, 640);
+    harness->step(16, 30);
+    ASSERT_TRUE(spider->message());
+    ASSERT_FALSE(spider->message()->finished());
+    const auto band = spider->jokerMessageRect();
+    EXPECT_GT(band.width, 414);
+    const auto& bar = *spider->message()->quad();
+    EXPECT_EQ(bar.bounds(nullptr).x, band.x);
+    EXPECT_EQ(bar.bounds(nullptr).width, band.width);
+    const auto box = spider->message()->base()->bounds(nullptr);
+    EXPECT_GE(box.y, band.y);
+    EXPECT_LE(box.y + box.height, band.y + band.height);
+    shoot("joker_selection_turned");
+    harness->step(16, 60 * int(Spider::JOKER_MESSAGE_SECONDS));
+    EXPECT_TRUE(spider->message()->finished()) << "the prompt still fades out on time";
+}
+
 // The message fills the band between the banner and the first row, on top of the marked table.
 class SpiderJokerLookTest : public SpiderJokerTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -352,3 +352,38 @@ TEST_F(ListPanelItemTest, DisposeFreesWhatTheRowPaintedAndTheCallersObjects) {
 }
 
 }
+
+namespace {
+
+struct KatakanaWrap {
+    const char* caption;
+    int width;            // the caption's room: the list's width less its padding
+    const char* lines;    // as drawn, joined by "\n"
+};
+
+class ListPanelItemKatakanaTest : public ListPanelItemTest, public ::testing::WithParamInterface<KatakanaWrap> {};
+
+// A wrap that would split a katakana word breaks before the word instead, when the caption keeps
+// its number of lines that way; a word that needs another line, or fills a line by itself, stays
+// split where the lines fall.
+TEST_P(ListPanelItemKatakanaTest, AWrapKeepsAKatakanaWordWholeWhenTheRowAllowsIt) {
+    const auto& c = GetParam();
+    list->setWidth(c.width + 40);
+    auto row = list->addItem(c.caption, "", ListPanelItem::VALUETYPE_NONE);
+    settle();
+    EXPECT_EQ(row->captionLines(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, ListPanelItemKatakanaTest,
+    ::testing::Values(KatakanaWrap{"効果音ボリューム", 100, "効果音\nボリューム"},
+                      KatakanaWrap{"あいうえおカタカナ", 120, "あいうえお\nカタカナ"},
+                      KatakanaWrap{"タッチでツールバーを開閉する", 110, "タッチで\nツールバーを\n開閉する"},
+                      KatakanaWrap{"タッチでツールバーを開閉する", 120, "タッチでツール\nバーを開閉する"},
+                      KatakanaWrap{"スマートカードレイアウト", 110, "スマートカー\nドレイアウト"},
+                      KatakanaWrap{"効果音ボリューム", 200, "効果音ボリューム"}),
+    [](const ::testing::TestParamInfo<KatakanaWrap>& info) {
+        return "case" + std::to_string(info.index) + "_width" + std::to_string(info.param.width);
+    });
+
+}  // namespace

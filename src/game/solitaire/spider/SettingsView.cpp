@@ -93,9 +93,9 @@ double SettingsView::pickerGap(double width, double cell, int columns) {
 // --- opening and building ---
 
 std::shared_ptr<SettingsView> SettingsView::open(const std::shared_ptr<rt::gpu::DisplayObjectContainer>& parent,
-                                                 bool toolbarEveryVisible, rt::gpu::Point cardSize,
+                                                 bool toolbarEveryVisible, CardSize cardSize,
                                                  std::function<void(const Changes&)> onClosed) {
-    auto view = std::make_shared<SettingsView>(toolbarEveryVisible, cardSize);
+    auto view = std::make_shared<SettingsView>(toolbarEveryVisible, std::move(cardSize));
     view->_onClosed = std::move(onClosed);
     view->build();
     view->listenToResize();
@@ -108,8 +108,8 @@ std::shared_ptr<SettingsView> SettingsView::open(const std::shared_ptr<rt::gpu::
     return view;
 }
 
-SettingsView::SettingsView(bool toolbarEveryVisible, rt::gpu::Point cardSize)
-    : _toolbarEveryVisible(toolbarEveryVisible), _cardSize(cardSize),
+SettingsView::SettingsView(bool toolbarEveryVisible, CardSize cardSize)
+    : _toolbarEveryVisible(toolbarEveryVisible), _cardSize(std::move(cardSize)),
       _opened{SettingManager::statusLayout, SettingManager::statusWallpaper, SettingManager::statusCardback,
               SettingManager::statusSmartCardLayout} {
     GpuMenuBacking::stage();   // throws without a scene graph
@@ -320,7 +320,8 @@ void SettingsView::buildPicker(int kind) {
             item->itemId = n;
         }
     } else {
-        const rt::gpu::Point cell{_cardSize.x * 1.5, _cardSize.y * 1.5};
+        const rt::gpu::Point card = _cardSize ? _cardSize() : rt::gpu::Point{};
+        const rt::gpu::Point cell{card.x * 1.5, card.y * 1.5};
         const int columns = pickerColumns(W, cell.x, 1.2);
         _picker->setItemSize(cell);
         _picker->setColumns(columns);
@@ -417,6 +418,16 @@ void SettingsView::onResize() {
     releaseAll();
     build();
     if (!slidingIn) setY(0);
+    rebuildPicker();
+}
+
+void SettingsView::cardSizeChanged() {
+    if (_pickerKind == PICKER_CARDBACK && !_closing) rebuildPicker();
+}
+
+// An opening or open picker comes back at the present size, shown at once; one that was closing
+// is gone, and the screen takes touches again.
+void SettingsView::rebuildPicker() {
     const int kind = _pickerKind;
     const bool reopen = _picker && !_pickerClosing;
     removePicker();
@@ -424,7 +435,6 @@ void SettingsView::onResize() {
     setVisible(true);
     setTouchable(true);
     if (!reopen) return;
-    // An opening or open picker comes back at the new size, shown at once.
     buildPicker(kind);
     setTouchable(false);
     setVisible(false);

@@ -54,12 +54,15 @@ public:
         bool any() const { return layout || smartCardLayout || wallpaper || cardback; }
     };
 
+    // The table's card size as it stands now, which sizes the card-back cells. It is asked each
+    // time a picker is built, as the table re-lays itself after a resize.
+    using CardSize = std::function<rt::gpu::Point()>;
+
     // Builds the screen on `parent` (the room layer) and slides it up. toolbarEveryVisible leaves
-    // the toolbar row out (the large layouts always show the toolbar); cardSize is the table's
-    // card size, which sizes the card-back cells. onClosed runs once the screen has slid away,
-    // after "closed"; the caller then disposes the screen (onClosed may do so).
+    // the toolbar row out (the large layouts always show the toolbar). onClosed runs once the
+    // screen has slid away, after "closed"; the caller then disposes the screen (onClosed may do so).
     static std::shared_ptr<SettingsView> open(const std::shared_ptr<rt::gpu::DisplayObjectContainer>& parent,
-                                              bool toolbarEveryVisible, rt::gpu::Point cardSize,
+                                              bool toolbarEveryVisible, CardSize cardSize,
                                               std::function<void(const Changes&)> onClosed = {});
 
     // The 100 x 100 opaque gradient of a wallpaper number, clamped to -8..-1.
@@ -70,13 +73,16 @@ public:
     static double pickerGap(double width, double cell, int columns);
 
     // Made with std::make_shared; open() builds and shows it. Throws without a scene graph.
-    SettingsView(bool toolbarEveryVisible, rt::gpu::Point cardSize);
+    SettingsView(bool toolbarEveryVisible, CardSize cardSize);
     ~SettingsView() override;
 
     // Starts the slide down (as the close button and Back do); nothing while already closing.
     void close();
     // Opens the wallpaper or card-back picker (as its row's picture does).
     void openPicker(int kind);
+    // The table has been laid out again after a resize, later than the stage's own resize: an
+    // open card-back picker is built again at the table's new card size.
+    void cardSizeChanged();
     Changes changes() const;
 
     bool closing() const { return _closing; }
@@ -110,6 +116,7 @@ private:
     void onPickerClosed();
     void onPickerGone();
     void removePicker();
+    void rebuildPicker();
     void onListSelect();
     void onListTriggered(int index);
     void onListEvent(rt::gpu::Event& event);
@@ -123,7 +130,7 @@ private:
     void send(const std::string& type);
 
     bool _toolbarEveryVisible;
-    rt::gpu::Point _cardSize;
+    CardSize _cardSize;
     Opened _opened;
     std::shared_ptr<rt::gpu::Quad> _background;
     std::shared_ptr<rt::gpu::TextField> _version;

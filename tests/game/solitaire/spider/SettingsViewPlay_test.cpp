@@ -183,3 +183,45 @@ TEST_F(SettingsViewPlayTest, PickingABackShowsItInTheCardRowAndOnTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The card-back cells are half as big again as the table's cards wherever the table stands: a
+// turn of the phone with the picker open, and a picker opened again afterwards, follow the
+// table's new card size, not the one Settings was opened with.
+TEST(SettingsViewPlayTurn, TheCardBackPickerFollowsTheTablesCardSizeAfterATurn) {
+    std::unique_ptr<Harness> harness;
+    std::unique_ptr<Main> main;
+    std::shared_ptr<Spider> spider;
+    solitairetest::startRealGame(harness, main, spider, "settings_turn", 1000, 640);
+    ASSERT_TRUE(spider) << "the game never came into play";
+    harness->step(16, 60);
+    solitairetest::pressToolbarButton(*harness, *spider, Spider::TOOLBTN_SETTING);
+    harness->step(16, 30);
+    const auto settings = spider->settingsView();
+    ASSERT_TRUE(settings);
+    const auto expectCellsFollowTheTable = [&](const std::string& when) {
+        const auto& picker = settings->picker();
+        ASSERT_TRUE(picker) << when;
+        const auto card = spider->layoutPoint("cardSize");
+        ASSERT_TRUE(card);
+        EXPECT_DOUBLE_EQ(picker->itemSize().x, card->x * 1.5) << when;
+        EXPECT_DOUBLE_EQ(picker->itemSize().y, card->y * 1.5) << when;
+        EXPECT_GE(picker->columns(), 4) << when;
+    };
+    settings->openPicker(SettingsView::PICKER_CARDBACK);
+    harness->step(16, 30);
+    expectCellsFollowTheTable("landscape");
+    harness->resize(414, 736);
+    harness->step(16, 30);
+    expectCellsFollowTheTable("turned with the picker open");
+    harness->saveScreenshot(testpaths::scratchDir("settings_turn_shots") / "card_picker_turned.png");
+    harness->back();
+    harness->step(16, 30);
+    settings->openPicker(SettingsView::PICKER_CARDBACK);
+    harness->step(16, 30);
+    expectCellsFollowTheTable("opened again");
+    solitairetest::endRealGame(spider, main, harness);
+}
+
+}  // namespace

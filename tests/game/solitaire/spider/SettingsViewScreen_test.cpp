@@ -51,7 +51,7 @@ protected:
     }
 
     void open(bool toolbarEveryVisible = false) {
-        view = SettingsView::open(stage.root, toolbarEveryVisible, {52, 70}, [this](const SettingsView::Changes& c) {
+        view = SettingsView::open(stage.root, toolbarEveryVisible, cardSize, [this](const SettingsView::Changes& c) {
             ++closedCalls;
             changes = c;
         });
@@ -75,6 +75,8 @@ protected:
     }
 
     SheetStage stage;
+    rt::gpu::Point tableCard{52, 70};
+    SettingsView::CardSize cardSize = [this] { return tableCard; };
     std::shared_ptr<SettingsView> view;
     int closedCalls = 0;
     SettingsView::Changes changes;
@@ -203,7 +205,7 @@ TEST_F(SettingsViewScreenTest, CancelAndBackInThePickerKeepTheValues) {
 }
 
 TEST_F(SettingsViewScreenTest, BackBeforeTheSlideInEndsIsNotTheScreens) {
-    view = SettingsView::open(stage.root, false, {52, 70});
+    view = SettingsView::open(stage.root, false, cardSize);
     LaterKeyListener later(stage.harness.app());
     stage.frame();
     stage.harness.back();
@@ -374,3 +376,31 @@ INSTANTIATE_TEST_SUITE_P(Widths, SettingsViewCaptionTest,
                          screentest::lookName);
 
 }
+
+namespace {
+
+struct ToolbarCaption {
+    int width;
+    const char* lines;
+};
+
+class SettingsViewToolbarCaptionTest : public SettingsViewScreenTest, public ::testing::WithParamInterface<ToolbarCaption> {
+protected:
+    SettingsViewToolbarCaptionTest() : SettingsViewScreenTest(GetParam().width, GetParam().width * 16 / 9, "ja") {}
+};
+
+// The toolbar row's Japanese caption never splits the word ツールバー.
+TEST_P(SettingsViewToolbarCaptionTest, TheToolbarCaptionKeepsItsKatakanaWordWhole) {
+    open();
+    EXPECT_EQ(row(SettingsView::ITEMINDEX_SHOWHIDETOOLBARBYTOUCHSCREEN).captionLines(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SettingsViewToolbarCaptionTest,
+                         ::testing::Values(ToolbarCaption{320, "画面タッチでツールバーを\n開閉"},
+                                           ToolbarCaption{360, "画面タッチで\nツールバーを開閉"},
+                                           ToolbarCaption{540, "画面タッチで\nツールバーを開閉"}),
+                         [](const ::testing::TestParamInfo<ToolbarCaption>& info) {
+                             return "w" + std::to_string(info.param.width);
+                         });
+
+}  // namespace

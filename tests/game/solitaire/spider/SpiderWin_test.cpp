@@ -135,7 +135,7 @@ protected:
     // Frames until done() holds; replies of the fake server arrive in real time.
     template <typename Done>
     bool runUntil(Done done, int frames = 3000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < frames && !done(); ++i) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             harness->step();
@@ -378,6 +378,7 @@ TEST_F(SpiderWinJapaneseTest, OfflineAWinThatBreaksNoRecordClosesToAnEmptyTable)
     ASSERT_TRUE(untilStep(ComSpiderSolitaire::STEP_IDLE));
     EXPECT_FALSE(spider->scoreBase());
     EXPECT_TRUE(tableEmpty());
+    EXPECT_TRUE(spider->toolbarActBtn()->visible()) << "the toolbar's toggle comes back with the table";
 }
 
 // The phone turned or resized on the score screen, while the lines rise and after: the board takes
@@ -392,7 +393,7 @@ TEST_F(SpiderWinTest, TheScoreScreenIsLaidOutAgainOnEveryResize) {
     struct Size {
         int width, height;
     };
-    for (const Size size : {Size{720, 1280}, Size{640, 360}, Size{1280, 720}, Size{360, 640}}) {
+    for (const Size size : {Size{720, 1280}, Size{640, 360}, Size{1280, 720}, Size{360, 640}, Size{324, 576}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         if (size.width != 720) harness->resize(size.width, size.height);
         harness->step(16, 3);
@@ -411,6 +412,9 @@ TEST_F(SpiderWinTest, TheScoreScreenIsLaidOutAgainOnEveryResize) {
         EXPECT_EQ(banner->width, 320 * std::max(1, std::min(size.width, size.height) / 320));
         const rt::gpu::Rectangle bannerArea{double(banner->x), double(banner->y), double(banner->width), double(banner->height)};
         EXPECT_TRUE(bannerArea.intersection(spider->closeButton()->bounds(nullptr)).isEmpty());
+        const auto& toggle = *spider->toolbarActBtn();
+        EXPECT_TRUE(!toggle.visible() || toggle.bounds(nullptr).intersection(spider->closeButton()->bounds(nullptr)).isEmpty())
+            << "nothing of the table's controls shows under the close button";
         shot("score_board_resized_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
     }
 }

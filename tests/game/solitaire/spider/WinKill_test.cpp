@@ -148,7 +148,12 @@ TEST(WinKill, AKillAnywhereBetweenTheWinAndTheCloseCountsTheWinOnce) {
     }
     for (size_t k = 0; k < points.size(); ++k) {
         const Child killed = finishChild(homes[k], children[k]);
-        EXPECT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGKILL) << killed.status;
+        // The score request fails in real time, so a run can take a few frames (and marker lines)
+        // fewer than the full one: a point past its last line lets it end by its own close.
+        const bool wasKilled = WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGKILL;
+        const bool closedFirst = WIFEXITED(killed.status) && WEXITSTATUS(killed.status) == 0 &&
+                                 killed.traces.size() < size_t(points[k]);
+        EXPECT_TRUE(wasKilled || closedFirst) << killed.status;
         children[k] = startChild(homes[k], 0);
     }
     for (size_t k = 0; k < points.size(); ++k) {
