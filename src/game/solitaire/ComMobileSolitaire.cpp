@@ -413,82 +413,20 @@ std::shared_ptr<GpuStatusUI> ComMobileSolitaire::addStatusUI(const std::string& 
                                                              int align, const std::shared_ptr<rt::gpu::TextureAtlas>& atlas,
                                                              const std::string& prefix, const std::string& map,
                                                              rt::gpu::Point charSize, double scale) {
-    auto counter = std::make_shared<GpuStatusUI>(format, position, align, atlas, prefix, map, charSize);
-    counter->setScaleX(scale);
-    counter->setScaleY(scale);
-    if (_baseUI) _baseUI->addChild(counter);
-    _statusUIs[name] = counter;
-    return counter;
-}
-
-void ComMobileSolitaire::removeStatusUI(const std::string& name) {
-    auto it = _statusUIs.find(name);
-    if (it == _statusUIs.end()) return;
-    auto counter = it->second;
-    _statusUIs.erase(it);
-    counter->removeFromParent();
-    counter->finalize();
-}
-
-void ComMobileSolitaire::clearStatusUIs() {
-    while (!_statusUIs.empty()) removeStatusUI(_statusUIs.begin()->first);
+    return _statusPanel.addStatusUI(name, format, position, align, atlas, prefix, map, charSize, scale);
 }
 
 void ComMobileSolitaire::resetStatusUIPos() {
-    for (const auto& [name, counter] : _statusUIs) {
-        counter->setScaleX(_uiScale);
-        counter->setScaleY(_uiScale);
-        if (auto position = layoutPoint(name + "Pos")) counter->setPosition(*position);
-    }
-}
-
-std::shared_ptr<GpuStatusUI> ComMobileSolitaire::statusUI(const std::string& name) const {
-    auto it = _statusUIs.find(name);
-    return it == _statusUIs.end() ? nullptr : it->second;
+    _statusPanel.resetStatusUIPos(_uiScale, [this](const std::string& key) { return layoutPoint(key); });
 }
 
 std::shared_ptr<rt::gpu::Image> ComMobileSolitaire::addImageUI(const std::string& name, const std::string& textureName,
                                                                std::optional<rt::gpu::Point> position, double scale) {
-    auto texture = _textureAtlas ? _textureAtlas->getTexture(textureName) : nullptr;
-    if (!texture) throw std::runtime_error("texture " + textureName + " is not in the atlas");
-    auto image = std::make_shared<rt::gpu::Image>(texture);
-    if (position) {
-        image->setX(position->x);
-        image->setY(position->y);
-    }
-    image->setScaleX(scale);
-    image->setScaleY(scale);
-    if (_baseUI) _baseUI->addChild(image);
-    _imageUIs[name] = image;
-    return image;
-}
-
-void ComMobileSolitaire::removeImageUI(const std::string& name) {
-    auto it = _imageUIs.find(name);
-    if (it == _imageUIs.end()) return;
-    auto image = it->second;
-    _imageUIs.erase(it);
-    image->removeFromParent(true);
-}
-
-void ComMobileSolitaire::clearImageUIs() {
-    while (!_imageUIs.empty()) removeImageUI(_imageUIs.begin()->first);
+    return _statusPanel.addImageUI(name, textureName, _textureAtlas, position, scale);
 }
 
 void ComMobileSolitaire::resetImageUIPos() {
-    for (const auto& [name, image] : _imageUIs) {
-        if (auto position = layoutPoint(name + "Pos")) {
-            image->setX(position->x);
-            image->setY(position->y);
-        }
-        image->setScaleX(_uiScale);
-        image->setScaleY(_uiScale);
-    }
-}
-
-std::shared_ptr<rt::gpu::Image> ComMobileSolitaire::imageUI(const std::string& name) const {
-    auto it = _imageUIs.find(name);
-    return it == _imageUIs.end() ? nullptr : it->second;
+    _statusPanel.resetImageUIPos(_uiScale, [this](const std::string& key) { return layoutPoint(key); });
 }
 
 int ComMobileSolitaire::counterValue(const std::string& name) const {

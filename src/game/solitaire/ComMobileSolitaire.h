@@ -10,6 +10,7 @@
 #include "game/Command.h"
 #include "game/solitaire/GpuSolitaireCardLocation.h"
 #include "game/solitaire/GpuSolitaireSequence.h"
+#include "game/solitaire/SolitaireStatusPanel.h"
 #include "rt/codec/Bytes.h"
 #include "rt/draw/BitmapData.h"
 #include "rt/gpu/EventDispatcher.h"
@@ -111,6 +112,19 @@ public:
     std::vector<Pile>& reserves() { return _reserves; }
     const Pile& dragCards() const { return _dragCards; }
     bool dragCardMovable() const { return _dragCardMovable; }
+    // --- the finger on the cards, for a game's own holding, dragging and tap selection ---
+    Pile& dragCards() { return _dragCards; }
+    void setDragCardMovable(bool movable) { _dragCardMovable = movable; }
+    Pile& selectedCards() { return _selectedCards; }
+    const Pile& selectedCards() const { return _selectedCards; }
+    rt::gpu::Point dragStartPos() const { return _dragStartPos; }
+    rt::gpu::Point dragCurPos() const { return _dragCurPos; }
+    // Where the held cards hang from the finger, from the first card's centre.
+    void setDragPoint(rt::gpu::Point point) { _dragPoint = point; }
+    // When the finger came down, on the application's clock.
+    int64_t touchTime() const { return _touchTime; }
+    // Places the held cards under the finger, each kept on the screen.
+    void followFinger();
     std::vector<GpuSolitaireSequence>& sequences() { return _sequences; }
 
     // --- layers ---
@@ -157,16 +171,16 @@ public:
                                              const std::shared_ptr<rt::gpu::TextureAtlas>& atlas,
                                              const std::string& prefix, const std::string& map,
                                              rt::gpu::Point charSize, double scale);
-    void removeStatusUI(const std::string& name);
-    void clearStatusUIs();
+    void removeStatusUI(const std::string& name) { _statusPanel.removeStatusUI(name); }
+    void clearStatusUIs() { _statusPanel.clearStatusUIs(); }
     void resetStatusUIPos();
-    std::shared_ptr<GpuStatusUI> statusUI(const std::string& name) const;
+    std::shared_ptr<GpuStatusUI> statusUI(const std::string& name) const { return _statusPanel.statusUI(name); }
     std::shared_ptr<rt::gpu::Image> addImageUI(const std::string& name, const std::string& textureName,
                                                std::optional<rt::gpu::Point> position = std::nullopt, double scale = 1);
-    void removeImageUI(const std::string& name);
-    void clearImageUIs();
+    void removeImageUI(const std::string& name) { _statusPanel.removeImageUI(name); }
+    void clearImageUIs() { _statusPanel.clearImageUIs(); }
     void resetImageUIPos();
-    std::shared_ptr<rt::gpu::Image> imageUI(const std::string& name) const;
+    std::shared_ptr<rt::gpu::Image> imageUI(const std::string& name) const { return _statusPanel.imageUI(name); }
 
     // The live game values, kept in the counters: 0 while a counter is missing, and writes are
     // dropped until the card layer and the counter exist. The time never goes below 0.
@@ -264,8 +278,6 @@ protected:
     virtual void touchEndCard(const GpuSolitaireCardLocation& location);
     // The holding finger lifted off every card: by default the held cards go back.
     virtual void releaseDragCards() { cancelDragCards(); }
-    // Places the held cards under the finger, each kept on the screen.
-    void followFinger();
     // --- layer touch hooks: true when the touch is used up ---
     virtual bool touchBeginBase(rt::gpu::Point point);
     virtual bool touchMoveBase(rt::gpu::Point point);
@@ -358,8 +370,7 @@ private:
     std::vector<TrackedTween> _tweenHandles;              // every tween started through addTween
     std::vector<rt::tween::Animatable*> _tweens;          // the listed ones, which hold the step machine
     std::map<rt::tween::Animatable*, CardPtr> _tweenCards;
-    std::map<std::string, std::shared_ptr<GpuStatusUI>> _statusUIs;
-    std::map<std::string, std::shared_ptr<rt::gpu::Image>> _imageUIs;
+    SolitaireStatusPanel _statusPanel{_baseUI};
     std::vector<PdParticle> _pdparticles;
     std::vector<std::shared_ptr<ParticleBox>> _particles;   // running box effects, oldest first
     std::unique_ptr<FadingMessage> _message;

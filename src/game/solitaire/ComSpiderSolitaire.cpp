@@ -4,55 +4,27 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "game/ComGameClear.h"
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/GameSound.h"
 #include "general/AdManager.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneButtonDisplayState.h"
-#include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
 #include "game/TextureRegionList.h"
 #include "game/solitaire/GpuSolitaireCard.h"
-#include "game/solitaire/GpuSolitaireScore.h"
-#include "game/solitaire/SpiderDropArea.h"
 #include "game/solitaire/SpiderTableLayout.h"
-#include "game/solitaire/SpiderZoomingBaloon.h"
 #include "game/solitaire/spider/ClearDemo.h"
 #include "game/solitaire/spider/SettingManager.h"
 #include "game/solitaire/spider/SpiderRules.h"
-#include "game/solitaire/spider/SpiderScore.h"
 #include "game/solitaire/spider/SpiderSaveDocument.h"
 #include "game/solitaire/spider/StatisticsView.h"
-#include "room/RoomViewer.h"
-#include "game/GameSetting.h"
-#include "game/PortalAddress.h"
-#include "game/solitaire/spider/WinMessages.h"
-#include "game/ui/GpuMenu.h"
-#include "game/ui/GpuRadioDialog.h"
-#include "game/solitaire/spider/SpiderHelpPage.h"
-#include "game/solitaire/SolitaireWebView.h"
-#include "game/ui/GpuToolbar.h"
-#include "game/QuorvaneGpuEvent.h"
 #include "rt/app/Application.h"
-#include "rt/app/Clock.h"
-#include "rt/gpu/Button.h"
-#include "rt/gpu/Image.h"
-#include "rt/gpu/ParticleConfig.h"
-#include "rt/gpu/ParticleSystem.h"
-#include "rt/gpu/Quad.h"
 #include "rt/gpu/Sprite.h"
-#include "rt/gpu/TouchEvent.h"
-#include "rt/tween/Easing.h"
-#include "rt/tween/Parallel.h"
-#include "rt/tween/Tween.h"
 #include "rt/audio/Sound.h"
 #include "rt/fs/AssetFolder.h"
-#include "rt/gpu/Scene.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
-#include "rt/app/WallClock.h"
 #include "rt/xml/Document.h"
 
 namespace {
@@ -69,9 +41,6 @@ std::shared_ptr<rt::audio::Sound> loadSound(const std::string& file) {
     }
 }
 
-const std::vector<std::string> MENU_EN = {"Retry Game", "My Records", "World Ranking", "Help", "Apps", "Cancel"};
-const std::vector<std::string> MENU_JA = {"同じゲームをリトライ", "マイレコード", "ワールドランキング", "ヘルプ", "アプリ", "キャンセル"};
-constexpr int MENU_CANCEL = 5;
 
 }
 
@@ -79,21 +48,11 @@ ComSpiderSolitaire::ComSpiderSolitaire(CommandList* owner) : ComMobileSolitaire(
     // Held back until the table background stands, so a resize cannot catch it half built.
     if (owner) owner->scrSizeChangeable = false;
     if (!_texture) prepareAtlas();
-    if (_textureAtlas) _particleTexture = _textureAtlas->getTexture("star2");
+    if (_textureAtlas) _flights.setParticleTexture(_textureAtlas->getTexture("star2"));
     StatisticsView::loadFromStorage();
 }
 
-ComSpiderSolitaire::~ComSpiderSolitaire() {
-    releaseScoreScreen();
-    if (_menu) {
-        _menu->removeEventListener(QuorvaneEvent::CLOSED, _menuClosed);
-        _menu->dispose();
-    }
-    disposeScreens();
-    // Their listeners call back into this command.
-    if (_toolbar) _toolbar->finalize();
-    if (_toolbarActBtn) _toolbarActBtn->removeFromParent(true);
-}
+ComSpiderSolitaire::~ComSpiderSolitaire() = default;
 
 bool ComSpiderSolitaire::isLargeScreen(int width, int height) {
     return std::min(width, height) >= LARGE_SHORT_SIDE && std::max(width, height) >= LARGE_LONG_SIDE;
@@ -134,7 +93,7 @@ void ComSpiderSolitaire::initializeResource() {
     if (_sounds.empty()) loadSounds();
     GameScreen::setDirectBGMVolume(SettingManager::statusBgmVolume);
     GameScreen::setVolume(SettingManager::statusSeVolume);
-    if (!_menu) buildMenu();
+    _screens.buildMenu();
     if (auto* stage = GameScreen::nativeStage(); stage && !_keyDown.active())
         _keyDown = stage->onKeyDown([this](rt::app::KeyEvent& event) { onKeyDown(event); });
 }
@@ -147,7 +106,7 @@ void ComSpiderSolitaire::takeTextures() {
         if (!_textureCardBack) _textureCardBack = _textureAtlas->getTexture("card_back" + twoDigits(SettingManager::CARDBACK_MIN));
     }
     if (!_textureSelect) _textureSelect = _textureAtlas->getTexture("card_select");
-    if (!_textureZoomingBaloon) _textureZoomingBaloon = _textureAtlas->getTexture("zoombaloon");
+    if (!_touch.textureZoomingBaloon()) _touch.setBaloonTexture(_textureAtlas->getTexture("zoombaloon"));
 }
 
 void ComSpiderSolitaire::loadSounds() {
@@ -155,21 +114,9 @@ void ComSpiderSolitaire::loadSounds() {
     _soundChannels.assign(_sounds.size(), nullptr);
 }
 
-// Built at once, so the first tap on the menu button opens it without a wait. The tags are the
-// English captions in both languages: the handler acts on the tag.
-void ComSpiderSolitaire::buildMenu() {
-    if (!rt::gpu::Scene::current()) return;
-    _menu = std::make_shared<GpuMenu>();
-    _menu->setItems(GameScreen::lang == "en" ? MENU_EN : MENU_JA, MENU_EN);
-    _menu->setCancelId(MENU_CANCEL);
-    _menuClosed = _menu->addEventListener(QuorvaneEvent::CLOSED, [this](rt::gpu::Event& event) { onMenuClosed(event); });
-    _menu->build();
-}
-
-
 void ComSpiderSolitaire::update() {
     ComMobileSolitaire::update();
-    dropStaleSelection();
+    _touch.dropStaleSelection();
     switch (step) {
     case STEP_INIT: stepInit(); break;
     case STEP_CLEARSTAGE:
@@ -189,7 +136,7 @@ void ComSpiderSolitaire::update() {
         if (step != STEP_MAIN) break;   // a restored game settles first
         [[fallthrough]];
     case STEP_TOMAIN: toMain(); break;
-    case STEP_WAITZOOMING: stepWaitZooming(); break;
+    case STEP_WAITZOOMING: _touch.stepWaitZooming(); break;
     case STEP_MOVETOWASTE: stepMoveToWaste(); break;
     case STEP_MOVETOWASTE2:
         if (tweenCount() > 0) break;
@@ -200,14 +147,14 @@ void ComSpiderSolitaire::update() {
     case STEP_CHECKCLEAR: stepCheckClear(); break;
     case STEP_WILDCARD: initializeJokerSelection(); break;
     case STEP_WILDCARD_SELECTED: stepWildcardSelected(); break;
-    case STEP_CLEAR: stepClear(); break;
-    case STEP_CLEAR_DEMO: stepClearDemo(); break;
-    case STEP_SHOWSCORE: stepShowScore(); break;
-    case STEP_SHOWSCORE_INIT: stepShowScoreInit(); break;
-    case STEP_SHOWSCORE_WAIT: stepShowScoreWait(); break;
-    case STEP_SHOWSCORE_SEND: stepShowScoreSend(); break;
-    case STEP_SHOWSCORE_SEND2: stepShowScoreSend2(); break;
-    case STEP_SHOWSCORE_FINAL: stepShowScoreFinal(); break;
+    case STEP_CLEAR: _win.stepClear(); break;
+    case STEP_CLEAR_DEMO: _win.stepClearDemo(); break;
+    case STEP_SHOWSCORE: _win.stepShowScore(); break;
+    case STEP_SHOWSCORE_INIT: _win.stepShowScoreInit(); break;
+    case STEP_SHOWSCORE_WAIT: _win.stepShowScoreWait(); break;
+    case STEP_SHOWSCORE_SEND: _win.stepShowScoreSend(); break;
+    case STEP_SHOWSCORE_SEND2: _win.stepShowScoreSend2(); break;
+    case STEP_SHOWSCORE_FINAL: _win.stepShowScoreFinal(); break;
     case STEP_CHANGEWALLPAPER: fetchWallpaper(STEP_CHANGEWALLPAPER2); break;
     case STEP_CHANGEWALLPAPER2:
         takeWallpaper();
@@ -272,15 +219,15 @@ void ComSpiderSolitaire::stepPrepareStage() {
 void ComSpiderSolitaire::prepareStage(const std::string& mode) {
     ComMobileSolitaire::prepareStage(mode);
     cancelWait();   // the replaced game's pause before a turn-up would end the new deal's wait early
-    _statisticsUpdated = false;
+    _win.gameStarted();
     const bool retry = mode == "retry" && !_cards.empty();
     if (!retry) {
         clearAllCards();
         buildBGImages();
     }
-    rebuildTableauSpaces();
-    prepareTouchParts();
-    while (int(_toolbarJokers.size()) < JOKER_AMOUNT) addToolbarJoker();
+    _touch.rebuildTableauSpaces();
+    _touch.prepareTouchParts();
+    _toolbar.showJokerBadges(JOKER_AMOUNT);
     setTime(0);
     const std::string record = owner()->playStatus;
     owner()->playStatus.clear();
@@ -291,79 +238,21 @@ void ComSpiderSolitaire::prepareStage(const std::string& mode) {
 // The model changes at once; the cards fly to show it, and the game starts when the last lands.
 void ComSpiderSolitaire::dealGame(bool retry) {
     stopFlights();
-    _statisticsUpdated = false;
+    _win.gameStarted();
     if (retry && _game.retry()) {
-        restackCards();
+        cancelDragCards(false);
+        _touch.dropTapSelection();
+        _view.restackCards();
     } else {
         clearAllCards();
         _game.newDeal(owner()->level);
-        prepareCards(_game.state().saveStocks);
+        _view.prepareCards(_game.state().saveStocks);
     }
     showModel();
-    flyDeal();
+    _flights.flyDeal();
     step = STEP_NONE;
     _nextStep = STEP_STARTGAME;
     updateToolbarButtons();
-}
-
-// One sprite per card of the model, in making order, added to the card layer in the order given
-// (the stock's for a deal) so that each card drawn later lies over the earlier ones.
-void ComSpiderSolitaire::prepareCards(const std::vector<int>& drawOrder) {
-    for (int id = 0; id < SpiderCard::CARD_COUNT; ++id) {
-        const SpiderCard model = SpiderCard::fromId(id, _game.level());
-        auto card = createCard(model.mark, model.number, 1);
-        card->id = id;
-        _cards.push_back(card);
-    }
-    for (int id : drawOrder) _baseSprite->addChild(_cards[id]);
-}
-
-// A retry keeps the cards: each goes back below the screen, in shuffle order, as a new deal's do.
-void ComSpiderSolitaire::restackCards() {
-    cancelDragCards(false);
-    for (const auto& card : _selectedCards) card->setSelected(false);
-    _selectedCards.clear();
-    for (int id : _game.state().saveStocks) {
-        const auto& card = _cards[id];
-        card->setX(SCRSIZE_CX / 2.0);
-        card->setY(SCRSIZE_CY + card->height());
-        bringToFront(card);
-    }
-}
-
-// The piles, faces, undo records and counters on screen become the model's; no card moves.
-void ComSpiderSolitaire::showModel() {
-    const SpiderTable& table = _game.table();
-    const auto view = [this](const SpiderTable::Pile& pile) {
-        Pile cards;
-        for (const SpiderCard& model : pile) {
-            const auto& card = _cards.at(model.id);
-            card->setBackside(model.backside);
-            cards.push_back(card);
-        }
-        return cards;
-    };
-    _tableaus.resize(SpiderTable::TABLEAU_COUNT);
-    for (int c = 0; c < SpiderTable::TABLEAU_COUNT; ++c) _tableaus[c] = view(table.tableaus[c]);
-    _stocks = view(table.stock);
-    _wastes = view(table.waste);
-    _sequences = _game.state().sequences;
-    const SpiderCounters& counters = _game.counters();
-    setTime(counters.time);
-    setMoves(counters.moves);
-    setUsedJoker(counters.usedJoker);
-    setUndoCount(counters.undoCount);
-    showCoins();
-    setHints(counters.hints);
-}
-
-// The 54 dealt cards in the order they were dealt, row by row, then the stock bottom first.
-void ComSpiderSolitaire::flyDeal() {
-    int k = 0;
-    for (size_t row = 0; row < 6; ++row)
-        for (const auto& column : _tableaus)
-            if (row < column.size()) flyCard(column[row], 0.1 + 0.02 * k, k % 4 == 0), ++k;
-    for (size_t i = 0; i < _stocks.size(); ++i) flyCard(_stocks[i], 1.38 + 0.001 * double(i), i == 0);
 }
 
 // The model has already changed: the piles follow it at once and the changed cards fly to their
@@ -372,9 +261,9 @@ void ComSpiderSolitaire::flyDeal() {
 void ComSpiderSolitaire::showChange(const SpiderChange& change) {
     showModel();
     switch (change.kind) {
-    case SpiderChange::KIND_MOVE: flyMove(change.column); break;
+    case SpiderChange::KIND_MOVE: _flights.flyMove(change.column); break;
     case SpiderChange::KIND_DEAL:
-        flyDealtRow(change);
+        _flights.flyDealtRow(change);
         _nextStep = STEP_OPENCARD;
         return;
     default: {
@@ -390,7 +279,7 @@ void ComSpiderSolitaire::showChange(const SpiderChange& change) {
 // One settling step a frame: the columns close up, a complete run goes to the waste, then
 // face-down tops turn up a moment after the table stands still, then the win is checked.
 void ComSpiderSolitaire::stepOpenCard() {
-    settleColumns(true);
+    _flights.settleColumns(true);
     if (SpiderRules::completeRunColumn(_game.table()) >= 0) {
         step = STEP_MOVETOWASTE;
         return;
@@ -406,7 +295,7 @@ void ComSpiderSolitaire::stepOpenCard() {
 void ComSpiderSolitaire::stepOpenCard2() {
     const auto turned = _game.turnUp();
     showModel();
-    if (turned) showTurnUp(*turned);
+    if (turned) _flights.showTurnUp(*turned);
     step = STEP_CHECKCLEAR;
 }
 
@@ -418,7 +307,7 @@ void ComSpiderSolitaire::stepCheckClear() {
     // The records take the win the moment it is found: from here on the game is not in play, and a
     // close while the last run still flies would otherwise end it uncounted.
     _playing = PLAYING_NONE;
-    updateStatistics(true);
+    _win.updateStatistics(true);
     step = STEP_CLEAR;
     updateToolbarButtons();
 }
@@ -432,10 +321,10 @@ bool ComSpiderSolitaire::acceptsCardTouch() {
     showModel();
     // Cleared cards set off from where they lay; the columns close up at once.
     for (const auto& change : changes) {
-        if (change.kind == SpiderChange::KIND_CLEAR) flyToWaste(change);
-        else if (change.kind == SpiderChange::KIND_TURNUP) showTurnUp(change);
+        if (change.kind == SpiderChange::KIND_CLEAR) _flights.flyToWaste(change, SCORE_WASTE);
+        else if (change.kind == SpiderChange::KIND_TURNUP) _flights.showTurnUp(change);
     }
-    settleColumns(false);
+    _flights.settleColumns(false);
     if (_game.checkGameClear()) {
         stepCheckClear();
         return false;
@@ -448,26 +337,12 @@ void ComSpiderSolitaire::touchBeginCard(const GpuSolitaireCardLocation& location
     if (step == STEP_WILDCARD_SELECT) return chooseJokerTarget(location);
     if (!acceptsCardTouch()) return;
     if (location.type == SpiderTable::TYPE_STOCK) dealFromStock();
-    else if (location.type == SpiderTable::TYPE_TABLEAU) holdRun(location);
+    else if (location.type == SpiderTable::TYPE_TABLEAU) _touch.holdRun(location);
 }
 
-// Only a run the rules let go is picked up. It hangs half a card above the finger, so the finger
-// does not hide it; held still, it may open the slide-selection balloon.
-void ComSpiderSolitaire::holdRun(const GpuSolitaireCardLocation& location) {
-    if (!SpiderRules::canDrag(_game.table(), location.column, location.index)) return;
-    const Pile& column = _tableaus.at(location.column);
-    _dragCards.assign(column.begin() + location.index, column.end());
-    bringToFrontArray(_dragCards);
-    const auto size = layoutPoint("cardSize");
-    _dragPoint = {0, size ? size->y / 2 : 0};
-    followFinger();
-    _untilZooming = UNTIL_ZOOMING_TIME;
-    step = SettingManager::statusSlideSelection ? STEP_WAITZOOMING : STEP_MAIN;
-}
+void ComSpiderSolitaire::touchEndCard(const GpuSolitaireCardLocation&) { _touch.endHold(); }
 
-void ComSpiderSolitaire::touchEndCard(const GpuSolitaireCardLocation&) { endHold(); }
-
-void ComSpiderSolitaire::releaseDragCards() { endHold(); }
+void ComSpiderSolitaire::releaseDragCards() { _touch.endHold(); }
 
 void ComSpiderSolitaire::dealFromStock() {
     const SpiderTable& table = _game.table();
@@ -484,7 +359,7 @@ void ComSpiderSolitaire::dealFromStock() {
 rt::gpu::Rectangle ComSpiderSolitaire::emptyColumnMessageRect() const {
     const double banner = AdManager::portraitSize ? AdManager::portraitSize->y : 0;
     const double width = SCRSIZE_CX, height = SCRSIZE_CY;
-    const double barWidth = _toolbar ? _toolbar->width() : 0, barHeight = _toolbar ? _toolbar->height() : 0;
+    const double barWidth = _toolbar.width(), barHeight = _toolbar.height();
     switch (layoutType()) {
     case LAYOUTTYPE_SMALL_PORTRAIT: return {0, banner, width, height - banner};
     case LAYOUTTYPE_LARGE_PORTRAIT: return {0, banner, width, height - banner - barHeight};
@@ -495,27 +370,14 @@ rt::gpu::Rectangle ComSpiderSolitaire::emptyColumnMessageRect() const {
     }
 }
 
-void ComSpiderSolitaire::flyCard(const CardPtr& card, double delay, bool sound) {
-    const auto place = getCardPos(card);
-    if (!place) return;
-    flyCardTo(card, *place, delay, 0.5, rt::tween::Easing::OutCirc, [this, weak = std::weak_ptr<GpuSolitaireCard>(card), sound] {
-        if (auto flying = weak.lock()) bringToFront(flying);
-        if (sound) playSound(SOUND_SLIDE);
-    });
-}
-
 void ComSpiderSolitaire::clearStage(bool forRestart) {
     ComMobileSolitaire::clearStage(forRestart);
-    _jokerAnimation.clear();
-    _jokerPull.reset();
-    _jokerTarget.reset();
-    _deckBursts.clear();   // the base took them off the effect layer
-    _coinsInFlight = 0;
+    _jokerSelection.clear();
+    _flights.forget();
     _playing = PLAYING_NONE;
     stopBGM(BGM_GAME);
-    while (!_toolbarJokers.empty()) deleteToolbarJoker();
-    clearTableauSpaces();
-    clearTouchParts();
+    _toolbar.showJokerBadges(0);
+    _touch.clear();
     if (!forRestart) _wallpaper.dispose();
 }
 
@@ -566,7 +428,7 @@ void ComSpiderSolitaire::landDeal() {
     if (step != STEP_NONE || _nextStep != STEP_STARTGAME) return;
     stopFlights();
     updateAllCardsPos();
-    stackTableCards();
+    _view.stackTableCards();
     startGame();
     if (step == STEP_MAIN) toMain();
 }
@@ -586,19 +448,11 @@ bool ComSpiderSolitaire::restoreGame(const std::string& record) {
     owner()->level = _game.level();
     stopFlights();
     clearAllCards();
-    prepareCards(pileOrder());
+    _view.prepareCards(_view.pileOrder());
     showModel();
     updateAllCardsPos();
     showJokerBadges();
     return true;
-}
-
-// The ids of the columns 0 to 9, then the stock, then the waste, each bottom card first.
-std::vector<int> ComSpiderSolitaire::pileOrder() const {
-    std::vector<int> ids;
-    for (const SpiderTable::Pile* pile : _game.table().piles())
-        for (const SpiderCard& card : *pile) ids.push_back(card.id);
-    return ids;
 }
 
 // "none" until the stored game has been taken up keeps the shell from removing it. A restored
@@ -667,8 +521,7 @@ void ComSpiderSolitaire::resetLayout() {
     const auto table = SpiderTableLayout::compute(screen);
     _uiScale = table.uiScale;
     _cardScale = table.cardScale;
-    _zoomingThreshold = table.zoomingThreshold;
-    _clickThreshold = table.clickThreshold;
+    _touch.setThresholds(table.zoomingThreshold, table.clickThreshold);
     _layouts = table.layouts;
     if (owner()) {
         owner()->titleBtnY = table.titleBtnY;
@@ -700,33 +553,9 @@ std::optional<rt::gpu::Point> ComSpiderSolitaire::getWasteCardPos(int) { return 
 
 // --- toolbar, Joker badges and re-layout ---
 
-namespace {
-
-const std::array<const char*, 6> TOOLBAR_PICTURES = {"toolbtn_joker", "toolbtn_undo", "toolbtn_hint",
-                                                     "toolbtn_new", "toolbtn_menu", "toolbtn_setting"};
-constexpr double JOKER_BADGE_LEFT = 12;   // the first badge's left edge on the Joker button
-constexpr double JOKER_BADGE_STEP = 4;    // each later one stands this much further left
-
-}
-
 void ComSpiderSolitaire::prepareControls() {
     ComMobileSolitaire::prepareControls();
-    if (!_toolbar) createToolbar();
-    if (!_toolbarActBtn) createToolbarToggle();
-    resetToolbarLayout();
-}
-
-void ComSpiderSolitaire::createToolbar() {
-    if (!_textureAtlas || !_baseUITop) return;
-    _toolbar = GpuToolbar::create();
-    for (const char* name : TOOLBAR_PICTURES)
-        _toolbar->addButton(_textureAtlas->getTexture(name), _textureAtlas->getTexture(std::string(name) + "2"));
-    _baseUITop->addChild(_toolbar);
-    // Small screens start with the table free; the first layout puts the bar out of sight at once.
-    if (!SpiderTableLayout::isLarge(layoutType())) _toolbar->hide();
-    _toolbar->addEventListener(QuorvaneGpuEvent::CLICK, [this](rt::gpu::Event& event) {
-        onToolbarClick(int(static_cast<QuorvaneGpuEvent&>(event).nValue));
-    });
+    _toolbar.prepare();
 }
 
 void ComSpiderSolitaire::onToolbarClick(int index) {
@@ -741,122 +570,28 @@ void ComSpiderSolitaire::onToolbarClick(int index) {
         break;
     case TOOLBTN_NEW: chooseLevel(); break;
     case TOOLBTN_MENU: openMainMenu(); break;
-    case TOOLBTN_SETTING: openSettings(); break;
+    case TOOLBTN_SETTING: _screens.openSettings(); break;
     default: break;
     }
 }
 
-void ComSpiderSolitaire::createToolbarToggle() {
-    if (!_textureAtlas || !_baseUI) return;
-    _toolbarActBtn = std::make_shared<rt::gpu::Button>(_textureAtlas->getTexture("btn_toolbar"), "",
-                                                       _textureAtlas->getTexture("btn_toolbar2"));
-    _toolbarActBtn->addEventListener(rt::gpu::Event::TOUCH, [this](rt::gpu::Event& event) { onToolbarToggleTouch(event); });
-    _baseUI->addChild(_toolbarActBtn);
-}
-
-void ComSpiderSolitaire::onToolbarToggleTouch(rt::gpu::Event& event) {
-    auto& touches = static_cast<rt::gpu::TouchEvent&>(event);
-    if (!_toolbarActBtn->enabled() || !touches.getTouch(_toolbarActBtn.get(), rt::gpu::TouchPhase::Began)) return;
-    if (_toolbar) {
-        if (_toolbar->shown()) _toolbar->hide();
-        else _toolbar->show();
-    }
-    event.stopPropagation();
-}
-
-void ComSpiderSolitaire::resetToolbarLayout() {
-    if (!_toolbar || !_toolbarActBtn) return;
-    const double ui = _uiScale;
-    const int type = layoutType();
-    const bool stockRight = SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT;
-    _toolbar->setScaleX(ui);
-    _toolbar->setScaleY(ui);
-    _toolbarActBtn->setScaleX(ui);
-    _toolbarActBtn->setScaleY(ui);
-    _toolbar->setScreenSize({SCRSIZE_CX / ui, SCRSIZE_CY / ui});
-    if (type == LAYOUTTYPE_LARGE_LANDSCAPE)
-        _toolbar->setAlign(stockRight ? GpuToolbar::ALIGN_LEFT : GpuToolbar::ALIGN_RIGHT);
-    else
-        _toolbar->setAlign(GpuToolbar::ALIGN_BOTTOM);
-    const bool large = SpiderTableLayout::isLarge(type);
-    _toolbar->setMarginHorz(large ? 12 : 4);
-    _toolbar->setMarginVert(large ? 12 : 4);
-    // The toggle stands on the side away from the stock.
-    showToolbarToggle();
-    if (!large) {
-        const double inset = (type == LAYOUTTYPE_SMALL_PORTRAIT ? 4 : 8) * ui;
-        _toolbarActBtn->setX(stockRight ? inset : SCRSIZE_CX - inset - _toolbarActBtn->width());
-        _toolbarActBtn->setY((type == LAYOUTTYPE_SMALL_PORTRAIT ? 62 : 12) * ui);
-    }
-    _toolbar->rebuild();
-}
-
-// The score screen's close button takes the top left corner, where the toggle stands on a small
-// portrait screen; the toggle has nothing to do there and stays out of sight until the screen goes.
-void ComSpiderSolitaire::showToolbarToggle() {
-    if (_toolbarActBtn) _toolbarActBtn->setVisible(!SpiderTableLayout::isLarge(layoutType()) && !_scoreBase);
-}
-
-void ComSpiderSolitaire::addToolbarJoker() {
-    auto button = _toolbar ? _toolbar->getItem(TOOLBTN_JOKER) : nullptr;
-    if (!button || int(_toolbarJokers.size()) >= JOKER_AMOUNT) return;
-    auto picture = std::make_shared<rt::gpu::Image>(_textureAtlas->getTexture("btn_joker"));
-    picture->setX(-picture->width() / 2);
-    picture->setY(-picture->height() / 2);
-    auto badge = std::make_shared<rt::gpu::Sprite>();
-    badge->addChild(picture);
-    const double left = JOKER_BADGE_LEFT - JOKER_BADGE_STEP * double(_toolbarJokers.size());
-    badge->setX(left + picture->width() / 2);
-    badge->setY(picture->height() / 2);
-    button->addChild(badge);
-    _toolbarJokers.push_back(badge);
-}
-
-void ComSpiderSolitaire::deleteToolbarJoker() {
-    if (_toolbarJokers.empty()) return;
-    _toolbarJokers.back()->removeFromParent(true);
-    _toolbarJokers.pop_back();
-}
-
-void ComSpiderSolitaire::rebuildTableauSpaces() {
-    clearTableauSpaces();
-    const auto size = layoutPoint("cardSize");
-    if (!_baseSprite || !size) return;
-    const int bottom = getBottomCardIndex();
-    for (int column = 0; column < TABLEAU_COUNT; ++column) {
-        const auto slot = getTableauCardPos(column, 0);
-        if (!slot) continue;
-        auto space = std::make_shared<rt::gpu::Quad>(size->x, size->y, 0x000000);
-        space->setAlpha(0);
-        space->setX(slot->x - size->x / 2);
-        space->setY(slot->y - size->y / 2);
-        space->addEventListener(rt::gpu::Event::TOUCH, [this, column](rt::gpu::Event& event) { onTableauSpaceTouch(event, column); });
-        if (bottom >= 0) _baseSprite->addChildAt(space, bottom);
-        else _baseSprite->addChild(space);
-        _tableauSpaces.push_back(space);
-    }
-}
-
-void ComSpiderSolitaire::clearTableauSpaces() {
-    for (const auto& space : _tableauSpaces) space->removeFromParent(true);
-    _tableauSpaces.clear();
+void ComSpiderSolitaire::updateToolbarButtons() {
+    _toolbar.setButtonsEnabled(SpiderToolbar::buttonsEnabled(step, _toolbar.badgeCount(), _game.canUndo()));
 }
 
 void ComSpiderSolitaire::scrSizeChanged() {
     ComMobileSolitaire::scrSizeChanged();
     if (!_baseSprite) return;
     buildBGImages();
-    rebuildTableauSpaces();
-    prepareTargetCard();
-    resetToolbarLayout();
+    _touch.rebuildTableauSpaces();
+    _touch.prepareTargetCard();
+    _toolbar.resetLayout();
     if (owner() && owner()->webView()) {
         owner()->deleteIconBanner();
         showIconBanner();
     }
-    if (_scoreQuad) _scoreQuad->setLocalSize(SCRSIZE_CX, SCRSIZE_CY);
-    placeScoreBoard();
-    placeCloseButton();
-    if (_setting) _setting->cardSizeChanged();
+    _win.relayout();
+    _screens.relayout();
     relayMessage();
 }
 
@@ -869,170 +604,12 @@ void ComSpiderSolitaire::showIconBanner() {
 
 // --- touch input: drop targets, tap selection, slide selection ---
 
-namespace {
+void ComSpiderSolitaire::draggingCard() { _touch.draggingCard(); }
 
-constexpr double ZOOMING_FADE_TIME = 0.1;
-constexpr int ZOOMING_MIRROR_COLUMN = 5;   // the balloon opens to the left from this column on
-
-}
-
-void ComSpiderSolitaire::setHoverCard(const CardPtr& card) {
-    if (card == _hoverCard) return;
-    // A selected card keeps its border when the drop target moves off it.
-    if (_hoverCard) _hoverCard->setSelected(_hoverCard == selectedCard());
-    _hoverCard = card;
-    if (_hoverCard) _hoverCard->setSelected(true);
-}
-
-void ComSpiderSolitaire::setSelectedCard(const CardPtr& card) {
-    if (const auto previous = selectedCard()) previous->setSelected(previous == _hoverCard);
-    _selectedCards.clear();
-    if (!card) return;
-    _selectedCards.push_back(card);
-    _selectedMoves = _game.counters().moves;
-    card->setSelected(true);
-}
-
-// A tap selection belongs to the table it was made on: a deal, an undo or a Joker since then
-// drops it, so that it never moves cards the player did not choose.
-void ComSpiderSolitaire::dropStaleSelection() {
-    if (!_selectedCards.empty() && _game.counters().moves != _selectedMoves) setSelectedCard(nullptr);
-}
-
-std::optional<GpuSolitaireCardTarget> ComSpiderSolitaire::chooseDropTarget() {
-    if (_dragCards.empty() || !_baseSprite) return std::nullopt;
-    const auto from = _game.place(_dragCards.front()->id);
-    if (!from || from->type != SpiderTable::TYPE_TABLEAU) return std::nullopt;
-    rt::gpu::Rectangle held = _dragCards.front()->bounds(_baseSprite.get());
-    if (_dragCards.size() > 1) held = held.unite(_dragCards.back()->bounds(_baseSprite.get()));
-    const auto targets = getDropTargets(held);
-    const auto column = SpiderRules::chooseDropTarget(_game.table(), from->column, from->index, targets);
-    if (!column) return std::nullopt;
-    return *std::find_if(targets.begin(), targets.end(), [&column](const auto& t) { return t.column == *column; });
-}
-
-std::vector<GpuSolitaireCardTarget> ComSpiderSolitaire::getDropTargets(const rt::gpu::Rectangle& held) {
-    const auto size = layoutPoint("cardSize");
-    if (!size || !_baseSprite) return {};
-    std::vector<rt::gpu::Rectangle> areas;
-    for (int c = 0; c < int(_tableaus.size()); ++c) {
-        const auto slot = getTableauCardPos(c, 0);
-        if (!slot) return {};
-        const Pile& column = _tableaus[c];
-        std::optional<rt::gpu::Rectangle> top;
-        for (int i = int(column.size()) - 1; i >= 1 && !top; --i)
-            if (std::find(_dragCards.begin(), _dragCards.end(), column[i]) == _dragCards.end())
-                top = column[i]->bounds(_baseSprite.get());
-        areas.push_back(SpiderDropArea::columnArea(*slot, *size, SCRSIZE_CY, top));
-    }
-    return SpiderDropArea::candidates(held, areas, size->x);
-}
-
-// The column the held run would land on lights up: its top card's border, or the marker over
-// an empty column.
-void ComSpiderSolitaire::showDropTarget() {
-    const auto target = chooseDropTarget();
-    const Pile* column = target ? &_tableaus.at(target->column) : nullptr;
-    setHoverCard(column && !column->empty() ? column->back() : nullptr);
-    const auto slot = column && column->empty() ? getTableauCardPos(target->column, 0) : std::nullopt;
-    if (!slot || !_targetCard || !_baseSprite) {
-        hideTargetCard();
-        return;
-    }
-    _targetCard->setX(slot->x);
-    _targetCard->setY(slot->y);
-    if (!_targetCard->parent()) {
-        const int bottom = getBottomCardIndex();
-        if (bottom >= 0) _baseSprite->addChildAt(_targetCard, bottom);
-        else _baseSprite->addChild(_targetCard);
-    }
-    _targetCard->setSelected(true);
-}
-
-void ComSpiderSolitaire::hideTargetCard() {
-    if (!_targetCard) return;
-    _targetCard->setSelected(false);
-    _targetCard->removeFromParent();
-}
-
-void ComSpiderSolitaire::draggingCard() {
-    if (!_selectedCards.empty()) {
-        const int64_t held = heldMs();
-        const double dx = std::abs(_dragCurPos.x - _dragStartPos.x);
-        const double dy = std::abs(_dragCurPos.y - _dragStartPos.y);
-        if (held > CLICK_TIME || dx >= _clickThreshold || dy >= _clickThreshold) setSelectedCard(nullptr);
-    }
-    if (step == STEP_MAIN) showDropTarget();
-    else if (step == STEP_ZOOMING) slideZooming();
-}
-
-int64_t ComSpiderSolitaire::heldMs() const {
-    auto* app = rt::app::Application::current();
-    return app ? app->clock().nowMs() - _touchTime : 0;
-}
-
-bool ComSpiderSolitaire::isTap() const {
-    return heldMs() <= CLICK_TIME && std::abs(_dragCurPos.x - _dragStartPos.x) < _clickThreshold &&
-           std::abs(_dragCurPos.y - _dragStartPos.y) < _clickThreshold;
-}
-
-// The drop comes before the tap: a card lifted at once over the next column's legal place goes
-// there. A hold whose step was taken over meanwhile (an undo, a new game) only goes back.
-void ComSpiderSolitaire::endHold() {
-    if (_dragCards.empty()) return;
-    setHoverCard(nullptr);
-    hideTargetCard();
-    fadeOutZooming();
-    _dragCardMovable = true;
-    dropStaleSelection();
-    if (step != STEP_MAIN && step != STEP_WAITZOOMING && step != STEP_ZOOMING) {
-        cancelDragCards(false);
-        return;
-    }
-    const CardPtr head = _dragCards.front();
-    if (const auto target = chooseDropTarget()) {
-        if (const auto moved = _game.moveRun(head->id, target->column)) {
-            setSelectedCard(nullptr);
-            _dragCards.clear();
-            playSound(SOUND_PUT);
-            showChange(*moved);
-            return;
-        }
-    }
-    if (isTap()) {
-        tapCard(head);
-        return;
-    }
-    setSelectedCard(nullptr);
-    slideBack();
-}
-
-// With a selection, a tap on another column's top card one higher moves the selected run there;
-// otherwise the tapped card takes the selection, or gives it up when it had it.
-void ComSpiderSolitaire::tapCard(const CardPtr& card) {
-    cancelDragCards(false);
-    if (const auto selected = selectedCard()) {
-        const auto column = SpiderRules::tapMoveColumn(_game.table(), selected->id, card->id);
-        if (column && moveSelectedRun(*column)) return;
-    }
-    setSelectedCard(card == selectedCard() ? nullptr : card);
-    step = STEP_MAIN;
-}
-
-// Checked against the model as it stands: the selection must still head a movable run.
-bool ComSpiderSolitaire::moveSelectedRun(int column) {
-    const auto selected = selectedCard();
-    const auto moved = selected ? _game.moveRun(selected->id, column) : std::nullopt;
-    if (!moved) return false;
-    setSelectedCard(nullptr);
-    playSound(SOUND_PUT);
-    showChange(*moved);
-    return true;
-}
+void ComSpiderSolitaire::setStep(int next) { step = next; }
 
 // A step already waiting for the running tweens (a deal still landing) keeps its turn.
-void ComSpiderSolitaire::slideBack() {
-    if (cancelDragCards(true)) playSound(SOUND_SLIDE);
+void ComSpiderSolitaire::returnToMain() {
     if (tweenCount() == 0) {
         step = STEP_MAIN;
         return;
@@ -1041,371 +618,51 @@ void ComSpiderSolitaire::slideBack() {
     if (_nextStep == STEP_NONE) _nextStep = STEP_MAIN;
 }
 
-// Only while the player may act and holds nothing: a move from here while the table settles or
-// a run is held would act on a table that is about to change.
-void ComSpiderSolitaire::onTableauSpaceTouch(rt::gpu::Event& event, int column) {
-    const auto* space = dynamic_cast<const rt::gpu::DisplayObject*>(event.currentTarget());
-    if (!space || !static_cast<rt::gpu::TouchEvent&>(event).getTouch(space, rt::gpu::TouchPhase::Began)) return;
-    dropStaleSelection();
-    if (step != STEP_MAIN || !_dragCards.empty() || !selectedCard()) return;
-    if (!_game.table().tableaus.at(size_t(column)).empty()) return;
-    if (moveSelectedRun(column)) event.stopPropagation();
-}
-
 // On the small layouts the table itself shows and hides the toolbar, when the player wants it.
 bool ComSpiderSolitaire::touchBeginBaseUI(rt::gpu::Point) {
     if (tableTouchInJokerSelection()) return true;
-    if (_menu && _menu->shown()) return true;
-    if (!SettingManager::statusShowHideToolbarByTouchScreen || !_toolbar || SpiderTableLayout::isLarge(layoutType()))
+    if (_screens.mainMenuShown()) return true;
+    if (!SettingManager::statusShowHideToolbarByTouchScreen || !_toolbar.bar() || SpiderTableLayout::isLarge(layoutType()))
         return false;
-    if (_toolbar->shown()) _toolbar->hide();
-    else _toolbar->show();
+    _toolbar.toggleShown();
     return true;
-}
-
-// Made with the first game; a retry starts with none of them showing.
-void ComSpiderSolitaire::prepareTouchParts() {
-    if (!_targetCard && _textureAtlas) {
-        _targetCard = std::make_shared<GpuSolitaireCard>(this);
-        prepareTargetCard();
-    }
-    if (!_zoomingBaloon) _zoomingBaloon = std::make_shared<SpiderZoomingBaloon>(this, _textureZoomingBaloon);
-    setHoverCard(nullptr);
-    hideTargetCard();
-    _zoomingBaloon->removeFromParent();
-    _dragCardMovable = true;
-}
-
-void ComSpiderSolitaire::prepareTargetCard() {
-    const auto art = layoutPoint("originalCardSize");
-    if (!_targetCard || !art) return;
-    const bool shown = bool(_targetCard->parent());
-    _targetCard->prepareNullCard(*art, _textureSelect);
-    _targetCard->setScaleX(_cardScale);
-    _targetCard->setScaleY(_cardScale);
-    _targetCard->setTouchable(false);
-    _targetCard->setSelected(shown);
-}
-
-void ComSpiderSolitaire::clearTouchParts() {
-    _hoverCard.reset();
-    if (_targetCard) _targetCard->finalize();
-    _targetCard.reset();
-    if (_zoomingBaloon) _zoomingBaloon->removeFromParent(true);
-    _zoomingBaloon.reset();
-    _zoomingColumn = _zoomingIndex = -1;
-    _dragCardMovable = true;
-}
-
-// Held still, the finger opens the balloon; moved a third of a card first, it simply drags.
-void ComSpiderSolitaire::stepWaitZooming() {
-    const auto size = layoutPoint("cardSize");
-    if (_dragCards.empty() || !size) {
-        step = STEP_MAIN;
-        return;
-    }
-    if (std::abs(_dragCurPos.x - _dragStartPos.x) >= size->x / 3 || std::abs(_dragCurPos.y - _dragStartPos.y) >= size->y / 3) {
-        step = STEP_MAIN;
-        showDropTarget();
-        return;
-    }
-    _untilZooming -= GameScreen::curTime;
-    if (_untilZooming > 0) return;
-    setSelectedCard(nullptr);
-    beginZooming();
-    step = STEP_ZOOMING;
-}
-
-void ComSpiderSolitaire::beginZooming() {
-    const auto place = _dragCards.empty() ? std::nullopt : _game.place(_dragCards.front()->id);
-    const auto size = layoutPoint("cardSize");
-    if (!_zoomingBaloon || !_baseSprite || !size || !place || place->type != SpiderTable::TYPE_TABLEAU) return;
-    _zoomingColumn = place->column;
-    _zoomingIndex = place->index;
-    showZoomingCards();
-    const bool mirrored = _zoomingColumn >= ZOOMING_MIRROR_COLUMN;
-    _zoomingBaloon->setScaleX(_cardScale);
-    _zoomingBaloon->setScaleY(_cardScale);
-    const double height = (_textureZoomingBaloon ? _textureZoomingBaloon->height() : 0) * _cardScale;
-    _zoomingBaloon->setY(SpiderZoomingBaloon::placementY(_dragCurPos.y, height, bannerBottom(), SCRSIZE_CY));
-    const double first = getTableauCardPos(_zoomingColumn, 0).value_or(_dragCurPos).x;
-    _zoomingBaloon->setX(first + (mirrored ? -size->x / 2 : size->x / 2));
-    _zoomingBaloon->setAlpha(0);
-    if (!_zoomingBaloon->parent()) _baseSprite->addChild(_zoomingBaloon);
-    fadeZooming(1);
-    _dragCardMovable = false;
-    _zoomingStartPos = _dragCurPos;
-}
-
-void ComSpiderSolitaire::showZoomingCards() {
-    const SpiderTable& table = _game.table();
-    const auto& pile = table.tableaus.at(size_t(_zoomingColumn));
-    SpiderZoomingBaloon::Faces faces;
-    for (int k = 0; k < 3; ++k) {
-        const int i = _zoomingIndex - 1 + k;
-        if (i < 0 || i >= int(pile.size())) continue;
-        const SpiderCard& card = pile[size_t(i)];
-        faces[size_t(k)] = SpiderZoomingBaloon::Face{card.mark, card.number, card.backside,
-                                                     !SpiderRules::canDrag(table, _zoomingColumn, i)};
-    }
-    const auto art = layoutPoint("originalCardSize").value_or(rt::gpu::Point{0, 0});
-    _zoomingBaloon->showCards(faces, _zoomingColumn >= ZOOMING_MIRROR_COLUMN, QuorvaneButtonDisplayState::bigSize, art,
-                              _textureAtlas, _textureCardBack, _textureSelect);
-}
-
-// Sideways takes the run of the card pointed at out of the column; up and down point at the
-// card before or after, never at a face-down one.
-void ComSpiderSolitaire::slideZooming() {
-    const SpiderTable& table = _game.table();
-    if (_zoomingColumn < 0 || _zoomingIndex >= int(table.tableaus.at(size_t(_zoomingColumn)).size())) return;
-    const auto& pile = table.tableaus[size_t(_zoomingColumn)];
-    const double dx = _dragCurPos.x - _zoomingStartPos.x;
-    const double dy = _dragCurPos.y - _zoomingStartPos.y;
-    if (std::abs(dx) >= _zoomingThreshold && SpiderRules::canDrag(table, _zoomingColumn, _zoomingIndex)) {
-        const Pile& column = _tableaus.at(size_t(_zoomingColumn));
-        for (const auto& card : column) updateCardPos(card);
-        fadeOutZooming();
-        _dragCards.assign(column.begin() + _zoomingIndex, column.end());
-        bringToFrontArray(_dragCards);
-        _dragCardMovable = true;
-        followFinger();
-        step = STEP_MAIN;
-        showDropTarget();
-        return;
-    }
-    if (std::abs(dy) < _zoomingThreshold) return;
-    const int next = _zoomingIndex + (dy > 0 ? 1 : -1);
-    if (next < 0 || next >= int(pile.size())) return;
-    _zoomingStartPos = _dragCurPos;
-    if (pile[size_t(next)].backside) return;
-    _zoomingIndex = next;
-    showZoomingCards();
-}
-
-void ComSpiderSolitaire::fadeOutZooming() {
-    if (!_zoomingBaloon) return;
-    _zoomingBaloon->setBordersOff();
-    if (_zoomingBaloon->parent()) fadeZooming(0);
-}
-
-// Each fade supersedes the one before, so a fade-out still running never hides a new opening.
-void ComSpiderSolitaire::fadeZooming(double alpha) {
-    const int fade = ++_zoomingFade;
-    const std::weak_ptr<SpiderZoomingBaloon> weak = _zoomingBaloon;
-    auto tween = std::make_shared<rt::tween::Tween>(ZOOMING_FADE_TIME);
-    tween->animate([weak] { const auto baloon = weak.lock(); return baloon ? baloon->alpha() : 0.0; },
-                   [this, weak, fade, alpha](double value) {
-                       const auto baloon = weak.lock();
-                       if (!baloon || fade != _zoomingFade) return;
-                       baloon->setAlpha(value);
-                       if (alpha <= 0 && value <= 0) baloon->removeFromParent();
-                   },
-                   alpha);
-    addTween(tween);
-}
-
-double ComSpiderSolitaire::bannerBottom() const {
-    const auto& ads = AdManager::curManager();
-    const auto& at = isPortrait() ? ads.adFloatPosPortrait : ads.adFloatPosLandscape;
-    const auto size = ads.curAdSize();
-    return at ? at->y + (size ? size->y : 0) : 0;
 }
 
 // --- toolbar actions, main menu, New Game dialog and Back key ---
 
-namespace {
-
-const std::vector<std::string> RETRY_EN = {"No", "Yes"};
-const std::vector<std::string> RETRY_JA = {"いいえ", "はい"};
-constexpr int RETRY_NO = 0;
-const std::string RETRY_CAPTION_EN = "Are you sure you want to retry this game?";
-const std::string RETRY_CAPTION_JA = "現在のゲームを最初から始めますか？";
-
-struct NewGameTexts {
-    std::string caption, ok, cancel;
-    std::array<std::string, 3> rows;
-};
-const NewGameTexts NEWGAME_EN = {"New Game", "Play", "Cancel", {"1 suit", "2 suits", "4 suits"}};
-const NewGameTexts NEWGAME_JA = {"新しいゲーム", "スタート", "キャンセル", {"1スート", "2スート", "4スート"}};
-
-// The density the portal's pages are laid out for: a screen wider than 310 pixels counts as zoomed.
-constexpr double PAGE_WIDTH = 310;
-
-bool english() { return GameScreen::lang == "en"; }
-
-}
-
-// The screens it opened call back into it; the main menu is its own and goes in the destructor.
-void ComSpiderSolitaire::disposeScreens() {
-    if (_menuRetry) _menuRetry->dispose();
-    _menuRetry.reset();
-    if (_radioDialog) _radioDialog->dispose();
-    _radioDialog.reset();
-    if (_setting) _setting->dispose();
-    _setting.reset();
-    if (_statistics) _statistics->dispose();
-    _statistics.reset();
-    if (_webClose) removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
-    _webClose.reset();
-}
-
-// The toolbar stays untouchable under the menu: the step is parked and put back when it closes.
 void ComSpiderSolitaire::openMainMenu() {
-    if (!_menu) return;
-    _menu->setVisibleAt(0, step == STEP_MAIN);
-    _menu->show();
-    if (_toolbar) _toolbar->setTouchable(false);
-    if (_toolbarActBtn) _toolbarActBtn->setTouchable(false);
-    _backStep = step;
+    if (!_screens.openMainMenu(step, step == STEP_MAIN)) return;
     step = STEP_NONE;
 }
 
-void ComSpiderSolitaire::onMenuClosed(rt::gpu::Event& event) {
-    if (_toolbar) _toolbar->setTouchable(true);
-    if (_toolbarActBtn) _toolbarActBtn->setTouchable(true);
-    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
-    const std::string tag = index >= 0 && index < _menu->length() ? _menu->getTagAt(index) : "Cancel";
-    if (tag == "Retry Game") retryGame();
-    else if (tag == "My Records") openStatistics();
-    else if (tag == "World Ranking" || tag == "Help" || tag == "Apps") openWebPage(tag);
-    else step = _backStep;
-}
+void ComSpiderSolitaire::chooseLevel(bool cancelable) { _screens.chooseLevel(cancelable, owner()->level); }
 
-// A game not yet moved is dealt again at once; one with moves asks first.
+void ComSpiderSolitaire::returnToStep(int next) { step = next; }
+
 void ComSpiderSolitaire::retryGame() {
-    if (moves() == 0) {
-        prepareStage("retry");
-        return;
-    }
-    _menuRetry = std::make_shared<GpuMenu>();
-    _menuRetry->setCaption(english() ? RETRY_CAPTION_EN : RETRY_CAPTION_JA);
-    _menuRetry->setItems(english() ? RETRY_EN : RETRY_JA, RETRY_EN);
-    _menuRetry->setCancelId(RETRY_NO);
-    _menuRetry->addEventListener(QuorvaneEvent::CLOSED, [this](rt::gpu::Event& e) { onMenuRetryClosed(e); });
-    _menuRetry->build();
-    _menuRetry->show();
-}
-
-void ComSpiderSolitaire::onMenuRetryClosed(rt::gpu::Event& event) {
-    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
-    const bool yes = index >= 0 && _menuRetry->getTagAt(index) == "Yes";
-    _menuRetry->dispose();   // its dispatch keeps it alive until this listener returns
-    _menuRetry.reset();
-    if (!yes) {
-        step = _backStep;
-        return;
-    }
     countAbandonedGame();
     prepareStage("retry");
 }
 
-void ComSpiderSolitaire::chooseLevel(bool cancelable) {
-    if (_radioDialog || !rt::gpu::Scene::current()) return;
-    const NewGameTexts& texts = english() ? NEWGAME_EN : NEWGAME_JA;
-    _radioDialog = std::make_shared<GpuRadioDialog>(_textureAtlas);
-    _radioDialog->setCaption(texts.caption);
-    _radioDialog->okText = texts.ok;
-    _radioDialog->cancelText = texts.cancel;
-    _radioDialog->cancelable = cancelable;
-    for (int row = 0; row < int(texts.rows.size()); ++row) _radioDialog->setItemAt(row, texts.rows[row]);
-    _radioDialog->setSelectedIndex(std::clamp(owner()->level - 1, 0, int(texts.rows.size()) - 1));
-    _radioDialog->addEventListener(QuorvaneEvent::CLOSED, [this](rt::gpu::Event& e) { onRadioDialogClosed(e); });
-    _radioDialog->show();
-}
-
-void ComSpiderSolitaire::onRadioDialogClosed(rt::gpu::Event& event) {
-    const int index = static_cast<QuorvaneGpuEvent&>(event).index;
-    _radioDialog->dispose();
-    _radioDialog.reset();
-    if (index < 0) return;
+void ComSpiderSolitaire::newGame(int level) {
     countAbandonedGame();
     clearStage(true);
-    owner()->level = index + 1;
+    owner()->level = level;
     step = STEP_PREPARESTAGE;
 }
 
 // A game left after at least one move counts as played and lost, once.
 void ComSpiderSolitaire::countAbandonedGame() {
-    if (!_statisticsUpdated && moves() != 0) updateStatistics(false);
+    if (!_win.statisticsUpdated() && moves() != 0) _win.updateStatistics(false);
 }
 
-// Screens over the table stop the play timer and the banner until they close.
+// Screens over the table stop the play timer until they close.
 void ComSpiderSolitaire::pausePlay() {
     _savePlaying = _playing;
     _playing = PLAYING_PAUSED;
 }
 
 void ComSpiderSolitaire::resumePlay() { _playing = _savePlaying; }
-
-void ComSpiderSolitaire::hideBanner() {
-    auto& ads = AdManager::curManager();
-    ads.removeAd();
-    ads.adVisible = false;
-}
-
-void ComSpiderSolitaire::showBanner() {
-    auto& ads = AdManager::curManager();
-    ads.adVisible = true;
-    ads.rebuildAd();
-}
-
-// --- help and web pages ---
-
-void ComSpiderSolitaire::showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
-                                        const std::vector<std::string>& names, int backStep) {
-    if (webPage().isOpen()) return;
-    hideBanner();
-    pausePlay();
-    _webClose = addEventListener(QuorvaneEvent::WEBCLOSE,
-                                 rt::gpu::EventDispatcher::makeListener([this, backStep](rt::gpu::Event&) { onWebClose(backStep); }));
-    showHtml(page, pictures, names);
-    if (!webPage().isOpen()) onWebClose(backStep);   // no view could be made: the table comes back at once
-}
-
-bool ComSpiderSolitaire::openHelp(int backStep) {
-    const auto help = SpiderHelpPage::load(GameScreen::lang == "en");
-    if (!help) return false;
-    showPausedPage(help->html, help->pictures, help->names, backStep);
-    return true;
-}
-
-// Once per opening: the listener goes with the page.
-void ComSpiderSolitaire::onWebClose(int backStep) {
-    if (!_webClose) return;
-    removeEventListener(QuorvaneEvent::WEBCLOSE, _webClose);
-    _webClose.reset();
-    resumePlay();
-    step = backStep;
-    showBanner();
-}
-
-void ComSpiderSolitaire::openSettings() {
-    if (_setting || !GameScreen::roomViewer) return;
-    hideBanner();
-    pausePlay();
-    auto cardSize = [this] { return layoutPoint("cardSize").value_or(rt::gpu::Point{52, 70}); };
-    _setting = SettingsView::open(GameScreen::roomViewer, SpiderTableLayout::isLarge(layoutType()), cardSize,
-                                  [this](const SettingsView::Changes& changes) { onSettingsClosed(changes); });
-    _settingBgmVolume = _setting->addEventListener(QuorvaneGpuEvent::BGMVOLCHANGED, [this](rt::gpu::Event&) {
-        GameScreen::setDirectBGMVolume(SettingManager::statusBgmVolume);
-        setBgmVolume(SettingManager::statusBgmVolume);
-    });
-    _settingSeVolume = _setting->addEventListener(QuorvaneGpuEvent::SEVOLCHANGED, [this](rt::gpu::Event&) {
-        GameScreen::setVolume(SettingManager::statusSeVolume);
-        setSeVolume(SettingManager::statusSeVolume);
-    });
-}
-
-void ComSpiderSolitaire::onSettingsClosed(const SettingsView::Changes& changes) {
-    _setting->removeEventListener(QuorvaneGpuEvent::BGMVOLCHANGED, _settingBgmVolume);
-    _setting->removeEventListener(QuorvaneGpuEvent::SEVOLCHANGED, _settingSeVolume);
-    _setting->dispose();
-    _setting.reset();
-    resumePlay();
-    showBanner();
-    dispatchEventType(QuorvaneEvent::SAVECONFIG);
-    applySettings(changes);
-}
 
 // The switches the table reads at the moment of use (slide selection, undo by Back, the toolbar
 // by touch) need nothing here; the rest change what is on the table.
@@ -1430,50 +687,6 @@ void ComSpiderSolitaire::changeCardBack() {
     for (const auto& card : _cards) card->setTextureBack(back);
 }
 
-void ComSpiderSolitaire::openStatistics() {
-    if (!GameScreen::roomViewer) {
-        step = _backStep;
-        return;
-    }
-    pausePlay();
-    hideBanner();
-    _statistics = StatisticsView::open(GameScreen::roomViewer, [this] { onStatisticsClosed(); });
-}
-
-void ComSpiderSolitaire::onStatisticsClosed() {
-    _statistics->dispose();
-    _statistics.reset();
-    resumePlay();
-    showBanner();
-    step = _backStep;
-}
-
-std::string ComSpiderSolitaire::worldRankingAddress(double dpi, int stageWidth, int stageHeight) {
-    const double zoom = std::max(1.0, std::min(stageWidth, stageHeight) / PAGE_WIDTH);
-    return PortalAddress::hiscore(GameScreen::mobileid, dpi / zoom, false);
-}
-
-// Help is built in; the two portal pages need the portal's address.
-void ComSpiderSolitaire::openWebPage(const std::string& tag) {
-    if (tag == "Help") {
-        if (!openHelp(_backStep)) step = _backStep;
-        return;
-    }
-    std::string page;
-    if (tag == "Apps") page = PortalAddress::morePage(english());
-    else if (const auto* stage = GameScreen::nativeStage(); stage && !GameSetting::serverURL.empty())
-        page = worldRankingAddress(stage->dpi(), stage->stageWidth(), stage->stageHeight());
-    if (page.empty()) {
-        rt::app::trace("no portal address: the " + tag + " page stays closed");
-        const bool ranking = tag != "Apps";
-        showMessage(english() ? (ranking ? NO_SERVER_MESSAGE : NO_MAKER_MESSAGE) : (ranking ? NO_SERVER_MESSAGE_JA : NO_MAKER_MESSAGE_JA),
-                    std::nullopt, NO_PAGE_MESSAGE_SECONDS);
-        step = _backStep;
-        return;
-    }
-    showPausedPage(page, {}, {}, _backStep);
-}
-
 // A consumed key does not reach the platform (which would send the game away) nor later listeners.
 void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
     event.preventDefault();
@@ -1483,247 +696,19 @@ void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
 // Registered on the first frame, so it runs before the menus, dialogs and screens opened later;
 // under them the step is parked or play is paused, and they answer Back themselves.
 void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
-    if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _radioDialog) return;
-    if (backKeyOnScoreScreen(event)) return;
+    if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _screens.radioDialog()) return;
+    if (_win.backKeyOnScoreScreen(event)) return;
     landDeal();
     if (backKeyInPlay()) consumeKey(event);
 }
 
 // --- flights: moves, deals, clearing and turn-up ---
 
-// White and pale gold sparks thrown out round the emitter and fading within half a second, added
-// over the table so they glow on any wallpaper; the clearing sets the spread and the sizes.
-const std::string ComSpiderSolitaire::ParticleDeckData = R"(<?xml version="1.0"?>
-<particleEmitterConfig>
-    <texture name="star2.png"/>
-    <sourcePosition x="0" y="0"/>
-    <sourcePositionVariance x="10" y="10"/>
-    <speed value="90"/>
-    <speedVariance value="40"/>
-    <particleLifeSpan value="0.45"/>
-    <particleLifespanVariance value="0.15"/>
-    <angle value="270"/>
-    <angleVariance value="180"/>
-    <gravity x="0" y="0"/>
-    <radialAcceleration value="0"/>
-    <tangentialAcceleration value="0"/>
-    <startColor red="1.0" green="1.0" blue="0.85" alpha="0.7"/>
-    <startColorVariance red="0.0" green="0.0" blue="0.15" alpha="0.0"/>
-    <finishColor red="1.0" green="0.8" blue="0.3" alpha="0.0"/>
-    <finishColorVariance red="0.0" green="0.0" blue="0.0" alpha="0.0"/>
-    <maxParticles value="24"/>
-    <startParticleSize value="30"/>
-    <startParticleSizeVariance value="20"/>
-    <finishParticleSize value="4"/>
-    <FinishParticleSizeVariance value="2"/>
-    <duration value="-1"/>
-    <emitterType value="0"/>
-    <blendFuncSource value="770"/>
-    <blendFuncDestination value="1"/>
-    <rotationStart value="0"/>
-    <rotationStartVariance value="0"/>
-    <rotationEnd value="0"/>
-    <rotationEndVariance value="0"/>
-</particleEmitterConfig>
-)";
-
-namespace {
-
-constexpr int RUN_LENGTH = ComMobileSolitaire::CARD_NUMBER_MAX + 1;
-constexpr double MOVE_SECONDS = 0.1;
-constexpr double DEAL_SECONDS = 0.5;
-constexpr double DEAL_DELAY = 0.1;          // the first column's start
-constexpr double DEAL_COLUMN_DELAY = 0.08;  // each later column starts this much after
-constexpr double SETTLE_SECONDS = 0.3;
-constexpr double WASTE_SECONDS = 0.5;
-constexpr double WASTE_DELAY = 0.01;        // the Ace's start
-constexpr double WASTE_CARD_DELAY = 0.05;   // each later card starts this much after
-constexpr double BURST_FADE_SECONDS = 0.3;
-constexpr double TURNUP_SCALE = 1.6;
-constexpr std::array<double, 4> TURNUP_SECONDS = {0.3, 0.5, 0.7, 0.9};
-
-}
-
-std::array<bool, 6> ComSpiderSolitaire::toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo) {
-    const bool main = step == STEP_MAIN;
-    const bool idle = step == STEP_IDLE;
-    return {main && jokerBadges > 0, main && canUndo, main, main || idle, main || idle, main || idle};
-}
-
-void ComSpiderSolitaire::updateToolbarButtons() {
-    if (!_toolbar) return;
-    const auto enabled = toolbarButtonsEnabled(step, int(_toolbarJokers.size()), _game.canUndo());
-    for (int i = 0; i < int(enabled.size()); ++i) _toolbar->setItemEnabled(i, enabled[size_t(i)]);
-}
-
 // A new deal or a retry drops everything still showing the game it replaces; an undo and the
 // Joker selection everything still showing a table that has changed since.
 void ComSpiderSolitaire::stopFlights() {
     stopTweens();
-    clearBoxEffects();
-    while (!_deckBursts.empty()) removeDeckBurst(_deckBursts.back());
-    _coinsInFlight = 0;
-}
-
-void ComSpiderSolitaire::showCoins() { setCoins(SpiderCounters::added(_game.counters().coins, -std::int64_t(_coinsInFlight))); }
-
-void ComSpiderSolitaire::flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds,
-                                   rt::tween::Easing easing, std::function<void()> onStart) {
-    auto tween = rt::tween::Tween::create(card, seconds, easing);
-    tween->setDelay(delay);
-    if (onStart) tween->onStart(std::move(onStart));
-    tween->moveTo(place.x, place.y);
-    addTween(tween, true, true, card);
-}
-
-// The moved run lies on top of the card layer; every card of the column that is not at its slot
-// slides there quickly, so the column closes up round it.
-void ComSpiderSolitaire::flyMove(int column) {
-    if (column < 0 || column >= int(_tableaus.size())) return;
-    flyColumnHome(_tableaus[size_t(column)], MOVE_SECONDS, rt::tween::Easing::InOutQuad);
-}
-
-// From the first card off its slot up, the column's cards come to the front in the column's
-// order, so none ends under the card below it, whatever was brought forward meanwhile.
-void ComSpiderSolitaire::flyColumnHome(const Pile& column, double seconds, rt::tween::Easing easing) {
-    bool lifting = false;
-    for (const auto& card : column) {
-        const auto place = getCardPos(card);
-        const bool off = place && (card->x() != place->x || card->y() != place->y);
-        lifting = lifting || off;
-        if (lifting) bringToFront(card);
-        if (off) flyCardTo(card, *place, 0, seconds, easing);
-    }
-}
-
-// Column by column, each a little after the one before: the new card leaves the stock face
-// down, turns up as it sets off and the column makes room for it as it flies.
-void ComSpiderSolitaire::flyDealtRow(const SpiderChange& change) {
-    for (const auto& move : change.cards) {
-        const int column = move.to.column;
-        const double delay = DEAL_DELAY + DEAL_COLUMN_DELAY * column;
-        const CardPtr dealt = _cards.at(move.cardId);
-        for (const auto& card : _tableaus.at(size_t(column))) {
-            const auto place = getCardPos(card);
-            if (card == dealt || !place || (card->x() == place->x && card->y() == place->y)) continue;
-            flyCardTo(card, *place, delay, DEAL_SECONDS, rt::tween::Easing::OutCirc);
-        }
-        const auto place = getCardPos(dealt);
-        if (!place) continue;
-        dealt->setBackside(true);
-        const bool sound = column % 2 == 0;
-        flyCardTo(dealt, *place, delay, DEAL_SECONDS, rt::tween::Easing::OutCirc,
-                  [this, weak = std::weak_ptr<GpuSolitaireCard>(dealt), sound] {
-                      auto card = weak.lock();
-                      if (!card) return;
-                      card->setBackside(false);
-                      bringRunToFront(card);
-                      if (sound) playSound(SOUND_SLIDE);
-                  });
-    }
-}
-
-// A card dealt onto a column may be covered before it sets off, by a run the player laid on it
-// meanwhile: what lies on it comes to the front with it.
-void ComSpiderSolitaire::bringRunToFront(const CardPtr& card) {
-    const auto at = getCardLocation(card);
-    if (!at || at->type != SpiderTable::TYPE_TABLEAU) {
-        bringToFront(card);
-        return;
-    }
-    const Pile& column = _tableaus.at(size_t(at->column));
-    bringToFrontArray(Pile(column.begin() + at->index, column.end()));
-}
-
-// The thirteen cards leave one after another, the Ace first, with the burst riding on the card
-// that sets off; each adds its points to the score shown as it lands. The game already holds them.
-void ComSpiderSolitaire::flyToWaste(const SpiderChange& change) {
-    const auto waste = getWasteCardPos(0);
-    if (change.cards.empty() || !waste) return;
-    playSound(SOUND_DECK);
-    const CardPtr ace = _cards.at(change.cards.front().cardId);
-    const auto burst = startDeckBurst({ace->x(), ace->y()});
-    const std::weak_ptr<rt::gpu::ParticleSystem> weakBurst = burst;
-    auto flight = std::make_shared<rt::tween::Parallel>();
-    for (size_t j = 0; j < change.cards.size(); ++j) {
-        const CardPtr card = _cards.at(change.cards[j].cardId);
-        auto tween = rt::tween::Tween::create(card, WASTE_SECONDS, rt::tween::Easing::OutCirc);
-        tween->setDelay(WASTE_DELAY + WASTE_CARD_DELAY * double(j));
-        tween->onStart([this, weakCard = std::weak_ptr<GpuSolitaireCard>(card), weakBurst, from = rt::gpu::Point{card->x(), card->y()}] {
-            if (auto flying = weakCard.lock()) bringToFront(flying);
-            if (auto sparks = weakBurst.lock()) {
-                sparks->setEmitterX(from.x);
-                sparks->setEmitterY(from.y);
-            }
-        });
-        tween->moveTo(waste->x, waste->y);
-        tween->onComplete([this] {
-            _coinsInFlight = std::max(0, _coinsInFlight - SCORE_WASTE);
-            showCoins();
-        });
-        flight->add(tween);
-        _coinsInFlight += SCORE_WASTE;
-    }
-    if (burst) {
-        auto fade = rt::tween::Tween::create(burst, BURST_FADE_SECONDS);
-        fade->setDelay(WASTE_DELAY + RUN_LENGTH * WASTE_CARD_DELAY + SETTLE_SECONDS);
-        fade->fadeTo(0);
-        fade->onComplete([this, weakBurst] {
-            if (auto sparks = weakBurst.lock()) removeDeckBurst(sparks);
-        });
-        flight->add(fade);
-    }
-    showCoins();
-    addTween(flight);
-}
-
-// Spread and sizes follow the layout: twice as large on tablets.
-std::shared_ptr<rt::gpu::ParticleSystem> ComSpiderSolitaire::startDeckBurst(rt::gpu::Point at) {
-    if (!_particleTexture) return nullptr;
-    auto config = rt::gpu::ParticleConfig::fromXml(ParticleDeckData);
-    const double size = (SpiderTableLayout::isLarge(layoutType()) ? 2 : 1) * _uiScale;
-    config.sourcePositionVarianceX = float(10 * size);
-    config.sourcePositionVarianceY = float(10 * size);
-    config.startParticleSize = float(30 * size);
-    config.startParticleSizeVariance = float(20 * size);
-    auto burst = std::make_shared<rt::gpu::ParticleSystem>(std::move(config), _particleTexture);
-    burst->setEmitterX(at.x);
-    burst->setEmitterY(at.y);
-    playPdParticle(burst);
-    _deckBursts.push_back(burst);
-    return burst;
-}
-
-void ComSpiderSolitaire::removeDeckBurst(const std::shared_ptr<rt::gpu::ParticleSystem>& burst) {
-    std::erase(_deckBursts, burst);
-    removePdParticle(burst);
-}
-
-// Four outlines of each turned card grow out of it and fade one after another.
-void ComSpiderSolitaire::showTurnUp(const SpiderChange& change) {
-    for (const auto& move : change.cards) {
-        const CardPtr card = _cards.at(move.cardId);
-        card->setTouchable(true);
-        const rt::gpu::Rectangle rect = card->displayRect();
-        for (double seconds : TURNUP_SECONDS) playBoxEffect(rect, TURNUP_SCALE, seconds);
-    }
-    if (!change.cards.empty()) playSound(SOUND_TURNUP);
-}
-
-// Every column card that is not at its slot goes there, with a short glide or at once.
-void ComSpiderSolitaire::settleColumns(bool animate) {
-    for (const auto& column : _tableaus) {
-        if (animate) {
-            flyColumnHome(column, SETTLE_SECONDS, rt::tween::Easing::OutQuart);
-            continue;
-        }
-        for (const auto& card : column) {
-            const auto place = getCardPos(card);
-            if (!place) continue;
-            card->setX(place->x);
-            card->setY(place->y);
-        }
-    }
+    _flights.stop();
 }
 
 // Clears the first complete run. When that leaves no face-down top and cards still on the table,
@@ -1736,7 +721,7 @@ void ComSpiderSolitaire::stepMoveToWaste() {
         return;
     }
     showModel();
-    flyToWaste(*cleared);
+    _flights.flyToWaste(*cleared, SCORE_WASTE);
     step = STEP_NONE;
     _nextStep = STEP_MOVETOWASTE2;
     const SpiderTable& table = _game.table();
@@ -1744,14 +729,14 @@ void ComSpiderSolitaire::stepMoveToWaste() {
         _nextStep = STEP_NONE;
         step = STEP_MOVETOWASTE;
     } else if (!SpiderRules::hasFaceDownTop(table) && !SpiderRules::checkGameClear(table)) {
-        settleColumns(false);
+        _flights.settleColumns(false);
         _nextStep = STEP_NONE;
         step = STEP_TOMAIN;
     }
 }
 
 void ComSpiderSolitaire::stepMoveToWaste3() {
-    settleColumns(true);
+    _flights.settleColumns(true);
     waitForTweens(STEP_OPENCARD);
 }
 
@@ -1764,103 +749,33 @@ bool ComSpiderSolitaire::tableTouchInJokerSelection() {
     return true;
 }
 
-// The table stands still and settled before the marks are worked out, so that no landing flight
-// or settling step can break into the selection.
 void ComSpiderSolitaire::initializeJokerSelection() {
-    cancelDragCards(false);
-    stopFlights();
-    _game.settle();
-    showModel();
-    updateAllCardsPos();
-    if (_game.checkGameClear()) return stepCheckClear();
-    for (const auto& card : _selectedCards) card->setSelected(false);
-    _selectedCards.clear();
-    if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(0.5);
-    if (_toolbar && !SpiderTableLayout::isLarge(layoutType())) _toolbar->hide();
-    updateToolbarButtons();
-    if (_toolbarActBtn) _toolbarActBtn->setEnabled(false);
-    for (int column : SpiderRules::jokerTargets(_game.table())) _tableaus.at(column).back()->setSelected(true);
-    showMessage(GameScreen::lang == "en" ? JOKER_MESSAGE : JOKER_MESSAGE_JA, [this] { return jokerMessageRect(); }, JOKER_MESSAGE_SECONDS);
+    if (!_jokerSelection.begin()) return stepCheckClear();
     step = STEP_WILDCARD_SELECT;
 }
 
-// A toolbar hidden for the selection stays hidden: the player shows it again when wanted.
-void ComSpiderSolitaire::finalizeJokerSelection() {
-    deleteMessage();
-    if (const auto& gradient = _wallpaper.bgQuad()) gradient->setAlpha(1);
-    if (_toolbarActBtn) _toolbarActBtn->setEnabled(true);
-    for (const auto& column : _tableaus)
-        if (!column.empty()) column.back()->setSelected(false);
-}
-
-rt::gpu::Rectangle ComSpiderSolitaire::jokerMessageRect() {
-    const double banner = AdManager::portraitSize ? AdManager::portraitSize->y : 0;
-    const auto firstRow = getTableauCardPos(0, 0);
-    const auto card = layoutPoint("cardSize");
-    const double top = firstRow && card ? firstRow->y - card->y / 2 : SCRSIZE_CY;
-    double x = 0;
-    double width = SCRSIZE_CX;
-    if (layoutType() == LAYOUTTYPE_LARGE_LANDSCAPE && _toolbar) {
-        // The toolbar stands on the side away from the stock.
-        if (SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT) x = _toolbar->width();
-        width -= _toolbar->width();
-    }
-    return {x, banner, width, std::max(0.0, top - banner)};
-}
-
-// Only a marked top is a target; any other card ends the selection.
 void ComSpiderSolitaire::chooseJokerTarget(const GpuSolitaireCardLocation& location) {
-    const auto place = _game.place(location.cardId);
-    const SpiderTable& table = _game.table();
-    const auto targets = SpiderRules::jokerTargets(table);
-    const bool marked = place && place->type == SpiderTable::TYPE_TABLEAU &&
-                        std::find(targets.begin(), targets.end(), place->column) != targets.end() &&
-                        size_t(place->index) + 1 == table.tableaus[size_t(place->column)].size();
-    if (!marked) return cancelJokerSelection();
-    _jokerTarget = _cards.at(location.cardId);
-    finalizeJokerSelection();
-    throwJoker();
+    if (!_jokerSelection.choose(location)) {
+        step = STEP_TOMAIN;
+        return;
+    }
+    step = STEP_NONE;
+    _nextStep = STEP_WILDCARD_SELECTED;
 }
 
 void ComSpiderSolitaire::cancelJokerSelection() {
-    finalizeJokerSelection();
+    _jokerSelection.end();
     step = STEP_TOMAIN;
 }
 
-// The model pulls at once, so that a game saved while the Joker is in the air already holds the
-// pull, its Joker spent and its card on the target; the table shows the pull when the Joker is gone.
-void ComSpiderSolitaire::throwJoker() {
-    const auto target = _jokerTarget ? _game.place(_jokerTarget->id) : std::nullopt;
-    _jokerPull = target ? _game.pullJoker(target->column) : std::nullopt;
-    if (!_jokerPull) {
-        step = STEP_TOMAIN;
-        return;
-    }
-    showJokerBadges();
-    _jokerAnimation.throwJoker();
-    step = STEP_NONE;
-    _nextStep = STEP_WILDCARD_SELECTED;
-    playSound(SOUND_CLICK);
-}
-
-// The pulled card turns face up in the air when it lay face down; the table settles after it lands.
 void ComSpiderSolitaire::stepWildcardSelected() {
-    if (!_jokerPull) {
+    if (!_jokerSelection.land()) {
         step = STEP_TOMAIN;
         return;
     }
-    const SpiderChange change = std::move(*_jokerPull);
-    _jokerPull.reset();
-    for (const auto& column : _tableaus) bringToFrontArray(column);
-    showModel();
-    const SpiderChange::CardMove& pulled = change.cards.front();
-    const auto& card = _cards.at(pulled.cardId);
-    card->setBackside(pulled.from.backside);
-    const auto firstRow = getTableauCardPos(0, 0);
-    const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{0, card->height()}).y;
-    _jokerAnimation.flyPulledCard(card, pulled.from.backside, (firstRow ? firstRow->y : card->y()) - cardHeight);
     waitForTweens(STEP_OPENCARD);
 }
+
 
 // The step comes when the last tracked tween ends, or at once when none runs.
 void ComSpiderSolitaire::waitForTweens(int next) {
@@ -1874,210 +789,20 @@ void ComSpiderSolitaire::waitForTweens(int next) {
 
 // --- Winning: personal records and the score screen ---
 
-// A won game enters its base score; the time bonus and penalties go to the world ranking only.
-void ComSpiderSolitaire::updateStatistics(bool won) {
-    _curMyScoreRank = 0;
-    _curMyTimeRank = 0;
-    _curFewestMoves = false;
-    const int level = owner() ? owner()->level : 0;
-    if (level < 1 || level > 3) return;
-    StatisticsData& record = StatisticsView::getRecord(level);
-    const SpiderCounters& counters = _game.counters();
-    _curFewestMoves = record.FewestMoves == 0 || counters.moves < record.FewestMoves;
-    record.updateStatistics(won, counters.moves, counters.time, counters.coins);
-    if (won) {
-        const double now = double(rt::app::WallClock::nowMs());
-        _curMyScoreRank = record.updateHighScore(counters.coins, now);
-        _curMyTimeRank = record.updateFastTime(counters.time, now);
-    }
-    // The stored game is what was just counted: it ends in the same step, or a kill before the
-    // window closes would bring it back to be counted again.
-    StatisticsView::saveToStorage(std::vector<std::string>{CommandList::PLAY_STATUS_RECORD});
-    _statisticsUpdated = true;
-}
-
-// The last cleared run has landed; the win is in the records already.
-void ComSpiderSolitaire::stepClear() {
-    if (tweenCount() > 0) return;
-    updateToolbarButtons();
-    stopBGM(BGM_GAME);
-    _clearDemo = std::make_shared<ClearDemo>(ClearDemo::ownerOf(*this));
-    if (_baseSprite) _baseSprite->addChild(_clearDemo);
-    _clearDemo->start();
-    step = STEP_CLEAR_DEMO;
-}
-
-void ComSpiderSolitaire::stepClearDemo() {
-    if (!_clearDemo->finished) return;
-    _clearDemo->dispose();
-    _clearDemo.reset();
-    step = STEP_SHOWSCORE;
-}
-
-void ComSpiderSolitaire::stepShowScore() {
-    if (tweenCount() > 0) return;
-    auto& ads = AdManager::curManager();
-    ads.removeAd();
-    ads.adVisible = false;
-    showIconBanner();
-    _scoreBase = std::make_shared<rt::gpu::Sprite>();
-    _scoreQuad = std::make_shared<rt::gpu::Quad>(SCRSIZE_CX, SCRSIZE_CY, 0x000000);
-    _scoreQuad->setAlpha(0);
-    _scoreBase->addChild(_scoreQuad);
-    if (GameScreen::roomViewer) GameScreen::roomViewer->addChild(_scoreBase);
-    showToolbarToggle();
-    auto fade = rt::tween::Tween::create(_scoreQuad, 0.5);
-    fade->fadeTo(0.7);
+void ComSpiderSolitaire::setStepAfterTweens(int next) {
     step = STEP_NONE;
-    _nextStep = STEP_SHOWSCORE_INIT;
-    addTween(fade);
+    _nextStep = next;
 }
 
-void ComSpiderSolitaire::stepShowScoreInit() {
-    const auto rows = SpiderScore::rows(_game.counters());
-    _nextScore = rows.back().number;
-    const rt::gpu::Point glyph = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12});
-    _showScore = std::make_shared<GpuSolitaireScore>();
-    _showScore->textureAtlas = _textureAtlas;
-    _showScore->texturePrefix = "char";
-    _showScore->charSize = glyph;
-    _showScore->mapChar = ALNUM_MAPCHAR;
-    _showScore->screenSize = {double(SCRSIZE_CX), double(SCRSIZE_CY)};
-    _showScore->padding = glyph.x;
-    _showScore->scorePadding = 2 * glyph.x;
-    _showScore->linePadding = glyph.y / 2;
-    _scoreBase->addChild(_showScore);
-    _showScore->prepare(rows);
-    placeScoreBoard();
-    step = STEP_SHOWSCORE_WAIT;
-}
+void ComSpiderSolitaire::stopGameMusic() { stopBGM(BGM_GAME); }
 
-// At the table's scale, centred across the screen with its top at the first card row's; the
-// lines stand under it. Laid out again on every resize, as the table is.
-void ComSpiderSolitaire::placeScoreBoard() {
-    if (!_showScore) return;
-    _showScore->setScaleX(_uiScale);
-    _showScore->setScaleY(_uiScale);
-    _showScore->setX((SCRSIZE_CX - _showScore->boxSize.x * _uiScale) / 2);
-    const auto firstRow = getTableauCardPos(0, 0);
-    const double cardHeight = layoutPoint("cardSize").value_or(rt::gpu::Point{}).y;
-    _showScore->setY(firstRow ? firstRow->y - cardHeight / 2 : 0);
-    const auto& lines = tweenMesImage();
-    if (!lines) return;
-    lines->setX((SCRSIZE_CX - lines->width()) / 2);
-    if (_closeButton.button) lines->setY(scoreLinesY());   // risen already
-}
+ClearDemo::Owner ComSpiderSolitaire::clearDemoOwner() { return ClearDemo::ownerOf(*this); }
 
-double ComSpiderSolitaire::scoreLinesY() const {
-    const double glyphHeight = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y;
-    return _showScore->y() + _showScore->boxSize.y * _uiScale + glyphHeight / 2 * _uiScale;
-}
-
-// The records have the base score already; the board and the world ranking get the total.
-void ComSpiderSolitaire::stepShowScoreWait() {
-    if (!_showScore->finished) return;
-    setCoins(_nextScore);
-    _comClear = ComGameClear::sendScore(*owner(), _nextScore);
-    step = STEP_SHOWSCORE_SEND;
-}
-
-void ComSpiderSolitaire::stepShowScoreSend() {
-    _comClear->update();
-    if (!_comClear->finished) return;
-    const auto lines = WinMessages::compose(_curFewestMoves, _curMyScoreRank, _curMyTimeRank, _comClear->messages,
-                                            GameScreen::lang == "en");
-    if (!lines.empty()) {
-        step = STEP_NONE;
-        showTweenMessage(lines, _scoreBase, scoreLinesY(), STEP_SHOWSCORE_SEND2);
-    } else {
-        step = STEP_SHOWSCORE_SEND2;
-    }
-    _comClear->finalize();
-    _comClear.reset();
-    dispatchEventType(QuorvaneEvent::SAVECONFIG);
-}
-
-void ComSpiderSolitaire::stepShowScoreSend2() {
-    _closeButton = CGUtil::createCloseButton();
-    _closeListener = rt::gpu::EventDispatcher::makeListener([this](rt::gpu::Event& event) { onCloseButtonClick(event); });
-    _closeButton.button->addEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
-    _scoreBase->addChild(_closeButton.button);
-    placeCloseButton();
-    placeScoreBoard();   // lines that rose towards the place of a screen since resized go to the board
-    step = STEP_NONE;
-}
-
-// Top left, below the icon banner when the banner would cover it.
-void ComSpiderSolitaire::placeCloseButton() {
-    if (!_closeButton.button) return;
-    auto& button = *_closeButton.button;
-    const double margin = layoutPoint("charSize").value_or(rt::gpu::Point{12, 12}).y * _uiScale;
-    button.setX(margin);
-    button.setY(std::floor(margin));
-    const auto banner = owner() ? owner()->webViewRect() : std::nullopt;
-    if (!banner) return;
-    const rt::gpu::Rectangle area{button.x(), button.y(), 2 * button.width(), button.height()};
-    const rt::gpu::Rectangle bannerArea{double(banner->x), double(banner->y), double(banner->width), double(banner->height)};
-    if (!area.intersection(bannerArea).isEmpty()) button.setY(bannerArea.y + bannerArea.height + margin);
-}
-
-void ComSpiderSolitaire::onCloseButtonClick(rt::gpu::Event&) {
-    if (!_scoreBase || step != STEP_NONE || _nextStep != STEP_NONE) return;
-    if (owner()) owner()->deleteIconBanner();
-    auto& ads = AdManager::curManager();
-    ads.adVisible = true;
-    ads.rebuildAd();
-    auto fade = rt::tween::Tween::create(_scoreBase, 0.5);
-    fade->fadeTo(0);
-    _nextStep = STEP_SHOWSCORE_FINAL;
-    addTween(fade);
-}
-
-void ComSpiderSolitaire::stepShowScoreFinal() {
-    releaseScoreScreen();
-    step = STEP_IDLE;
-    updateToolbarButtons();
-}
-
-// Back never leaves the win half done: from the win through the clearing demo, the counting board
-// and the score exchange it does nothing, and once the close button shows it closes the screen
-// like the button.
-bool ComSpiderSolitaire::backKeyOnScoreScreen(rt::app::KeyEvent& event) {
-    const bool winShowing = step == STEP_CLEAR || step == STEP_SHOWSCORE || _clearDemo || _scoreBase;
-    if (!winShowing || event.keyCode() != rt::app::KeyEvent::KEY_BACK) return false;
-    event.preventDefault();
-    event.stopImmediatePropagation();
-    if (_closeButton.button) {
-        rt::gpu::Event click(rt::gpu::Event::TRIGGERED);
-        onCloseButtonClick(click);
-    }
-    return true;
-}
-
-void ComSpiderSolitaire::releaseScoreScreen() {
-    if (_clearDemo) _clearDemo->dispose();
-    _clearDemo.reset();
-    if (_comClear) _comClear->finalize();
-    _comClear.reset();
-    if (_closeButton.button) {
-        _closeButton.button->removeEventListener(rt::gpu::Event::TRIGGERED, _closeListener);
-        CGUtil::deleteGpuButton(_closeButton);
-    }
-    _closeListener.reset();
-    deleteTweenMessage();
-    if (_showScore) _showScore->dispose();
-    _showScore.reset();
-    if (_scoreQuad) _scoreQuad->removeFromParent(true);
-    _scoreQuad.reset();
-    if (_scoreBase) _scoreBase->removeFromParent(true);
-    _scoreBase.reset();
-    showToolbarToggle();
-}
+void ComSpiderSolitaire::coverToolbarToggle(bool covered) { _toolbar.setToggleCovered(covered); }
 
 // One badge for each Joker the game has left.
 void ComSpiderSolitaire::showJokerBadges() {
-    while (int(_toolbarJokers.size()) > _game.jokersLeft()) deleteToolbarJoker();
-    for (int n = int(_toolbarJokers.size()); n < _game.jokersLeft(); ++n) addToolbarJoker();
+    _toolbar.showJokerBadges(_game.jokersLeft());
 }
 
 // The model takes back the action at once; flights of earlier changes stop where they are and
@@ -2098,23 +823,12 @@ void ComSpiderSolitaire::undo() {
     stopFlights();
     showModel();
     showJokerBadges();
-    stackTableCards();
+    _view.stackTableCards();
     for (const auto& column : _tableaus) moveCards(column, true, UNDO_FLIGHT_SECONDS, false);
     moveCards(_wastes, true, UNDO_FLIGHT_SECONDS, false);
     moveCards(_stocks, true, UNDO_FLIGHT_SECONDS, false);
     waitForTweens(STEP_TOMAIN);
     updateToolbarButtons();
-}
-
-// Row by row across the columns, then the waste and the stock, each card over the ones before.
-void ComSpiderSolitaire::stackTableCards() {
-    size_t rows = 0;
-    for (const auto& column : _tableaus) rows = std::max(rows, column.size());
-    for (size_t row = 0; row < rows; ++row)
-        for (const auto& column : _tableaus)
-            if (row < column.size()) bringToFront(column[row]);
-    bringToFrontArray(_wastes);
-    bringToFrontArray(_stocks);
 }
 
 // Every return to play starts the list again, and the next hint shown counts again.
@@ -2123,15 +837,7 @@ void ComSpiderSolitaire::updateHints() { _game.updateHints(); }
 void ComSpiderSolitaire::showHints() {
     const auto hint = _game.showHints();
     if (!hint) return;
-    for (const auto& column : _tableaus)
-        for (const auto& card : column) card->setBlink(false);
-    const auto blink = [this](int id, uint32_t color) {
-        const auto& card = _cards.at(id);
-        card->blinkColor = color;
-        card->setBlink(true);
-    };
-    blink(hint->source, HINT_SOURCE_COLOR);
-    for (int id : hint->targets) blink(id, HINT_TARGET_COLOR);
+    _view.showHint(*hint);
     setHints(_game.counters().hints);
 }
 

@@ -7,13 +7,19 @@
 
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCardTarget.h"
-#include "game/solitaire/SpiderJokerAnimation.h"
+#include "game/solitaire/SpiderFlights.h"
+#include "game/solitaire/SpiderJokerSelection.h"
+#include "game/solitaire/SpiderScreens.h"
+#include "game/solitaire/SpiderSounds.h"
+#include "game/solitaire/SpiderSteps.h"
+#include "game/solitaire/SpiderToolbar.h"
+#include "game/solitaire/SpiderTableView.h"
+#include "game/solitaire/SpiderTouchInput.h"
+#include "game/solitaire/SpiderWin.h"
 #include "game/solitaire/SpiderWallpaper.h"
 #include "game/solitaire/spider/SettingsView.h"
-#include "general/CGUtil.h"
 #include "game/solitaire/spider/SpiderGame.h"
 #include "rt/app/Application.h"
-#include "rt/tween/Easing.h"
 
 class ClearDemo;
 class ComGameClear;
@@ -25,7 +31,6 @@ class StatisticsView;
 class SpiderZoomingBaloon;
 namespace rt::gpu {
 class Button;
-class ParticleSystem;
 class Quad;
 class Sprite;
 class Texture;
@@ -37,51 +42,30 @@ class TextureAtlas;
 // small by the screen it starts on, and loads the personal records; its first step loads the
 // textures, columns, sounds, volumes and the main menu. The rules live in a SpiderGame; the cards
 // on the table are its view, rebuilt from it after each change, with flights showing the change.
-class ComSpiderSolitaire : public ComMobileSolitaire {
+// The command walks the step machine; the work of each part of the table is done by the part
+// that owns it (toolbar, screens, flights, table view, win, Joker selection, touch input), and
+// the names other code reaches stay here as short forwards.
+class ComSpiderSolitaire : public ComMobileSolitaire,
+                           public SpiderSteps,
+                           public SpiderSounds,
+                           private SpiderJokerSelection::Host,
+                           private SpiderScreens::Host,
+                           private SpiderTouchInput::Host,
+                           private SpiderWin::Host {
 public:
-    static constexpr int STEP_INIT = 0;
-    static constexpr int STEP_CLEARSTAGE = 500;
-    static constexpr int STEP_PREPAREBG = 800;
-    static constexpr int STEP_PREPAREBG2 = 850;
-    static constexpr int STEP_CHOOSELEVEL = 900;
-    static constexpr int STEP_CHOOSELEVEL2 = 950;
-    static constexpr int STEP_PREPARESTAGE = 1000;
-    static constexpr int STEP_STARTGAME = 1100;
-    static constexpr int STEP_TOMAIN = 1500;
-    static constexpr int STEP_MAIN = 2000;
-    static constexpr int STEP_WAITZOOMING = 3000;
-    static constexpr int STEP_ZOOMING = 3100;
-    static constexpr int STEP_MOVETOWASTE = 11000;
-    static constexpr int STEP_MOVETOWASTE2 = 11500;
-    static constexpr int STEP_MOVETOWASTE3 = 11800;
-    static constexpr int STEP_OPENCARD = 12000;
-    static constexpr int STEP_OPENCARD2 = 12100;
-    static constexpr int STEP_CHECKCLEAR = 12200;
-    static constexpr int STEP_CLEAR = 50000;
-    static constexpr int STEP_CLEAR_DEMO = 50500;
-    static constexpr int STEP_SHOWSCORE = 51000;
-    static constexpr int STEP_SHOWSCORE_INIT = 51200;
-    static constexpr int STEP_SHOWSCORE_WAIT = 51500;
-    static constexpr int STEP_SHOWSCORE_SEND = 52000;
-    static constexpr int STEP_SHOWSCORE_SEND2 = 52500;
-    static constexpr int STEP_SHOWSCORE_FINAL = 53000;
-    static constexpr int STEP_IDLE = 55000;
-    static constexpr int STEP_CHANGEWALLPAPER = 81000;
-    static constexpr int STEP_CHANGEWALLPAPER2 = 81500;
 
-    static constexpr int UNTIL_ZOOMING_TIME = 500;
-    static constexpr int CLICK_TIME = 200;
+    static constexpr int UNTIL_ZOOMING_TIME = SpiderTouchInput::UNTIL_ZOOMING_TIME;
+    static constexpr int CLICK_TIME = SpiderTouchInput::CLICK_TIME;
     static constexpr int JOKER_AMOUNT = 3;
     static constexpr int TIME_VALUE = 3600000;
-    static inline const std::string ALNUM_MAPCHAR =
-        "0123456789-+.,/:<>!?ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static inline const std::string& ALNUM_MAPCHAR = SpiderWin::ALNUM_MAPCHAR;
 
-    static constexpr int TOOLBTN_JOKER = 0;
-    static constexpr int TOOLBTN_UNDO = 1;
-    static constexpr int TOOLBTN_HINT = 2;
-    static constexpr int TOOLBTN_NEW = 3;
-    static constexpr int TOOLBTN_MENU = 4;
-    static constexpr int TOOLBTN_SETTING = 5;
+    static constexpr int TOOLBTN_JOKER = SpiderToolbar::TOOLBTN_JOKER;
+    static constexpr int TOOLBTN_UNDO = SpiderToolbar::TOOLBTN_UNDO;
+    static constexpr int TOOLBTN_HINT = SpiderToolbar::TOOLBTN_HINT;
+    static constexpr int TOOLBTN_NEW = SpiderToolbar::TOOLBTN_NEW;
+    static constexpr int TOOLBTN_MENU = SpiderToolbar::TOOLBTN_MENU;
+    static constexpr int TOOLBTN_SETTING = SpiderToolbar::TOOLBTN_SETTING;
 
     static constexpr int PLAYING_NONE = 0;
     static constexpr int PLAYING_PLAY = 1;
@@ -96,21 +80,6 @@ public:
     static constexpr int SCORE_JOKER = -2000;
     static constexpr int BGM_GAME = 20;
 
-    static constexpr int SOUND_SLIDE = 0;
-    static constexpr int SOUND_TURNUP = 1;
-    static constexpr int SOUND_BACK = 2;
-    static constexpr int SOUND_DISCARD = 3;
-    static constexpr int SOUND_HOLD = 4;
-    static constexpr int SOUND_CLICK = 5;
-    static constexpr int SOUND_PUT = 6;
-    static constexpr int SOUND_ROLL = 7;
-    static constexpr int SOUND_JOKER = 8;
-    static constexpr int SOUND_GAMECLEAR = 9;
-    static constexpr int SOUND_DECK = 10;
-    // The embedded sound of each number, in the order of the numbers.
-    static inline const std::array<const char*, 11> SOUND_FILES = {
-        "pcard_slide.mp3", "pcard_turnup.mp3", "pcard_back.mp3", "get.mp3", "pcard_hold.mp3", "click.mp3",
-        "pcard_put.mp3", "pcard_roll.mp3", "pcard_wild.mp3", "jingle1.mp3", "pcard_deck.mp3"};
     static inline const std::string BGM_GAME_FILE = "bgm20.mp3";
     static constexpr int TABLEAU_COUNT = 10;
 
@@ -145,7 +114,7 @@ public:
     std::optional<rt::gpu::Point> getTableauCardPos(int column, int index) override;
     std::optional<rt::gpu::Point> getStockCardPos(int index) override;
     std::optional<rt::gpu::Point> getWasteCardPos(int index) override;
-    int zoomingThreshold() const { return _zoomingThreshold; }
+    int zoomingThreshold() const { return _touch.zoomingThreshold(); }
     void scrSizeChanged() override;
 
     // --- stage ---
@@ -158,103 +127,100 @@ public:
 
     // --- toolbar, Joker badges and column touch areas ---
     void prepareControls() override;
-    const std::shared_ptr<GpuToolbar>& toolbar() const { return _toolbar; }
-    const std::shared_ptr<rt::gpu::Button>& toolbarActBtn() const { return _toolbarActBtn; }
-    const std::vector<std::shared_ptr<rt::gpu::Sprite>>& toolbarJokers() const { return _toolbarJokers; }
-    const std::vector<std::shared_ptr<rt::gpu::Quad>>& tableauSpaces() const { return _tableauSpaces; }
-    int clickThreshold() const { return _clickThreshold; }
+    const std::shared_ptr<GpuToolbar>& toolbar() const { return _toolbar.bar(); }
+    const std::shared_ptr<rt::gpu::Button>& toolbarActBtn() const { return _toolbar.toggle(); }
+    const std::vector<std::shared_ptr<rt::gpu::Sprite>>& toolbarJokers() const { return _toolbar.jokerBadges(); }
+    const std::vector<std::shared_ptr<rt::gpu::Quad>>& tableauSpaces() const { return _touch.tableauSpaces(); }
+    int clickThreshold() const { return _touch.clickThreshold(); }
 
     int playing() const { return _playing; }
     // Chosen once, by the screen the run starts on; turning the device keeps it.
     static bool largeScreen() { return _largeScreen; }
-    const std::shared_ptr<rt::gpu::Texture>& particleTexture() const { return _particleTexture; }
-    const std::shared_ptr<rt::gpu::Texture>& textureZoomingBaloon() const { return _textureZoomingBaloon; }
-    const std::shared_ptr<GpuMenu>& menu() const { return _menu; }
+    const std::shared_ptr<rt::gpu::Texture>& particleTexture() const { return _flights.particleTexture(); }
+    const std::shared_ptr<rt::gpu::Texture>& textureZoomingBaloon() const { return _touch.textureZoomingBaloon(); }
+    const std::shared_ptr<GpuMenu>& menu() const { return _screens.menu(); }
     const SpiderGame& game() const { return _game; }
     // The random source of the shuffle (the runtime's when none), for the games made after it.
     static void setRandomSource(SpiderShuffle::Source source) { _randomSource = std::move(source); }
 
     // --- touch input: drop targets, tap selection, slide selection ---
-    const CardPtr& hoverCard() const { return _hoverCard; }
-    CardPtr selectedCard() const { return _selectedCards.empty() ? nullptr : _selectedCards.front(); }
-    const CardPtr& targetCard() const { return _targetCard; }
-    const std::shared_ptr<SpiderZoomingBaloon>& zoomingBaloon() const { return _zoomingBaloon; }
-    int zoomingColumn() const { return _zoomingColumn; }
-    int zoomingIndex() const { return _zoomingIndex; }
-    int untilZooming() const { return _untilZooming; }
+    const CardPtr& hoverCard() const { return _touch.hoverCard(); }
+    CardPtr selectedCard() const { return _touch.selectedCard(); }
+    const CardPtr& targetCard() const { return _touch.targetCard(); }
+    const std::shared_ptr<SpiderZoomingBaloon>& zoomingBaloon() const { return _touch.zoomingBaloon(); }
+    int zoomingColumn() const { return _touch.zoomingColumn(); }
+    int zoomingIndex() const { return _touch.zoomingIndex(); }
+    int untilZooming() const { return _touch.untilZooming(); }
     // The column a lift now would drop the held cards on, as the search finds it.
-    std::optional<GpuSolitaireCardTarget> chooseDropTarget();
-    std::vector<GpuSolitaireCardTarget> getDropTargets(const rt::gpu::Rectangle& held);
+    std::optional<GpuSolitaireCardTarget> chooseDropTarget() { return _touch.chooseDropTarget(); }
+    std::vector<GpuSolitaireCardTarget> getDropTargets(const rt::gpu::Rectangle& held) { return _touch.getDropTargets(held); }
 
     // --- toolbar actions, main menu, New Game dialog and Back key ---
     // Opens the New Game dialog, the current suit count checked (one suit before the first game).
     void chooseLevel(bool cancelable = true);
-    int backStep() const { return _backStep; }
-    const std::shared_ptr<GpuMenu>& menuRetry() const { return _menuRetry; }
-    const std::shared_ptr<GpuRadioDialog>& radioDialog() const { return _radioDialog; }
-    const std::shared_ptr<SettingsView>& settingsView() const { return _setting; }
-    const std::shared_ptr<StatisticsView>& statisticsView() const { return _statistics; }
-    // The world-ranking page for a screen of that density and size.
-    static std::string worldRankingAddress(double dpi, int stageWidth, int stageHeight);
-    // Told over the table when World Ranking or Apps has no address to open, and play goes on.
-    static inline const std::string NO_SERVER_MESSAGE =
-        "World Ranking needs a score server.\nSet its address in\nSPIDER_SERVER_URL.";
-    static inline const std::string NO_SERVER_MESSAGE_JA =
-        "ワールドランキングには\nスコアサーバーが必要です。\nSPIDER_SERVER_URL に\nアドレスを設定してください。";
-    static inline const std::string NO_MAKER_MESSAGE =
-        "No maker's site is set, so there is\nno page of more apps. Set its\naddress in SPIDER_MAKER_URL.";
-    static inline const std::string NO_MAKER_MESSAGE_JA =
-        "メーカーのサイトが設定されていないため、\nアプリのページを開けません。\nSPIDER_MAKER_URL に\nアドレスを設定してください。";
-    static constexpr double NO_PAGE_MESSAGE_SECONDS = 3;
+    int backStep() const { return _screens.backStep(); }
+    const std::shared_ptr<GpuMenu>& menuRetry() const { return _screens.menuRetry(); }
+    const std::shared_ptr<GpuRadioDialog>& radioDialog() const { return _screens.radioDialog(); }
+    const std::shared_ptr<SettingsView>& settingsView() const { return _screens.settingsView(); }
+    const std::shared_ptr<StatisticsView>& statisticsView() const { return _screens.statisticsView(); }
+    static std::string worldRankingAddress(double dpi, int stageWidth, int stageHeight) {
+        return SpiderScreens::worldRankingAddress(dpi, stageWidth, stageHeight);
+    }
+    static inline const std::string& NO_SERVER_MESSAGE = SpiderScreens::NO_SERVER_MESSAGE;
+    static inline const std::string& NO_SERVER_MESSAGE_JA = SpiderScreens::NO_SERVER_MESSAGE_JA;
+    static inline const std::string& NO_MAKER_MESSAGE = SpiderScreens::NO_MAKER_MESSAGE;
+    static inline const std::string& NO_MAKER_MESSAGE_JA = SpiderScreens::NO_MAKER_MESSAGE_JA;
+    static constexpr double NO_PAGE_MESSAGE_SECONDS = SpiderScreens::NO_PAGE_MESSAGE_SECONDS;
 
     // --- help and web pages ---
     // Shows a page in the game's web view (showHtml's page, pictures and names) over the paused
     // table: the ad goes and play pauses; when the view closes, play goes on as it was, the step
     // becomes backStep and the banner comes back. Nothing while a page is open.
     void showPausedPage(const std::string& page, const std::vector<rt::codec::Bytes>& pictures,
-                        const std::vector<std::string>& names, int backStep);
+                        const std::vector<std::string>& names, int backStep) {
+        _screens.showPausedPage(page, pictures, names, backStep);
+    }
     // The help page of the interface language with its pictures, as showPausedPage; false (and
     // the table left as it was) when the page cannot be read.
-    bool openHelp(int backStep);
+    bool openHelp(int backStep) { return _screens.openHelp(backStep); }
 
     // --- flights: moves, deals, clearing and turn-up ---
     // The burst that follows a cleared run to the waste, drawn with the atlas's star.
-    static const std::string ParticleDeckData;
+    static inline const std::string& ParticleDeckData = SpiderFlights::ParticleDeckData;
     // Which of the six toolbar buttons act in that step, with that many Joker badges left and
     // with or without an undo record.
-    static std::array<bool, 6> toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo);
+    static std::array<bool, 6> toolbarButtonsEnabled(int step, int jokerBadges, bool canUndo) {
+        return SpiderToolbar::buttonsEnabled(step, jokerBadges, canUndo);
+    }
     // Enables the toolbar buttons for the current step, so they rest while animations run.
-    void updateToolbarButtons();
+    void updateToolbarButtons() override;
     // Points of cleared cards still flying to the waste: the score shown lags the game's by them.
-    int coinsInFlight() const { return _coinsInFlight; }
-    int deckBurstCount() const { return int(_deckBursts.size()); }
+    int coinsInFlight() const { return _flights.coinsInFlight(); }
+    int deckBurstCount() const { return _flights.deckBurstCount(); }
 
     // --- Winning: personal records and the score screen ---
     // Enters the game in play in the personal records of its suit count and saves them all.
-    void updateStatistics(bool won);
-    bool statisticsUpdated() const { return _statisticsUpdated; }
-    int curMyScoreRank() const { return _curMyScoreRank; }
-    int curMyTimeRank() const { return _curMyTimeRank; }
-    bool curFewestMoves() const { return _curFewestMoves; }
+    void updateStatistics(bool won) { _win.updateStatistics(won); }
+    bool statisticsUpdated() const { return _win.statisticsUpdated(); }
+    int curMyScoreRank() const { return _win.curMyScoreRank(); }
+    int curMyTimeRank() const { return _win.curMyTimeRank(); }
+    bool curFewestMoves() const { return _win.curFewestMoves(); }
     // Back from the win to the score screen's close: true when it was the win's to handle.
-    bool backKeyOnScoreScreen(rt::app::KeyEvent& event);
-    void onCloseButtonClick(rt::gpu::Event& event);
-    const std::shared_ptr<ClearDemo>& clearDemo() const { return _clearDemo; }
-    const std::shared_ptr<rt::gpu::Sprite>& scoreBase() const { return _scoreBase; }
-    const std::shared_ptr<GpuSolitaireScore>& showScore() const { return _showScore; }
-    const std::shared_ptr<ComGameClear>& comClear() const { return _comClear; }
-    const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _closeButton.button; }
-    int nextScore() const { return _nextScore; }
+    bool backKeyOnScoreScreen(rt::app::KeyEvent& event) { return _win.backKeyOnScoreScreen(event); }
+    void onCloseButtonClick(rt::gpu::Event& event) { _win.onCloseButtonClick(event); }
+    const std::shared_ptr<ClearDemo>& clearDemo() const { return _win.clearDemo(); }
+    const std::shared_ptr<rt::gpu::Sprite>& scoreBase() const { return _win.scoreBase(); }
+    const std::shared_ptr<GpuSolitaireScore>& showScore() const { return _win.showScore(); }
+    const std::shared_ptr<ComGameClear>& comClear() const { return _win.comClear(); }
+    const std::shared_ptr<rt::gpu::Button>& closeButton() const { return _win.closeButton(); }
+    int nextScore() const { return _win.nextScore(); }
 
     // --- Jokers, undo and hints ---
-    static constexpr int STEP_WILDCARD = 15000;
-    static constexpr int STEP_WILDCARD_SELECT = 15100;
-    static constexpr int STEP_WILDCARD_SELECTED = 15500;
-    static inline const std::string JOKER_MESSAGE = "You can pull the necessary card out.";
-    static inline const std::string JOKER_MESSAGE_JA = "必要なカードを抜き出します";
-    static constexpr double JOKER_MESSAGE_SECONDS = 5;
-    static constexpr uint32_t HINT_SOURCE_COLOR = 0xFF0000;
-    static constexpr uint32_t HINT_TARGET_COLOR = 0x0000FF;
+    static inline const std::string& JOKER_MESSAGE = SpiderJokerSelection::JOKER_MESSAGE;
+    static inline const std::string& JOKER_MESSAGE_JA = SpiderJokerSelection::JOKER_MESSAGE_JA;
+    static constexpr double JOKER_MESSAGE_SECONDS = SpiderJokerSelection::JOKER_MESSAGE_SECONDS;
+    static constexpr uint32_t HINT_SOURCE_COLOR = SpiderTableView::HINT_SOURCE_COLOR;
+    static constexpr uint32_t HINT_TARGET_COLOR = SpiderTableView::HINT_TARGET_COLOR;
     static constexpr double UNDO_FLIGHT_SECONDS = 0.1;
 
     // Takes back the last action with all that settled after it; only in the main step, and also
@@ -266,10 +232,10 @@ public:
     // asks for it. True when the key is used up.
     bool backKeyInPlay();
     // The band the Joker message is centred in: between the ad banner and the first card row.
-    rt::gpu::Rectangle jokerMessageRect();
+    rt::gpu::Rectangle jokerMessageRect() { return _jokerSelection.messageRect(); }
     rt::gpu::Rectangle emptyColumnMessageRect() const;
-    const std::shared_ptr<GpuSolitaireCard>& jokerTarget() const { return _jokerTarget; }
-    const SpiderJokerAnimation& jokerAnimation() const { return _jokerAnimation; }
+    const std::shared_ptr<GpuSolitaireCard>& jokerTarget() const { return _jokerSelection.target(); }
+    const SpiderJokerAnimation& jokerAnimation() const { return _jokerSelection.animation(); }
 
 protected:
     void touchBeginCard(const GpuSolitaireCardLocation& location) override;
@@ -279,201 +245,92 @@ protected:
     bool touchBeginBaseUI(rt::gpu::Point point) override;
 
 private:
+    // --- set-up and the step machine ---
     void prepareAtlas();
     static std::shared_ptr<rt::gpu::TextureAtlas> loadAtlas(const std::string& name);
     void initializeResource();
     void takeTextures();
     void loadSounds();
-    void buildMenu();
-    void onMenuClosed(rt::gpu::Event& event);
-    void onKeyDown(rt::app::KeyEvent& event);
     void stepInit();
     void stepChooseLevel2();
-    void fetchWallpaper(int next);
-    void takeWallpaper();
-    void buildBGImages();
-    void createToolbar();
-    void onToolbarClick(int index);
-    void createToolbarToggle();
-    void onToolbarToggleTouch(rt::gpu::Event& event);
-    void resetToolbarLayout();
-    void showToolbarToggle();
-    void addToolbarJoker();
-    void deleteToolbarJoker();
-    void rebuildTableauSpaces();
-    void clearTableauSpaces();
-    void showIconBanner();
     void stepPrepareStage();
     void startGame();
     void toMain();
     void landDeal();
-    void dealGame(bool retry);
-    void prepareCards(const std::vector<int>& drawOrder);
-    void restackCards();
-    void showModel();
-    void flyDeal();
-    void flyCard(const CardPtr& card, double delay, bool sound);
     void addPlayTime();
     void sleepWhileStill();
-    void showChange(const SpiderChange& change);
+    void setStep(int next) override;
+    void returnToStep(int next) override;
+    void returnToMain() override;
+    void setStepAfterTweens(int next) override;
+    // The step comes when the last tracked tween ends, or at once when none runs.
+    void waitForTweens(int next);
+
+    // --- wallpaper ---
+    void fetchWallpaper(int next);
+    void takeWallpaper();
+    void buildBGImages();
+
+    // --- the cards: the deal, the model shown, its changes and the settling steps ---
+    void dealGame(bool retry);
+    void showModel() override { _view.showModel(); }
+    void showChange(const SpiderChange& change) override;
+    void stopFlights() override;
     void stepOpenCard();
     void stepOpenCard2();
     void stepCheckClear();
+    void stepMoveToWaste();
+    void stepMoveToWaste3();
     bool acceptsCardTouch();
     void dealFromStock();
-    void holdRun(const GpuSolitaireCardLocation& location);
 
     // --- saved games ---
     bool restoreGame(const std::string& record);
-    // --- flights: moves, deals, clearing and turn-up ---
-    void stopFlights();
-    void showCoins();
-    void flyCardTo(const CardPtr& card, rt::gpu::Point place, double delay, double seconds, rt::tween::Easing easing,
-                   std::function<void()> onStart = nullptr);
-    void flyMove(int column);
-    void flyColumnHome(const Pile& column, double seconds, rt::tween::Easing easing);
-    void flyDealtRow(const SpiderChange& change);
-    void bringRunToFront(const CardPtr& card);
-    void flyToWaste(const SpiderChange& change);
-    std::shared_ptr<rt::gpu::ParticleSystem> startDeckBurst(rt::gpu::Point at);
-    void removeDeckBurst(const std::shared_ptr<rt::gpu::ParticleSystem>& burst);
-    void showTurnUp(const SpiderChange& change);
-    void settleColumns(bool animate);
-    void stepMoveToWaste();
-    void stepMoveToWaste3();
-    std::vector<int> pileOrder() const;
 
-    // --- toolbar actions, main menu, New Game dialog and Back key ---
-    void disposeScreens();
+    // --- toolbar, menus, screens and the Back key ---
+    void onToolbarClick(int index);
+    void showIconBanner() override;
     void openMainMenu();
-    void onMenuRetryClosed(rt::gpu::Event& event);
-    void retryGame();
-    void onRadioDialogClosed(rt::gpu::Event& event);
+    void retryGame() override;
+    void newGame(int level) override;
     void countAbandonedGame();
-    void pausePlay();
-    void resumePlay();
-    static void hideBanner();
-    static void showBanner();
-    void openSettings();
-    void onSettingsClosed(const SettingsView::Changes& changes);
-    void applySettings(const SettingsView::Changes& changes);
+    void pausePlay() override;
+    void resumePlay() override;
+    void applySettings(const SettingsView::Changes& changes) override;
     void changeCardBack();
-    void openStatistics();
-    void onStatisticsClosed();
-    void openWebPage(const std::string& tag);
+    void onKeyDown(rt::app::KeyEvent& event);
     static void consumeKey(rt::app::KeyEvent& event);
 
     // --- Jokers, undo and hints ---
     bool tableTouchInJokerSelection();
     void initializeJokerSelection();
-    void finalizeJokerSelection();
     void chooseJokerTarget(const GpuSolitaireCardLocation& location);
     void cancelJokerSelection();
-    void throwJoker();
     void stepWildcardSelected();
-    void waitForTweens(int next);
+    void dropTapSelection() override { _touch.dropTapSelection(); }
     void showJokerBadges();
-    void stackTableCards();
     void updateHints();
 
+    // --- the win ---
+    void stopGameMusic() override;
+    ClearDemo::Owner clearDemoOwner() override;
+    void coverToolbarToggle(bool covered) override;
+
     static inline bool _largeScreen = false;
-    int _zoomingThreshold = 0;       // 3 mm in pixels: the slide-selection steps
-    int _clickThreshold = 0;         // 1 mm in pixels: a tap
-    std::shared_ptr<rt::gpu::Texture> _particleTexture;
-    std::shared_ptr<rt::gpu::Texture> _textureZoomingBaloon;
     int _playing = PLAYING_NONE;
     int _savePlaying = PLAYING_NONE;
-    std::shared_ptr<GpuMenu> _menu;
-    rt::gpu::EventDispatcher::ListenerPtr _menuClosed;
     rt::app::Subscription _keyDown;
     SpiderWallpaper _wallpaper;
-    std::shared_ptr<GpuToolbar> _toolbar;
-    std::shared_ptr<rt::gpu::Button> _toolbarActBtn;
-    std::vector<std::shared_ptr<rt::gpu::Sprite>> _toolbarJokers;
-    std::vector<std::shared_ptr<rt::gpu::Quad>> _tableauSpaces;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};
 
-    // --- toolbar actions, main menu, New Game dialog and Back key ---
-    int _backStep = STEP_NONE;
-    std::shared_ptr<GpuMenu> _menuRetry;
-    std::shared_ptr<GpuRadioDialog> _radioDialog;
-    std::shared_ptr<SettingsView> _setting;
-    rt::gpu::EventDispatcher::ListenerPtr _settingBgmVolume;
-    rt::gpu::EventDispatcher::ListenerPtr _settingSeVolume;
-    std::shared_ptr<StatisticsView> _statistics;
-
-    // --- help and web pages ---
-    void onWebClose(int backStep);
-    rt::gpu::EventDispatcher::ListenerPtr _webClose;
-
-    // --- flights: moves, deals, clearing and turn-up ---
-    int _coinsInFlight = 0;
-    std::vector<std::shared_ptr<rt::gpu::ParticleSystem>> _deckBursts;
-
-    // --- Winning: personal records and the score screen ---
-    bool _statisticsUpdated = false;   // the game in play is in the personal records
-    int _curMyScoreRank = 0;           // 1 to 10 in the personal high scores, 0 for none
-    int _curMyTimeRank = 0;            // 1 to 10 in the personal best times, 0 for none
-    bool _curFewestMoves = false;
-    std::shared_ptr<ClearDemo> _clearDemo;
-    std::shared_ptr<rt::gpu::Sprite> _scoreBase;
-    std::shared_ptr<rt::gpu::Quad> _scoreQuad;
-    std::shared_ptr<GpuSolitaireScore> _showScore;
-    int _nextScore = 0;
-    std::shared_ptr<ComGameClear> _comClear;
-    CGUtil::CloseButton _closeButton;
-    rt::gpu::EventDispatcher::ListenerPtr _closeListener;
-
-    void stepClear();
-    void stepClearDemo();
-    void stepShowScore();
-    void stepShowScoreInit();
-    void stepShowScoreWait();
-    void stepShowScoreSend();
-    void stepShowScoreSend2();
-    void stepShowScoreFinal();
-    void placeScoreBoard();
-    double scoreLinesY() const;
-    void placeCloseButton();
-    void releaseScoreScreen();
-
-    // --- Jokers, undo and hints ---
-    std::shared_ptr<GpuSolitaireCard> _jokerTarget;
-    std::optional<SpiderChange> _jokerPull;   // made in the model as the Joker is thrown, shown after
-    SpiderJokerAnimation _jokerAnimation{*this};
-
-    // --- touch input: drop targets, tap selection, slide selection ---
-    void setHoverCard(const CardPtr& card);
-    void setSelectedCard(const CardPtr& card);
-    void dropStaleSelection();
-    void showDropTarget();
-    void hideTargetCard();
-    void endHold();
-    int64_t heldMs() const;
-    bool isTap() const;
-    void tapCard(const CardPtr& card);
-    bool moveSelectedRun(int column);
-    void slideBack();
-    void onTableauSpaceTouch(rt::gpu::Event& event, int column);
-    void prepareTouchParts();
-    void prepareTargetCard();
-    void clearTouchParts();
-    void stepWaitZooming();
-    void beginZooming();
-    void showZoomingCards();
-    void slideZooming();
-    void fadeOutZooming();
-    void fadeZooming(double alpha);
-    double bannerBottom() const;
-
-    CardPtr _hoverCard;
-    CardPtr _targetCard;             // the drop marker over an empty column
-    int _selectedMoves = -1;         // the game's move count when the tap selection was made
-    int _untilZooming = 0;
-    std::shared_ptr<SpiderZoomingBaloon> _zoomingBaloon;
-    int _zoomingFade = 0;            // counts the balloon's fades, so an old fade-out lets a new opening be
-    rt::gpu::Point _zoomingStartPos;
-    int _zoomingColumn = -1;
-    int _zoomingIndex = -1;
+    // The parts of the table, each given the table, the model and what else it works on; they
+    // call back through the Host interfaces this command implements.
+    SpiderToolbar _toolbar{*this, [this](int index) { onToolbarClick(index); }};
+    SpiderScreens _screens{*this, _toolbar, *this};
+    SpiderFlights _flights{*this, _game};
+    SpiderTableView _view{*this, _game, _flights};
+    SpiderWin _win{*this, _game, *this};
+    SpiderJokerSelection _jokerSelection{*this, _game, _toolbar, _wallpaper, *this};
+    SpiderTouchInput _touch{*this, _game, *this};
 };

@@ -2,8 +2,9 @@
 
 #include <numbers>
 
-#include "game/solitaire/ComSpiderSolitaire.h"
+#include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCard.h"
+#include "game/solitaire/SpiderSounds.h"
 #include "rt/gpu/Sprite.h"
 #include "rt/tween/Easing.h"
 #include "rt/tween/Tween.h"
@@ -45,12 +46,12 @@ void SpiderJokerAnimation::throwJoker() {
     auto rise = segment(_joker, 0.2, 0.3);
     rise->setEasing(Easing::InQuart);
     rise->moveTo(ComMobileSolitaire::SCRSIZE_CX / 2.0, ComMobileSolitaire::SCRSIZE_CY / 2.0);
-    auto spin = segment(_joker, 0.6, 0.6, [this] { _game.playSound(ComSpiderSolitaire::SOUND_ROLL); });
+    auto spin = segment(_joker, 0.6, 0.6, [this] { _game.playSound(SpiderSounds::SOUND_ROLL); });
     spin->setEasing(Easing::InCirc);
     spin->animate(Property::Rotation, THROW_TURNS * 2 * std::numbers::pi);
     auto flash = segment(_joker, 1.3, 0.1, [this, joker] {
         joker->setRotation(0);
-        _game.playSound(ComSpiderSolitaire::SOUND_JOKER);
+        _game.playSound(SpiderSounds::SOUND_JOKER);
     });
     brighten(*flash, joker, 2);
     flash->scaleTo(2 * scale);
@@ -69,7 +70,7 @@ void SpiderJokerAnimation::flyPulledCard(const CardPtr& card, bool faceDown, dou
     const std::weak_ptr<GpuSolitaireCard> weak = card;
     const auto toFront = [weak] { ComMobileSolitaire::bringToFront(weak.lock()); };
     double at = 0;
-    auto lift = segment(card, at, 0.3, [this] { _game.playSound(ComSpiderSolitaire::SOUND_SLIDE); });
+    auto lift = segment(card, at, 0.3, [this] { _game.playSound(SpiderSounds::SOUND_SLIDE); });
     lift->setEasing(Easing::InQuart);
     lift->animate(Property::Y, liftY);
     _game.addTween(lift);
@@ -77,7 +78,7 @@ void SpiderJokerAnimation::flyPulledCard(const CardPtr& card, bool faceDown, dou
     if (faceDown) {
         GpuSolitaireCard* raw = card.get();
         _game.addTween(segment(card, at, 0, [this, raw] {
-            _game.playSound(ComSpiderSolitaire::SOUND_TURNUP);
+            _game.playSound(SpiderSounds::SOUND_TURNUP);
             raw->setBackside(false);
         }));
         at += 0.2;
@@ -91,7 +92,7 @@ void SpiderJokerAnimation::flyPulledCard(const CardPtr& card, bool faceDown, dou
     }
     auto drop = segment(card, at, 0.2, [this, toFront] {
         toFront();
-        _game.playSound(ComSpiderSolitaire::SOUND_PUT);
+        _game.playSound(SpiderSounds::SOUND_PUT);
     });
     drop->setEasing(Easing::InQuart);
     drop->animate(Property::Y, slot->y);

@@ -4,7 +4,7 @@
 
 #include "rt/gpu/Point.h"
 
-class ComSpiderSolitaire;
+class ComMobileSolitaire;
 class GpuSolitaireCard;
 namespace rt::tween {
 class Tween;
@@ -21,7 +21,7 @@ public:
     static constexpr double THROW_SECONDS = 2.1;
     static constexpr int THROW_TURNS = 3;
 
-    explicit SpiderJokerAnimation(ComSpiderSolitaire& game) : _game(game) {}
+    explicit SpiderJokerAnimation(ComMobileSolitaire& game) : _game(game) {}
     ~SpiderJokerAnimation();
     SpiderJokerAnimation(const SpiderJokerAnimation&) = delete;
     SpiderJokerAnimation& operator=(const SpiderJokerAnimation&) = delete;
@@ -43,6 +43,6 @@ private:
     std::shared_ptr<rt::tween::Tween> segment(const CardPtr& target, double delay, double seconds,
                                               std::function<void()> onStart = {});
 
-    ComSpiderSolitaire& _game;
+    ComMobileSolitaire& _game;
     CardPtr _joker;
 };
