@@ -205,7 +205,7 @@ TEST_F(CardTest, AScaledCardIsCopiedPixelForPixelFromOnePictureOfItsDrawnSize) {
         ASSERT_EQ(picture.height(), std::lround(86 * scale));
         stage.frame();
         const auto shot = stage.harness.screenshot();
-        const int left = int(std::lround(100.3 - picture.width() / 2.0)), top = int(std::lround(200.6 - picture.height() / 2.0));
+        const int left = int(std::floor(100.3 - picture.width() / 2.0)), top = int(std::floor(200.6 - picture.height() / 2.0));
         int opaque = 0, differing = 0;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {

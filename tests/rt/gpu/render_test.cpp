@@ -94,7 +94,7 @@ TEST(Render, PicturesWithinAPixelOfTheirSizeAreCopiedOneToOne) {
         bool copied;
         int left, top;
     };
-    for (const Case& c : {Case{3.3, 2.2, 1.1, 0, true, 3, 2}, Case{3.6, 2.5, 0.95, 0, true, 4, 3},
+    for (const Case& c : {Case{3.3, 2.2, 1.1, 0, true, 3, 2}, Case{3.6, 2.5, 0.95, 0, true, 3, 2},
                           Case{3.3, 2.2, 1.5, 0, false, 3, 2}, Case{11.3, 10.2, 1.05, 3.14159265358979, false, 3, 2}}) {
         SCOPED_TRACE(c.scale);
         SoftwareCanvas canvas(24, 24);

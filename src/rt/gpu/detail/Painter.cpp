@@ -114,7 +114,9 @@ void Painter::addQuad(const Texture* texture, const Vertex (&corners)[4]) {
 bool Painter::snapToTexture(const Matrix& m, Rectangle& box, const Texture& texture) {
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
     if (std::abs(box.width - texture.width()) >= 1 || std::abs(box.height - texture.height()) >= 1) return false;
-    box = {std::round(box.x), std::round(box.y), texture.width(), texture.height()};
+    // Whole pixels as the software renderer truncates a copy's place; a hair's float error stays in.
+    constexpr double HAIR = 1e-3;
+    box = {std::floor(box.x + HAIR), std::floor(box.y + HAIR), texture.width(), texture.height()};
     return true;
 }
 
