@@ -208,8 +208,7 @@ void ComMobileSolitaire::scrSizeChanged() {
     }
     if (!_baseSprite) return;
     for (const auto& card : _cards) {
-        card->setScaleX(_cardScale);
-        card->setScaleY(_cardScale);
+        card->setCardScale(_cardScale);
     }
     updateAllCardsPos();
     resetStatusUIPos();
@@ -498,8 +497,7 @@ std::optional<rt::gpu::Point> ComMobileSolitaire::getCardPos(const CardPtr& card
 
 void ComMobileSolitaire::updateCardPos(const CardPtr& card) {
     if (!card) return;
-    card->setScaleX(_cardScale);
-    card->setScaleY(_cardScale);
+    card->setCardScale(_cardScale);
     if (auto position = getCardPos(card)) {
         card->setX(position->x);
         card->setY(position->y);
@@ -525,8 +523,7 @@ void ComMobileSolitaire::updateAllCardsPos() {
 ComMobileSolitaire::CardPtr ComMobileSolitaire::createCard(int mark, int number, int style) {
     auto card = std::make_shared<GpuSolitaireCard>(this);
     card->loadFromTexture(_textureAtlas, mark, number, _textureCardBack, _textureSelect, style);
-    card->setScaleX(_cardScale);
-    card->setScaleY(_cardScale);
+    card->setCardScale(_cardScale);
     card->setTouchable(false);
     card->setBackside(false);
     card->setX(SCRSIZE_CX / 2.0);

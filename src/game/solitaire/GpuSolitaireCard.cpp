@@ -1,10 +1,13 @@
 #include "game/solitaire/GpuSolitaireCard.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <stdexcept>
 #include <string>
 
 #include "rt/gpu/ColorMatrixFilter.h"
+#include "rt/gpu/Matrix.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
 #include "rt/tween/Juggler.h"
@@ -18,6 +21,14 @@ std::shared_ptr<rt::gpu::Texture> atlasTexture(rt::gpu::TextureAtlas& atlas, con
     auto texture = atlas.getTexture(name);
     if (!texture) throw std::runtime_error("texture " + name + " is not in the atlas");
     return texture;
+}
+
+// Draws the pixels of `texture` into `picture` through `m` (the texture's own space to the picture's).
+void drawTexture(rt::draw::BitmapData& picture, const rt::gpu::Texture& texture, const rt::gpu::Matrix& m) {
+    rt::draw::BitmapData pixels(int(texture.width()), int(texture.height()));
+    const rt::gpu::Rectangle& r = texture.region();
+    pixels.copyPixels(texture.bitmapData(), {r.x, r.y, r.width, r.height}, 0, 0);
+    picture.draw(pixels, rt::draw::Matrix{m.a, m.b, m.c, m.d, m.tx, m.ty}, true);
 }
 
 // A 4 x 4 checker of half-transparent red: the top-right and bottom-left quarters are set.
@@ -61,6 +72,7 @@ void GpuSolitaireCard::loadFromTexture(const std::shared_ptr<rt::gpu::TextureAtl
                                        std::shared_ptr<rt::gpu::Texture> selection, int style) {
     _mark = mark;
     _number = number;
+    _style = style;
     const bool wasSelected = selected();
     removeParts();
     const bool suited = mark >= 0 && mark <= CARD_SUIT_MAX;
@@ -75,6 +87,7 @@ void GpuSolitaireCard::loadFromTexture(const std::shared_ptr<rt::gpu::TextureAtl
         if (style == 1) addStyle1Overlays(*atlas, left, top, w, h);
         else addStyle0Overlays(*atlas, left, top, w, h);
     }
+    if (_pressScale > 0) press();
     addSelectImage(selection, left, top);
     _imageSelect->setVisible(wasSelected);
     showSide();
@@ -142,7 +155,9 @@ void GpuSolitaireCard::setBackside(bool value) {
 
 void GpuSolitaireCard::showSide() {
     if (!_image) return;
-    const auto& shown = _backside && _textureBack ? _textureBack : _texture;
+    const bool back = _backside && _textureBack;
+    const bool pressed = _pressScale > 0;
+    const auto shown = back ? (pressed ? pressedBack() : _textureBack) : (pressed ? _pressedFace : _texture);
     if (_image->texture() != shown) {
         _image->setTexture(shown);
         _image->readjustSize();
@@ -150,8 +165,56 @@ void GpuSolitaireCard::showSide() {
     for (const auto& part : overlays()) part->setVisible(!_backside);
 }
 
+void GpuSolitaireCard::setCardScale(double scale) {
+    setScaleX(scale);
+    setScaleY(scale);
+    if (scale == _pressScale || scale <= 0) return;
+    _pressScale = scale;
+    if (_image) press();
+}
+
+void GpuSolitaireCard::press() {
+    const auto parts = overlays();
+    for (const auto& part : parts) part->removeFromParent();
+    const bool suited = _mark >= 0 && _mark <= CARD_SUIT_MAX;
+    _pressedFace = pressedPicture(_texture, suited ? 1 + (_style * (CARD_SUIT_MAX + 1) + _mark) * 13 + _number : 0, parts);
+    _pressedBack.reset();
+    // Drawn at the card's scale, the picture comes out at its own size in pixels.
+    const double toCard = 1 / _pressScale;
+    _image->setScaleX(toCard);
+    _image->setScaleY(toCard);
+    _image->setX(-_pressedFace->width() * toCard / 2);
+    _image->setY(-_pressedFace->height() * toCard / 2);
+    showSide();
+}
+
+std::shared_ptr<rt::gpu::Texture> GpuSolitaireCard::pressedBack() {
+    if (!_pressedBack && _textureBack) _pressedBack = pressedPicture(_textureBack, -1, {});
+    return _pressedBack;
+}
+
+std::shared_ptr<rt::gpu::Texture> GpuSolitaireCard::pressedPicture(const std::shared_ptr<rt::gpu::Texture>& source, int face,
+                                                                   const std::vector<std::shared_ptr<rt::gpu::Image>>& parts) {
+    const int width = std::max(1, int(std::lround(source->width() * _pressScale)));
+    const int height = std::max(1, int(std::lround(source->height() * _pressScale)));
+    const PressedKey key{source.get(), face, width, height};
+    if (const auto found = _pressed.find(key); found != _pressed.end()) return found->second.picture;
+    // Pictures no card shows any more (another size, another atlas) go before a new one is made.
+    std::erase_if(_pressed, [](const auto& entry) { return entry.second.picture.use_count() == 1; });
+    rt::draw::BitmapData picture(width, height, true, 0);
+    // From the card's own space, its centre at (0, 0), to the picture's pixels.
+    const double kx = width / source->width(), ky = height / source->height();
+    const rt::gpu::Matrix toPicture{kx, 0, 0, ky, width / 2.0, height / 2.0};
+    drawTexture(picture, *source, rt::gpu::Matrix{1, 0, 0, 1, -source->width() / 2, -source->height() / 2}.then(toPicture));
+    for (const auto& part : parts) drawTexture(picture, *part->texture(), part->transformationMatrix().then(toPicture));
+    auto texture = rt::gpu::Texture::fromBitmapData(std::move(picture));
+    _pressed[key] = {source, texture};
+    return texture;
+}
+
 void GpuSolitaireCard::setTextureBack(std::shared_ptr<rt::gpu::Texture> value) {
     _textureBack = std::move(value);
+    _pressedBack.reset();
     showSide();
 }
 
@@ -179,8 +242,8 @@ void GpuSolitaireCard::nextSelectFrame() {
 }
 
 std::shared_ptr<rt::gpu::Quad> GpuSolitaireCard::addVeil(uint32_t color, double alpha) {
-    const double w = _image->texture()->width();
-    const double h = _image->texture()->height();
+    const double w = _texture->width();
+    const double h = _texture->height();
     auto veil = std::make_shared<rt::gpu::Quad>(w, h, color);
     veil->setX(-w / 2);
     veil->setY(-h / 2);
@@ -252,5 +315,7 @@ void GpuSolitaireCard::finalize() {
     removeParts();
     _textureBack.reset();
     _texture.reset();
+    _pressedFace.reset();
+    _pressedBack.reset();
     removeFromParent(true);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <compare>
 #include <vector>
 
 #include "rt/app/Application.h"
@@ -49,6 +51,11 @@ public:
     void loadFromTexture(const std::shared_ptr<rt::gpu::TextureAtlas>& atlas, int mark, int number,
                          std::shared_ptr<rt::gpu::Texture> back, std::shared_ptr<rt::gpu::Texture> selection,
                          int style = 0);
+    // Scales the card and shows its face with its corners, and its back, each pressed into one
+    // picture of the size they are drawn at, so drawing the card copies pixels instead of
+    // stretching and turning its parts. The pictures are shared by every card of that face and
+    // size; the parts stay as the recipe, off the display list.
+    void setCardScale(double scale);
     // The drop marker: an invisible body of the card size with the border over it.
     void prepareNullCard(rt::gpu::Point cardSize, std::shared_ptr<rt::gpu::Texture> selection = nullptr);
 
@@ -94,16 +101,36 @@ private:
     void addSelectImage(const std::shared_ptr<rt::gpu::Texture>& selection, double left, double top);
     std::shared_ptr<rt::gpu::Quad> addVeil(uint32_t color, double alpha);
     void showSide();
+    void press();
+    std::shared_ptr<rt::gpu::Texture> pressedBack();
+    // The picture of `source` with the parts drawn over it, pressed to the drawn size; made
+    // once per face (mark, number and style; -1 for a back) and size.
+    std::shared_ptr<rt::gpu::Texture> pressedPicture(const std::shared_ptr<rt::gpu::Texture>& source, int face,
+                                                     const std::vector<std::shared_ptr<rt::gpu::Image>>& parts);
     void nextSelectFrame();
     void removeParts();
     void removeVeil(std::shared_ptr<rt::gpu::Quad>& veil);
 
+    struct PressedKey {
+        const rt::gpu::Texture* source;
+        int face, width, height;
+        auto operator<=>(const PressedKey&) const = default;
+    };
+    struct Pressed {
+        std::shared_ptr<rt::gpu::Texture> source;   // held so that its address names no other texture
+        std::shared_ptr<rt::gpu::Texture> picture;
+    };
+    static inline std::map<PressedKey, Pressed> _pressed;
     static inline std::vector<rt::draw::BitmapData> _imageSelectBitmaps;
     static inline std::vector<std::shared_ptr<rt::gpu::Texture>> _imageSelectTextures;
 
     Command* _owner;                                 // the game outlives its cards
     int _mark = 0;
     int _number = 0;
+    int _style = 0;
+    double _pressScale = 0;                          // 0: the parts are drawn as they are
+    std::shared_ptr<rt::gpu::Texture> _pressedFace;
+    std::shared_ptr<rt::gpu::Texture> _pressedBack;
     bool _backside = false;
     std::shared_ptr<rt::gpu::Texture> _texture;
     std::shared_ptr<rt::gpu::Texture> _textureBack;

@@ -48,6 +48,7 @@ protected:
     std::shared_ptr<GpuSolitaireCard> place(int mark, int number, int column, int row, const std::string& back = "card_back00") {
         auto card = std::make_shared<GpuSolitaireCard>(nullptr);
         card->loadFromTexture(atlas, mark, number, atlas->getTexture(back), atlas->getTexture("card_select"), 1);
+        card->setCardScale(1);   // pressed into one picture, as the game shows it
         card->setX(centreX(column));
         card->setY(centreY(row));
         stage->root->addChild(card);

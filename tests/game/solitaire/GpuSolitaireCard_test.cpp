@@ -184,6 +184,41 @@ TEST_F(CardTest, TheDropMarkerIsAClearBodyWithAHiddenBorder) {
     EXPECT_THROW(std::make_shared<GpuSolitaireCard>(nullptr)->prepareNullCard({42, 56}), std::runtime_error);
 }
 
+// At the game's scale a card is one picture of its drawn size, copied to the screen pixel for
+// pixel however its centre falls, face up and face down; its box stays the scaled card's.
+TEST_F(CardTest, AScaledCardIsCopiedPixelForPixelFromOnePictureOfItsDrawnSize) {
+    auto large = loadAtlas("texture_m");
+    const double scale = 720.0 / 11 / 64;   // a large portrait table at 720 x 1280
+    auto card = std::make_shared<GpuSolitaireCard>(nullptr);
+    card->loadFromTexture(large, 3, 11, large->getTexture("card_back05"), large->getTexture("card_select"), 1);
+    card->setCardScale(scale);
+    card->setX(100.3);
+    card->setY(200.6);
+    stage.root->addChild(card);
+    EXPECT_TRUE(card->overlays().empty() || !card->overlays()[0]->parent());
+    EXPECT_NEAR(card->displayRect().width, 64 * scale, 1);
+    for (bool down : {false, true}) {
+        SCOPED_TRACE(down ? "face down" : "face up");
+        card->setBackside(down);
+        const auto& picture = card->image()->texture()->bitmapData();
+        ASSERT_EQ(picture.width(), std::lround(64 * scale));
+        ASSERT_EQ(picture.height(), std::lround(86 * scale));
+        stage.frame();
+        const auto shot = stage.harness.screenshot();
+        const int left = int(std::floor(100.3 - picture.width() / 2.0)), top = int(std::floor(200.6 - picture.height() / 2.0));
+        int opaque = 0, differing = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const uint32_t p = picture.getPixel32(x, y);
+                if (p >> 24 != 0xFF) continue;
+                ++opaque;
+                differing += (shot.getPixel32(left + x, top + y) & 0xFFFFFF) != (p & 0xFFFFFF);
+            }
+        EXPECT_GT(opaque, picture.width() * picture.height() / 2);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(CardTest, DisplayRectIsTheScaledBoxAroundTheCentre) {
     auto card = make();
     card->setScaleX(2);

@@ -115,6 +115,10 @@ protected:
                 EXPECT_EQ(column[i]->x(), place.x) << c << "/" << i;
                 EXPECT_EQ(column[i]->y(), place.y) << c << "/" << i;
                 EXPECT_EQ(column[i]->scaleX(), spider->cardScale());
+                // Drawn at its picture's size, a picture of the card's laid-out size: copied, not stretched.
+                const auto& image = *column[i]->image();
+                EXPECT_NEAR(image.width() * column[i]->scaleX(), image.texture()->width(), 1e-6) << c << "/" << i;
+                EXPECT_NEAR(image.texture()->width(), layout("cardSize").x, 0.5) << c << "/" << i;
             }
             const auto& space = spider->tableauSpaces().at(c);
             const Point slot = spider->getTableauCardPos(c, 0).value();

@@ -82,6 +82,42 @@ TEST(Render, DrawsFromOneTextureAreBatchedIntoOneCall) {
     EXPECT_EQ(canvas.draw(*stage), 5);
 }
 
+// An upright picture drawn within a pixel of its texture's size is copied pixel for pixel onto
+// whole pixels; one scaled further, or turned, is drawn as it is.
+TEST(Render, PicturesWithinAPixelOfTheirSizeAreCopiedOneToOne) {
+    rt::draw::BitmapData bitmap(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) bitmap.setPixel32(x, y, 0xFF000000u | uint32_t(x * 30 + 15) << 16 | uint32_t(y * 30 + 15) << 8);
+    const auto texture = Texture::fromBitmapData(bitmap);
+    struct Case {
+        double x, y, scale, rotation;
+        bool copied;
+        int left, top;
+    };
+    for (const Case& c : {Case{3.3, 2.2, 1.1, 0, true, 3, 2}, Case{3.6, 2.5, 0.95, 0, true, 3, 2},
+                          Case{3.3, 2.2, 1.5, 0, false, 3, 2}, Case{11.3, 10.2, 1.05, 3.14159265358979, false, 3, 2}}) {
+        SCOPED_TRACE(c.scale);
+        SoftwareCanvas canvas(24, 24);
+        auto stage = std::make_shared<Stage>(24, 24, 0x000000);
+        auto image = imageAt(texture, c.x, c.y);
+        image->setScaleX(c.scale);
+        image->setScaleY(c.scale);
+        image->setRotation(c.rotation);
+        stage->addChild(image);
+        canvas.draw(*stage);
+        int differing = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) differing += canvas.rgb(c.left + x, c.top + y) != (bitmap.getPixel32(x, y) & 0xFFFFFF);
+        if (c.copied) {
+            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(canvas.rgb(c.left + 8, c.top + 3), 0u);   // nothing beyond the texture's size
+            EXPECT_EQ(canvas.rgb(c.left + 3, c.top + 8), 0u);
+        } else {
+            EXPECT_GT(differing, 0);
+        }
+    }
+}
+
 TEST(Render, ClipRectanglesCutChildrenAndNest) {
     SoftwareCanvas canvas(40, 40);
     auto stage = std::make_shared<Stage>(40, 40);

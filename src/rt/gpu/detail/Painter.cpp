@@ -86,7 +86,38 @@ void Painter::addQuad(const Texture* texture, const Vertex (&corners)[4]) {
     // conversion is slower than filling the two triangles, which share the right diagonal instead.
     static constexpr int TEXTURED_INDICES[6] = {0, 1, 3, 0, 3, 2};
     static constexpr int PLAIN_INDICES[6] = {0, 1, 2, 1, 3, 2};
-    addTriangles(texture, corners, texture ? TEXTURED_INDICES : PLAIN_INDICES);
+    if (!texture) {
+        addTriangles(nullptr, corners, PLAIN_INDICES);
+        return;
+    }
+    const bool wholeTexture = corners[0].u == 0 && corners[0].v == 0 && corners[3].u == 1 && corners[3].v == 1;
+    const Matrix& m = state().matrix;
+    Rectangle box = m.transformBounds({corners[0].x, corners[0].y, double(corners[3].x) - corners[0].x,
+                                       double(corners[3].y) - corners[0].y});
+    if (!wholeTexture || !snapToTexture(m, box, *texture)) {
+        addTriangles(texture, corners, TEXTURED_INDICES);
+        return;
+    }
+    // Given in screen pixels: drawn through the identity.
+    Vertex snapped[4];
+    std::copy(std::begin(corners), std::end(corners), snapped);
+    for (int i = 0; i < 4; ++i) {
+        snapped[i].x = float(i % 2 ? box.right() : box.x);
+        snapped[i].y = float(i < 2 ? box.y : box.bottom());
+    }
+    const Matrix saved = m;
+    state().matrix = Matrix{};
+    addTriangles(texture, snapped, TEXTURED_INDICES);
+    state().matrix = saved;
+}
+
+bool Painter::snapToTexture(const Matrix& m, Rectangle& box, const Texture& texture) {
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+    if (std::abs(box.width - texture.width()) >= 1 || std::abs(box.height - texture.height()) >= 1) return false;
+    // Whole pixels as the software renderer truncates a copy's place; a hair's float error stays in.
+    constexpr double HAIR = 1e-3;
+    box = {std::floor(box.x + HAIR), std::floor(box.y + HAIR), texture.width(), texture.height()};
+    return true;
 }
 
 void Painter::addTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {

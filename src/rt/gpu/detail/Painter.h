@@ -38,6 +38,10 @@ public:
     static constexpr int ALL = INT_MAX;
 
     static SDL_BlendMode sdlBlendMode(BlendMode mode);
+    // An upright picture whose screen box `box` (through `m`) comes within a pixel of its
+    // texture's size is copied 1:1 instead: the box moves onto whole pixels and takes the
+    // texture's size, and true is returned. Renderers copy such pictures instead of stretching.
+    static bool snapToTexture(const Matrix& m, Rectangle& box, const Texture& texture);
 
     explicit Painter(SDL_Renderer* renderer);
     Painter(const Painter&) = delete;

@@ -184,8 +184,9 @@ StillLayer::Drawn StillLayer::drawnOf(const DisplayObject& object, const Matrix&
     if (!object.hasVisibleArea()) return {};
     const Matrix m = object.transformationMatrix().then(parentMatrix);
     if (const auto* quad = dynamic_cast<const Quad*>(&object)) {
-        const Rectangle box = m.transformBounds(quad->bounds(quad));
+        Rectangle box = m.transformBounds(quad->bounds(quad));
         const auto* image = dynamic_cast<const Image*>(quad);
+        if (image) Painter::snapToTexture(m, box, *image->texture());
         const bool exact = !object.filter() && (!image || copiedOneToOne(box, m, *image->texture()));
         return {pixelsOf(box), exact, true};
     }
