@@ -779,6 +779,18 @@ void setUpTweenMessageField(rt::draw::TextField& field, const std::vector<std::s
     field.setFilters({rt::draw::GlowFilter(TWEEN_MESSAGE_GLOW, 1, 8, 8, 16)});
 }
 
+// A long line on a narrow screen is drawn smaller rather than cut off at both edges.
+void fitTweenMessage(rt::gpu::Image& image) {
+    image.setScaleX(1);
+    image.setScaleY(1);
+    const double room = ComMobileSolitaire::SCRSIZE_CX * TWEEN_MESSAGE_ROOM;
+    if (image.width() > room) {
+        image.setScaleX(room / image.width());
+        image.setScaleY(image.scaleX());
+    }
+    image.setX((ComMobileSolitaire::SCRSIZE_CX - image.width()) / 2);
+}
+
 }
 
 // A message that draws to nothing (no lines, no glyphs) is traced and the step goes on at once,
@@ -796,15 +808,10 @@ void ComMobileSolitaire::showTweenMessage(const std::vector<std::string>& lines,
         return;
     }
     _tweenMesImage = image;
+    _tweenMesLines = lines;
     image->setTouchable(false);
     parent->addChild(image);
-    // A long line on a narrow screen is drawn smaller rather than cut off at both edges.
-    const double room = SCRSIZE_CX * TWEEN_MESSAGE_ROOM;
-    if (image->width() > room) {
-        image->setScaleX(room / image->width());
-        image->setScaleY(image->scaleX());
-    }
-    image->setX((SCRSIZE_CX - image->width()) / 2);
+    fitTweenMessage(*image);
     image->setY(SCRSIZE_CY);
     auto rise = rt::tween::Tween::create(image, TWEEN_MESSAGE_SECONDS, rt::tween::Easing::InOutBack);
     rise->animate(rt::tween::Property::Y, targetY);
@@ -812,10 +819,23 @@ void ComMobileSolitaire::showTweenMessage(const std::vector<std::string>& lines,
     _tweenMesTween = rt::tween::Juggler::main().add(rise);
 }
 
+// The same picture object takes the new drawing, so a rise still running carries on with it.
+void ComMobileSolitaire::relayTweenMessage() {
+    if (!_tweenMesImage) return;
+    rt::draw::TextField field;
+    setUpTweenMessageField(field, _tweenMesLines);
+    auto texture = CGUtil::createTextureFrom(field);
+    if (!texture) return;
+    _tweenMesImage->setTexture(std::move(texture));
+    _tweenMesImage->readjustSize();
+    fitTweenMessage(*_tweenMesImage);
+}
+
 void ComMobileSolitaire::deleteTweenMessage() {
     _tweenMesTween.cancel();
     CGUtil::deleteGpuObject(_tweenMesImage);
     _tweenMesImage.reset();
+    _tweenMesLines.clear();
 }
 
 std::optional<rt::draw::BitmapData> ComMobileSolitaire::createStaticPicture(const std::string&) { return std::nullopt; }

@@ -238,6 +238,8 @@ public:
     // step becomes nextStep. One at a time: callers delete the last one first.
     void showTweenMessage(const std::vector<std::string>& lines, const std::shared_ptr<rt::gpu::DisplayObjectContainer>& parent,
                           double targetY, int nextStep);
+    // The lines drawn again, where they stand, at the text size and width of the screen as it is now.
+    void relayTweenMessage();
     void deleteTweenMessage();
     const std::shared_ptr<rt::gpu::Image>& tweenMesImage() const { return _tweenMesImage; }
     // A new picture the application holds under that name, or none.
@@ -376,6 +378,7 @@ private:
     std::unique_ptr<FadingMessage> _message;
     MessageArea _messageArea;
     std::shared_ptr<rt::gpu::Image> _tweenMesImage;
+    std::vector<std::string> _tweenMesLines;   // what _tweenMesImage shows, to draw it again
     rt::tween::Handle _tweenMesTween;
     rt::gpu::EventDispatcher _dispatcher;
     int _dragTouchId = -1;                                // the finger that holds _dragCards

@@ -29,6 +29,7 @@ SpiderWin::~SpiderWin() { releaseScoreScreen(); }
 
 void SpiderWin::relayout() {
     if (_scoreQuad) _scoreQuad->setLocalSize(ComMobileSolitaire::SCRSIZE_CX, ComMobileSolitaire::SCRSIZE_CY);
+    _table.relayTweenMessage();   // drawn for the old screen, the lines could run past the new one's sides
     placeScoreBoard();
     placeCloseButton();
 }
@@ -121,9 +122,7 @@ void SpiderWin::placeScoreBoard() {
     const double cardHeight = _table.layoutPoint("cardSize").value_or(rt::gpu::Point{}).y;
     _showScore->setY(firstRow ? firstRow->y - cardHeight / 2 : 0);
     const auto& lines = _table.tweenMesImage();
-    if (!lines) return;
-    lines->setX((ComMobileSolitaire::SCRSIZE_CX - lines->width()) / 2);
-    if (_closeButton.button) lines->setY(scoreLinesY());   // risen already
+    if (lines && _closeButton.button) lines->setY(scoreLinesY());   // risen already
 }
 
 double SpiderWin::scoreLinesY() const {

@@ -156,6 +156,8 @@ protected:
         harness->saveScreenshot(shots / name);
     }
 
+    void checkScoreScreenOnEveryResize();
+
     bool tableEmpty() {
         for (const auto& column : spider->tableaus())
             if (!column.empty()) return false;
@@ -382,8 +384,14 @@ TEST_F(SpiderWinJapaneseTest, OfflineAWinThatBreaksNoRecordClosesToAnEmptyTable)
 }
 
 // The phone turned or resized on the score screen, while the lines rise and after: the board takes
-// the table's new scale and place, the lines stand under it and the button clear of the banner.
-TEST_F(SpiderWinTest, TheScoreScreenIsLaidOutAgainOnEveryResize) {
+// the table's new scale and place, the lines are drawn again to fit the new screen and stand under
+// the board, and the button keeps clear of the banner. Started on a wide screen, whose text size
+// would run the longest line past both sides of the narrow ones.
+TEST_F(SpiderWinTest, TheScoreScreenIsLaidOutAgainOnEveryResize) { checkScoreScreenOnEveryResize(); }
+
+TEST_F(SpiderWinJapaneseTest, TheScoreScreenIsLaidOutAgainOnEveryResize) { checkScoreScreenOnEveryResize(); }
+
+void SpiderWinTest::checkScoreScreenOnEveryResize() {
     start(wonState());
     GameSetting::serverURL = "http://127.0.0.1:1/";   // offline: the new records' lines rise at once
     ASSERT_TRUE(runUntil([&] { return spider->tweenMesImage() && !spider->closeButton(); }));
@@ -404,7 +412,11 @@ TEST_F(SpiderWinTest, TheScoreScreenIsLaidOutAgainOnEveryResize) {
         EXPECT_NEAR(board.x() + board.boxSize.x * scale / 2, size.width / 2.0, 1);
         EXPECT_GE(board.y(), 0);
         const auto& lines = *spider->tweenMesImage();
-        EXPECT_NEAR(lines.x() + lines.width() / 2, size.width / 2.0, 1);
+        const rt::gpu::Rectangle linesBox = lines.bounds(nullptr);
+        EXPECT_NEAR(linesBox.x + linesBox.width / 2, size.width / 2.0, 1);
+        EXPECT_GE(linesBox.x, 0) << "no line runs past the left of the screen";
+        EXPECT_LE(linesBox.x + linesBox.width, size.width) << "no line runs past the right of the screen";
+        EXPECT_LE(linesBox.y + linesBox.height, size.height);
         EXPECT_GT(lines.y(), boardBottom) << "the lines stand under the board";
         EXPECT_LE(lines.y(), boardBottom + 14 * scale) << "the lines stand apart from the board";
         const auto banner = GameScreen::commands->webViewRect();
@@ -415,7 +427,7 @@ TEST_F(SpiderWinTest, TheScoreScreenIsLaidOutAgainOnEveryResize) {
         const auto& toggle = *spider->toolbarActBtn();
         EXPECT_TRUE(!toggle.visible() || toggle.bounds(nullptr).intersection(spider->closeButton()->bounds(nullptr)).isEmpty())
             << "nothing of the table's controls shows under the close button";
-        shot("score_board_resized_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+        shot("score_board_resized_" + language + "_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
     }
 }
 
