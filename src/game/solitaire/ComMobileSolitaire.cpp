@@ -60,6 +60,11 @@ const std::vector<ComMobileSolitaire::CounterSpec>& ComMobileSolitaire::counterS
     return specs;
 }
 
+void ComMobileSolitaire::setTextureAtlas(std::shared_ptr<rt::gpu::TextureAtlas> atlas) {
+    _textureAtlas = std::move(atlas);
+    _texture = _textureAtlas ? _textureAtlas->texture() : nullptr;
+}
+
 void ComMobileSolitaire::releaseAtlas() {
     _textureCardBack.reset();
     _textureSelect.reset();

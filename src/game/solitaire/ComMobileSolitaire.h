@@ -73,6 +73,8 @@ public:
     static const std::shared_ptr<rt::gpu::TextureAtlas>& textureAtlas() { return _textureAtlas; }
     static const std::shared_ptr<rt::gpu::Texture>& textureCardBack() { return _textureCardBack; }
     static const std::shared_ptr<rt::gpu::Texture>& textureSelect() { return _textureSelect; }
+    // Makes the atlas the run's, with its page; null leaves the run without one.
+    static void setTextureAtlas(std::shared_ptr<rt::gpu::TextureAtlas> atlas);
     // Drops the class-wide atlas and its textures (teardown and tests; the game keeps them).
     static void releaseAtlas();
 
