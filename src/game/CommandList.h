@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PortalRequests.h"
 #include "game/TitlePictures.h"
 #include "game/WebViewRecord.h"
 #include "rt/app/Application.h"
@@ -132,7 +133,7 @@ public:
     const HiscorePage* hiscorePage() const { return _hiscore.get(); }
     void sendPlaying();          // the play report, while sendPlayReport is on and a game id is known
     void showRecommend();        // asks for the recommended games; the replay buttons follow
-    const std::shared_ptr<RecommendViewList>& recommendList() const { return _recommend; }
+    const std::shared_ptr<RecommendViewList>& recommendList() const { return _portal.recommendList(); }
 
     // --- web views and the ad icon banner (device pixels) ---
     // A web view over the game area less the margins, each times the zoom (by default the screen
@@ -258,7 +259,6 @@ private:
     void backFromHiscore();
     void leaveGameOver(std::shared_ptr<QuorvaneButton>& chosen, int target);
     void onRecommendReply(const std::string& text);
-    void onRecommendLoaded();
     void placeReplayBelowRecommend();
     void clickSound() { playSound(soundClick, true); }
     void placeItemBoard();
@@ -293,7 +293,5 @@ private:
     rt::app::Subscription _startKey;
     rt::app::Subscription _optionKey;
     std::unique_ptr<HiscorePage> _hiscore;
-    rt::net::RequestHandle _request;
-    rt::net::RequestHandle _playReport;
-    std::shared_ptr<RecommendViewList> _recommend;
+    PortalRequests _portal;
 };
