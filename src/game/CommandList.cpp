@@ -14,6 +14,7 @@
 #include "game/ItemBoard.h"
 #include "game/IconBanner.h"
 #include "game/PortalAddress.h"
+#include "game/PortalLinkButton.h"
 #include "game/PortalRequests.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneEvent.h"
@@ -77,9 +78,10 @@ CommandList::~CommandList() {
     _startKey.cancel();
     _optionKey.cancel();
     for (auto* button : {&btnStart, &btnOptions, &btnHiscore, &btnHelp, &btnMore, &btnMenu, &btnShop, &_btnLang, &_btnReplay,
-                         &_btnOptionBack, &_quorvanenet}) {
+                         &_btnOptionBack}) {
         deleteBigButton(*button);
     }
+    _portalLink.release();
     deleteItemBoard();
     _buttonFades.clear();
     _blackTween.cancel();
@@ -388,10 +390,7 @@ void CommandList::changeBlackLevel(double n, double tm, int nxstep) {
 }
 
 void CommandList::scrSizeChanged() {
-    if (_quorvanenet) {
-        _quorvanenet->setX(GameScreen::scrWidth - 10 - _quorvanenet->width());
-        _quorvanenet->setY(GameScreen::scrHeight - 20 - _quorvanenet->height());
-    }
+    _portalLink.placeInCorner();
     placeItemBoard();
     titlePictures.relayout();
     Command* told = nullptr;
@@ -750,39 +749,10 @@ void CommandList::leaveGameOver(std::shared_ptr<QuorvaneButton>& chosen, int tar
 
 std::shared_ptr<QuorvaneButton> CommandList::createQuorvanenet(const std::shared_ptr<rt::gpu::Sprite>& pr, std::optional<double> dx,
                                                                std::optional<double> dy, double fadetm) {
-    if (_quorvanenet) return _quorvanenet;
-    _quorvanenet = QuorvaneButton::create(QuorvaneButtonDisplayState::QUOBTN_STYLE_QUORVANENET);
-    _quorvanenet->addEventListener(QuorvaneButton::NATIVE_CLICK, [](rt::gpu::Event&) {
-        if (!rt::web::openInBrowser(PortalAddress::homePage())) rt::app::trace("no portal home page to open");
-    });
-    _quorvanenet->setX(dx ? *dx : GameScreen::scrWidth - 10 - _quorvanenet->width());
-    _quorvanenet->setY(dy ? *dy : GameScreen::scrHeight - 20 - _quorvanenet->height());
-    _quorvanenet->setAlpha(0);
-    if (pr) pr->addChild(_quorvanenet);
-    if (fadetm > 0) {
-        auto fade = rt::tween::Tween::create(_quorvanenet, fadetm);
-        fade->fadeTo(1);
-        _buttonFades.push_back(rt::tween::Juggler::main().add(fade));
-    } else {
-        _quorvanenet->setAlpha(1);
-    }
-    return _quorvanenet;
+    return _portalLink.create(pr, dx, dy, fadetm);
 }
 
-void CommandList::deleteQuorvanenet(double fadetm) {
-    if (!_quorvanenet) return;
-    auto button = std::move(_quorvanenet);
-    button->removeEventListener(QuorvaneButton::NATIVE_CLICK, nullptr);
-    if (fadetm <= 0) {
-        button->finalize();
-        return;
-    }
-    auto fade = rt::tween::Tween::create(button, 0.5);
-    fade->fadeTo(0);
-    // The tween holds its target weakly: the completion keeps the button until it is gone.
-    fade->onComplete([button] { button->finalize(); });
-    _buttonFades.push_back(rt::tween::Juggler::main().add(fade));
-}
+void CommandList::deleteQuorvanenet(double fadetm) { _portalLink.remove(fadetm); }
 
 // --- portal requests ---
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PortalLinkButton.h"
 #include "game/PortalRequests.h"
 #include "game/TitlePictures.h"
 #include "game/WebViewRecord.h"
@@ -119,7 +120,7 @@ public:
                                                       std::optional<double> dx = std::nullopt,
                                                       std::optional<double> dy = std::nullopt, double fadetm = 0.5);
     void deleteQuorvanenet(double fadetm = 0.5);
-    const std::shared_ptr<QuorvaneButton>& quorvanenet() const { return _quorvanenet; }
+    const std::shared_ptr<QuorvaneButton>& quorvanenet() const { return _portalLink.button(); }
     const std::shared_ptr<rt::gpu::Sprite>& sprOption() const { return _sprOption; }
     const std::shared_ptr<QuorvaneButton>& btnOptionBack() const { return _btnOptionBack; }
     const std::shared_ptr<QuorvaneButton>& btnReplay() const { return _btnReplay; }
@@ -288,7 +289,7 @@ private:
     std::shared_ptr<QuorvaneButton> _btnReplay;
     std::shared_ptr<rt::gpu::Sprite> _sprOption;
     std::shared_ptr<QuorvaneButton> _btnOptionBack;
-    std::shared_ptr<QuorvaneButton> _quorvanenet;
+    PortalLinkButton _portalLink;
     bool _titleSuspended = false;
     rt::app::Subscription _startKey;
     rt::app::Subscription _optionKey;
