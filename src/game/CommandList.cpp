@@ -813,23 +813,6 @@ void CommandList::deleteItemBoard() {
     board->finalize();
 }
 
-// In the game area, above the room's bottom edge when the room ends higher up the screen.
 void CommandList::placeItemBoard() {
-    if (!itemBoard) return;
-    const double W = GameScreen::scrWidth, H = GameScreen::scrHeight;
-    const double wd = itemBoard->frameWidth(), ht = itemBoard->frameHeight();
-    const auto& px = itemBoard->positionX;
-    const double x = px == ItemBoard::ITEMBOARD_POSX_LEFT     ? 10
-                     : px == ItemBoard::ITEMBOARD_POSX_CENTER ? (W - wd) / 2
-                                                              : W - 10 - wd;
-    double y = H - 10 - ht;
-    if (itemBoard->positionY == ItemBoard::ITEMBOARD_POSY_TOP) {
-        y = (GameScreen::scrBase ? GameScreen::scrBase->systemBarHeight() : 0) + 10;
-    } else if (const auto& room = GameScreen::roomViewer) {
-        const auto parent = room->parent();
-        y = std::min(y, (parent ? parent->y() : 0) + room->roomHeight() * room->scaleY());
-    }
-    auto slide = rt::tween::Tween::create(itemBoard, 0.6, rt::tween::Easing::InOutBack);
-    slide->moveTo(x, y).scaleTo(1);
-    itemBoard->setTween(slide);
+    if (itemBoard) itemBoard->slideToPlace();
 }
