@@ -14,6 +14,8 @@
 #include "game/ItemBoard.h"
 #include "game/IconBanner.h"
 #include "game/PortalAddress.h"
+#include "game/PortalLinkButton.h"
+#include "game/PortalRequests.h"
 #include "game/QuorvaneButton.h"
 #include "game/QuorvaneEvent.h"
 #include "game/RecommendViewList.h"
@@ -25,14 +27,11 @@
 #include "general/TextNumber.h"
 #include "room/RoomViewer.h"
 #include "rt/app/Application.h"
-#include "rt/app/Clock.h"
-#include "rt/net/HttpClient.h"
 #include "rt/tween/Juggler.h"
 #include "rt/tween/Tween.h"
 #include "rt/gpu/Scene.h"
 #include "rt/web/Browser.h"
 #include "rt/web/WebViewHost.h"
-#include "rt/xml/Document.h"
 #include "rt/xml/Element.h"
 
 namespace {
@@ -68,20 +67,21 @@ const char* pictureCaption(int style, bool english) {
 
 }
 
-CommandList::CommandList() : gameSetting(std::make_unique<GameSetting>()) {}
+CommandList::CommandList()
+    : gameSetting(std::make_unique<GameSetting>()),
+      _portal({[this] { createReplayButton(); }, [this] { placeReplayBelowRecommend(); }}) {}
 
 // Commands go first: their finalize may still read the list's shared values.
 CommandList::~CommandList() {
     _hiscore.reset();
-    _request.cancel();
-    _playReport.cancel();
-    if (_recommend) _recommend->dispose();
+    _portal.stop();
     _startKey.cancel();
     _optionKey.cancel();
     for (auto* button : {&btnStart, &btnOptions, &btnHiscore, &btnHelp, &btnMore, &btnMenu, &btnShop, &_btnLang, &_btnReplay,
-                         &_btnOptionBack, &_quorvanenet}) {
+                         &_btnOptionBack}) {
         deleteBigButton(*button);
     }
+    _portalLink.release();
     deleteItemBoard();
     _buttonFades.clear();
     _blackTween.cancel();
@@ -390,10 +390,7 @@ void CommandList::changeBlackLevel(double n, double tm, int nxstep) {
 }
 
 void CommandList::scrSizeChanged() {
-    if (_quorvanenet) {
-        _quorvanenet->setX(GameScreen::scrWidth - 10 - _quorvanenet->width());
-        _quorvanenet->setY(GameScreen::scrHeight - 20 - _quorvanenet->height());
-    }
+    _portalLink.placeInCorner();
     placeItemBoard();
     titlePictures.relayout();
     Command* told = nullptr;
@@ -735,12 +732,7 @@ void CommandList::createReplayButton(int) {
 // Replay and Menu: the chosen button stays, out of sight, until the reset step removes it.
 void CommandList::leaveGameOver(std::shared_ptr<QuorvaneButton>& chosen, int target) {
     clickSound();
-    if (_recommend) {
-        _recommend->onLoaded = nullptr;
-        _recommend->onResized = nullptr;
-        _recommend->close();
-        _recommend.reset();
-    }
+    _portal.closeRecommend();
     sendPlaying();
     chosen->removeEventListener(QuorvaneButton::NATIVE_CLICK, nullptr);
     chosen->setVisible(false);
@@ -757,102 +749,27 @@ void CommandList::leaveGameOver(std::shared_ptr<QuorvaneButton>& chosen, int tar
 
 std::shared_ptr<QuorvaneButton> CommandList::createQuorvanenet(const std::shared_ptr<rt::gpu::Sprite>& pr, std::optional<double> dx,
                                                                std::optional<double> dy, double fadetm) {
-    if (_quorvanenet) return _quorvanenet;
-    _quorvanenet = QuorvaneButton::create(QuorvaneButtonDisplayState::QUOBTN_STYLE_QUORVANENET);
-    _quorvanenet->addEventListener(QuorvaneButton::NATIVE_CLICK, [](rt::gpu::Event&) {
-        if (!rt::web::openInBrowser(PortalAddress::homePage())) rt::app::trace("no portal home page to open");
-    });
-    _quorvanenet->setX(dx ? *dx : GameScreen::scrWidth - 10 - _quorvanenet->width());
-    _quorvanenet->setY(dy ? *dy : GameScreen::scrHeight - 20 - _quorvanenet->height());
-    _quorvanenet->setAlpha(0);
-    if (pr) pr->addChild(_quorvanenet);
-    if (fadetm > 0) {
-        auto fade = rt::tween::Tween::create(_quorvanenet, fadetm);
-        fade->fadeTo(1);
-        _buttonFades.push_back(rt::tween::Juggler::main().add(fade));
-    } else {
-        _quorvanenet->setAlpha(1);
-    }
-    return _quorvanenet;
+    return _portalLink.create(pr, dx, dy, fadetm);
 }
 
-void CommandList::deleteQuorvanenet(double fadetm) {
-    if (!_quorvanenet) return;
-    auto button = std::move(_quorvanenet);
-    button->removeEventListener(QuorvaneButton::NATIVE_CLICK, nullptr);
-    if (fadetm <= 0) {
-        button->finalize();
-        return;
-    }
-    auto fade = rt::tween::Tween::create(button, 0.5);
-    fade->fadeTo(0);
-    // The tween holds its target weakly: the completion keeps the button until it is gone.
-    fade->onComplete([button] { button->finalize(); });
-    _buttonFades.push_back(rt::tween::Juggler::main().add(fade));
-}
+void CommandList::deleteQuorvanenet(double fadetm) { _portalLink.remove(fadetm); }
 
 // --- portal requests ---
 
 void CommandList::sendPlaying() {
     if (!sendPlayReport || gameId == 0 || GameSetting::serverURL.empty()) return;
-    auto* app = rt::app::Application::current();
-    const uint64_t since = app ? static_cast<uint64_t>(std::max<int64_t>(0, app->clock().nowMs())) : 0;
-    const double music = GameScreen::directBGMVolume() >= 0 ? GameScreen::directBGMVolume()
-                                                            : GameScreen::volume() * GameScreen::BGMVolume();
-    const std::string url = PortalAddress::playReport(gameId, since, GameScreen::lang, PortalAddress::soundState(GameScreen::volume(), music));
-    // Its own slot: a report must not cut short a recommend request still on its way.
-    _playReport = rt::net::HttpClient::shared().get(
-        {url, std::nullopt}, [this](const rt::net::HttpResponse&) { _playReport.cancel(); },
-        [this](const rt::net::HttpFault&) { _playReport.cancel(); });
+    _portal.sendPlaying(gameId);
 }
 
-void CommandList::showRecommend() {
-    _request = rt::net::HttpClient::shared().get(
-        {PortalAddress::recommend(gameId, GameScreen::lang == "en"), std::chrono::seconds(10)},
-        [this](const rt::net::HttpResponse& response) { onRecommendReply(response.text()); },
-        [this](const rt::net::HttpFault& fault) {
-            rt::app::trace("recommended games failed: " + fault.message);
-            _request.cancel();
-            createReplayButton();
-        });
-}
+void CommandList::showRecommend() { _portal.showRecommend(gameId); }
 
-void CommandList::onRecommendReply(const std::string& text) {
-    _request.cancel();
-    if (_recommend) _recommend->dispose();
-    _recommend = std::make_shared<RecommendViewList>();
-    _recommend->onLoaded = [this] { onRecommendLoaded(); };
-    _recommend->onResized = [this] { placeReplayBelowRecommend(); };
-    if (GameScreen::gpu) _recommend->addToStage(*GameScreen::gpu);
-    try {
-        const rt::xml::Document reply = rt::xml::Document::parse(text);
-        for (const auto& game : reply.root().children("recommend")) {
-            _recommend->addItem(TextNumber::toInt32(TextNumber::leadingInteger(game.attribute("id").value_or(""))),
-                                game.attribute("title").value_or(""), game.attribute("url").value_or(""),
-                                game.attribute("image").value_or(""));
-        }
-    } catch (const std::exception& error) {
-        rt::app::trace(std::string("recommended games unreadable: ") + error.what());
-    }
-    // With no tile to wait for the grid would never report, and the player would be left
-    // without a way on: the replay buttons come at once.
-    if (_recommend && _recommend->tiles().empty()) {
-        _recommend->dispose();
-        _recommend.reset();
-        createReplayButton();
-    }
-}
-
-void CommandList::onRecommendLoaded() {
-    if (_recommend) _recommend->onLoaded = nullptr;
-    createReplayButton();
-    placeReplayBelowRecommend();
-}
+void CommandList::onRecommendReply(const std::string& text) { _portal.onRecommendReply(text); }
 
 // The three buttons keep their spacing below the grid, so none hides behind it.
 void CommandList::placeReplayBelowRecommend() {
-    if (!_btnReplay || !_recommend) return;
-    double y = _recommend->y() + _recommend->gridHeight() + 16;
+    const auto& grid = _portal.recommendList();
+    if (!_btnReplay || !grid) return;
+    double y = grid->y() + grid->gridHeight() + 16;
     for (auto* button : {&_btnReplay, &btnHiscore, &btnMenu}) {
         if (*button) (*button)->setY(y);
         y += 50;
@@ -896,23 +813,6 @@ void CommandList::deleteItemBoard() {
     board->finalize();
 }
 
-// In the game area, above the room's bottom edge when the room ends higher up the screen.
 void CommandList::placeItemBoard() {
-    if (!itemBoard) return;
-    const double W = GameScreen::scrWidth, H = GameScreen::scrHeight;
-    const double wd = itemBoard->frameWidth(), ht = itemBoard->frameHeight();
-    const auto& px = itemBoard->positionX;
-    const double x = px == ItemBoard::ITEMBOARD_POSX_LEFT     ? 10
-                     : px == ItemBoard::ITEMBOARD_POSX_CENTER ? (W - wd) / 2
-                                                              : W - 10 - wd;
-    double y = H - 10 - ht;
-    if (itemBoard->positionY == ItemBoard::ITEMBOARD_POSY_TOP) {
-        y = (GameScreen::scrBase ? GameScreen::scrBase->systemBarHeight() : 0) + 10;
-    } else if (const auto& room = GameScreen::roomViewer) {
-        const auto parent = room->parent();
-        y = std::min(y, (parent ? parent->y() : 0) + room->roomHeight() * room->scaleY());
-    }
-    auto slide = rt::tween::Tween::create(itemBoard, 0.6, rt::tween::Easing::InOutBack);
-    slide->moveTo(x, y).scaleTo(1);
-    itemBoard->setTween(slide);
+    if (itemBoard) itemBoard->slideToPlace();
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/PortalLinkButton.h"
+#include "game/PortalRequests.h"
 #include "game/TitlePictures.h"
 #include "game/WebViewRecord.h"
 #include "rt/app/Application.h"
@@ -118,7 +120,7 @@ public:
                                                       std::optional<double> dx = std::nullopt,
                                                       std::optional<double> dy = std::nullopt, double fadetm = 0.5);
     void deleteQuorvanenet(double fadetm = 0.5);
-    const std::shared_ptr<QuorvaneButton>& quorvanenet() const { return _quorvanenet; }
+    const std::shared_ptr<QuorvaneButton>& quorvanenet() const { return _portalLink.button(); }
     const std::shared_ptr<rt::gpu::Sprite>& sprOption() const { return _sprOption; }
     const std::shared_ptr<QuorvaneButton>& btnOptionBack() const { return _btnOptionBack; }
     const std::shared_ptr<QuorvaneButton>& btnReplay() const { return _btnReplay; }
@@ -132,7 +134,7 @@ public:
     const HiscorePage* hiscorePage() const { return _hiscore.get(); }
     void sendPlaying();          // the play report, while sendPlayReport is on and a game id is known
     void showRecommend();        // asks for the recommended games; the replay buttons follow
-    const std::shared_ptr<RecommendViewList>& recommendList() const { return _recommend; }
+    const std::shared_ptr<RecommendViewList>& recommendList() const { return _portal.recommendList(); }
 
     // --- web views and the ad icon banner (device pixels) ---
     // A web view over the game area less the margins, each times the zoom (by default the screen
@@ -258,7 +260,6 @@ private:
     void backFromHiscore();
     void leaveGameOver(std::shared_ptr<QuorvaneButton>& chosen, int target);
     void onRecommendReply(const std::string& text);
-    void onRecommendLoaded();
     void placeReplayBelowRecommend();
     void clickSound() { playSound(soundClick, true); }
     void placeItemBoard();
@@ -288,12 +289,10 @@ private:
     std::shared_ptr<QuorvaneButton> _btnReplay;
     std::shared_ptr<rt::gpu::Sprite> _sprOption;
     std::shared_ptr<QuorvaneButton> _btnOptionBack;
-    std::shared_ptr<QuorvaneButton> _quorvanenet;
+    PortalLinkButton _portalLink;
     bool _titleSuspended = false;
     rt::app::Subscription _startKey;
     rt::app::Subscription _optionKey;
     std::unique_ptr<HiscorePage> _hiscore;
-    rt::net::RequestHandle _request;
-    rt::net::RequestHandle _playReport;
-    std::shared_ptr<RecommendViewList> _recommend;
+    PortalRequests _portal;
 };

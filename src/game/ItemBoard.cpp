@@ -9,12 +9,15 @@
 #include "game/GameSound.h"
 #include "game/GameSoundFactory.h"
 #include "game/MapCharSprite.h"
+#include "game/ScrBase.h"
 #include "general/CGUtil.h"
+#include "room/RoomViewer.h"
 #include "rt/draw/Graphics.h"
 #include "rt/draw/Shape.h"
 #include "rt/draw/TextField.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Texture.h"
+#include "rt/tween/Tween.h"
 
 using rt::draw::Graphics;
 
@@ -238,4 +241,24 @@ void ItemBoard::finalize() {
         digit.reset();
     }
     FrameBox::finalize();
+}
+
+// In the game area, above the room's bottom edge when the room ends higher up the screen.
+void ItemBoard::slideToPlace() {
+    const double W = GameScreen::scrWidth, H = GameScreen::scrHeight;
+    const double wd = frameWidth(), ht = frameHeight();
+    const auto& px = positionX;
+    const double x = px == ITEMBOARD_POSX_LEFT     ? 10
+                     : px == ITEMBOARD_POSX_CENTER ? (W - wd) / 2
+                                                   : W - 10 - wd;
+    double y = H - 10 - ht;
+    if (positionY == ITEMBOARD_POSY_TOP) {
+        y = (GameScreen::scrBase ? GameScreen::scrBase->systemBarHeight() : 0) + 10;
+    } else if (const auto& room = GameScreen::roomViewer) {
+        const auto parent = room->parent();
+        y = std::min(y, (parent ? parent->y() : 0) + room->roomHeight() * room->scaleY());
+    }
+    auto slide = rt::tween::Tween::create(std::static_pointer_cast<ItemBoard>(shared_from_this()), 0.6, rt::tween::Easing::InOutBack);
+    slide->moveTo(x, y).scaleTo(1);
+    setTween(slide);
 }

@@ -43,6 +43,8 @@ public:
     // Takes the tick sound from the sound registry; throws its "cannot load" error without it.
     explicit ItemBoard(CommandList* owner);
     ~ItemBoard() override;
+    // Slides and grows the board to where its position fields put it on the screen as it is now.
+    void slideToPlace();
 
     bool multiline() const { return _multiline == 1; }
     void setMultiline(bool value) { _multiline = value ? 1 : 0; }   // set before the size: no repaint

@@ -8,19 +8,15 @@
 #include "game/GpuStatusUI.h"
 #include "game/QuorvaneEvent.h"
 #include "game/ScrBase.h"
-#include "game/solitaire/FadingMessage.h"
 #include "game/solitaire/GpuSolitaireCard.h"
 #include "game/solitaire/SolitaireWebView.h"
-#include "general/CGUtil.h"
 #include "room/RoomViewer.h"
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/audio/Sound.h"
 #include "rt/audio/SoundChannel.h"
 #include "rt/gpu/Image.h"
-#include "rt/draw/TextField.h"
 #include "rt/gpu/ParticleSystem.h"
-#include "game/particle/ParticleBox.h"
 #include "rt/tween/Group.h"
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Scene.h"
@@ -60,6 +56,11 @@ const std::vector<ComMobileSolitaire::CounterSpec>& ComMobileSolitaire::counterS
     return specs;
 }
 
+void ComMobileSolitaire::setTextureAtlas(std::shared_ptr<rt::gpu::TextureAtlas> atlas) {
+    _textureAtlas = std::move(atlas);
+    _texture = _textureAtlas ? _textureAtlas->texture() : nullptr;
+}
+
 void ComMobileSolitaire::releaseAtlas() {
     _textureCardBack.reset();
     _textureSelect.reset();
@@ -94,7 +95,6 @@ ComMobileSolitaire::~ComMobileSolitaire() {
     deleteMessage();
     deleteTweenMessage();
     for (auto& [number, channel] : _BGMchannels) channel->stop();
-    for (auto& particle : _pdparticles) particle.system->removeFromParent(true);
     clearBoxEffects();
     for (auto* layer : {&_baseUI, &_baseSprite, &_baseEffect, &_baseUITop})
         if (*layer) (*layer)->removeFromParent(true);
@@ -181,7 +181,7 @@ void ComMobileSolitaire::clearStage(bool) {
     unsubscribeStageListeners();
     stopTweens();
     clearBoxEffects();
-    while (!_pdparticles.empty()) removePdParticle(_pdparticles.back().system);
+    _effects.removeAllParticles();
     clearAllCards();
     clearStatusUIs();
     deleteTweenMessage();
@@ -231,27 +231,14 @@ void ComMobileSolitaire::onAppActive(rt::gpu::Event&) {
 }
 
 void ComMobileSolitaire::onPause(rt::gpu::Event&) {
-    const bool paused = GameScreen::scrBase && GameScreen::scrBase->paused();
-    auto& clock = rt::tween::Juggler::main();
-    for (auto& particle : _pdparticles) {
-        if (paused) clock.remove(particle.system);
-        else if (!clock.contains(particle.system)) particle.clocks.push_back(clock.add(particle.system));
-    }
+    _effects.holdParticles(GameScreen::scrBase && GameScreen::scrBase->paused());
 }
 
 void ComMobileSolitaire::onResume(rt::gpu::Event&) {}
 
 // The command never finishes, so the list keeps it current for the whole run; the box effects
 // move on by the previous frame's time.
-void ComMobileSolitaire::update() {
-    for (size_t i = _particles.size(); i-- > 0;) {
-        const auto effect = _particles[i];
-        effect->update(GameScreen::curTime);
-        if (!effect->finished()) continue;
-        effect->finalize();
-        _particles.erase(_particles.begin() + std::ptrdiff_t(i));
-    }
-}
+void ComMobileSolitaire::update() { _effects.advanceBoxes(GameScreen::curTime); }
 
 // --- tweens ---
 
@@ -307,46 +294,18 @@ void ComMobileSolitaire::onTweenCompleted(rt::tween::Animatable* tween) {
 // --- effects and sound ---
 
 void ComMobileSolitaire::playPdParticle(const std::shared_ptr<rt::gpu::ParticleSystem>& system) {
-    if (!system) return;
-    PdParticle particle{system, {}};
-    particle.clocks.push_back(rt::tween::Juggler::main().add(system));
-    _pdparticles.push_back(std::move(particle));
-    if (_baseEffect) _baseEffect->addChild(system);
-    system->start();
+    _effects.playParticles(_baseEffect, system);
 }
 
-// The frames start at once: the first spawn interval is handed over straight away, and the spawn
-// time ends 100 ms later, so each effect puts out exactly one frame whatever the frame rate.
 std::shared_ptr<ParticleBox> ComMobileSolitaire::playBoxEffect(const rt::gpu::Rectangle& rect, double scale, double seconds) {
-    auto effect = std::make_shared<ParticleBox>(_baseEffect);
-    effect->generateTime = effect->timeForOne + 100;
-    const double originX = _baseSprite ? _baseSprite->x() : 0;
-    const double originY = _baseSprite ? _baseSprite->y() : 0;
-    effect->x = originX + rect.x + rect.width / 2;
-    effect->y = originY + rect.y + rect.height / 2;
-    effect->width = rect.width;
-    effect->height = rect.height;
-    effect->toscale = scale;
-    effect->delay = seconds;
-    _particles.push_back(effect);
-    effect->play();
-    effect->update(effect->timeForOne);
-    return effect;
+    const rt::gpu::Point origin = _baseSprite ? rt::gpu::Point{_baseSprite->x(), _baseSprite->y()} : rt::gpu::Point{};
+    return _effects.playBox(_baseEffect, origin, rect, scale, seconds);
 }
 
-void ComMobileSolitaire::clearBoxEffects() {
-    for (const auto& effect : _particles) effect->finalize();
-    _particles.clear();
-}
+void ComMobileSolitaire::clearBoxEffects() { _effects.clearBoxes(); }
 
 void ComMobileSolitaire::removePdParticle(const std::shared_ptr<rt::gpu::ParticleSystem>& system) {
-    if (!system) return;
-    system->stop(true);
-    system->removeFromParent();
-    auto it = std::find_if(_pdparticles.begin(), _pdparticles.end(), [&system](const PdParticle& p) { return p.system == system; });
-    if (it == _pdparticles.end()) return;
-    _pdparticles.erase(it);   // its handles take it off the clock
-    system->dispose();
+    _effects.removeParticles(system);
 }
 
 void ComMobileSolitaire::playBGM(int number) {
@@ -739,104 +698,22 @@ void ComMobileSolitaire::showMessage(const std::string& text, std::optional<rt::
 }
 
 void ComMobileSolitaire::showMessage(const std::string& text, MessageArea area, double seconds) {
-    deleteMessage();
-    if (!_baseEffect) return;
-    if (!area) area = [] { return rt::gpu::Rectangle{0, 0, double(SCRSIZE_CX), double(SCRSIZE_CY)}; };
-    _message = std::make_unique<FadingMessage>(_baseEffect, text, area(), seconds, GameScreen::fontFace);
-    _messageArea = std::move(area);
+    _messages.showNotice(_baseEffect, text, std::move(area), seconds, {double(SCRSIZE_CX), double(SCRSIZE_CY)});
 }
 
-void ComMobileSolitaire::relayMessage() {
-    if (_message && !_message->finished()) _message->layOut(_messageArea());
-}
+void ComMobileSolitaire::relayMessage() { _messages.relayNotice(); }
 
-void ComMobileSolitaire::deleteMessage() {
-    _message.reset();
-    _messageArea = {};
-}
+void ComMobileSolitaire::deleteMessage() { _messages.deleteNotice(); }
 
-namespace {
-
-constexpr uint32_t TWEEN_MESSAGE_COLOR = 0xFFEF39;
-constexpr uint32_t TWEEN_MESSAGE_GLOW = 0x7F0000;
-constexpr double TWEEN_MESSAGE_SECONDS = 0.6;
-constexpr double TWEEN_MESSAGE_ROOM = 0.96;   // the share of the screen width the message may take
-
-// The rising message's lines in a native text field, sized to them, glowing.
-void setUpTweenMessageField(rt::draw::TextField& field, const std::vector<std::string>& lines) {
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
-    rt::draw::TextFormat format(GameScreen::fontFace, int(std::min(30.0, std::min(ComMobileSolitaire::SCRSIZE_CX,
-                                                                                   ComMobileSolitaire::SCRSIZE_CY) / 22.0)),
-                                TWEEN_MESSAGE_COLOR, true);
-    format.leading = 8;
-    field.setDefaultTextFormat(format);
-    field.setMultiline(true);
-    field.setWordWrap(false);
-    field.setSelectable(false);
-    field.setAutoSize(rt::draw::TextField::AutoSize::Left);
-    field.setText(text);
-    field.setFilters({rt::draw::GlowFilter(TWEEN_MESSAGE_GLOW, 1, 8, 8, 16)});
-}
-
-// A long line on a narrow screen is drawn smaller rather than cut off at both edges.
-void fitTweenMessage(rt::gpu::Image& image) {
-    image.setScaleX(1);
-    image.setScaleY(1);
-    const double room = ComMobileSolitaire::SCRSIZE_CX * TWEEN_MESSAGE_ROOM;
-    if (image.width() > room) {
-        image.setScaleX(room / image.width());
-        image.setScaleY(image.scaleX());
-    }
-    image.setX((ComMobileSolitaire::SCRSIZE_CX - image.width()) / 2);
-}
-
-}
-
-// A message that draws to nothing (no lines, no glyphs) is traced and the step goes on at once,
-// so the caller's wait always ends.
 void ComMobileSolitaire::showTweenMessage(const std::vector<std::string>& lines,
                                           const std::shared_ptr<rt::gpu::DisplayObjectContainer>& parent, double targetY,
                                           int nextStep) {
-    rt::draw::TextField field;
-    setUpTweenMessageField(field, lines);
-    auto image = CGUtil::createImageFrom(field);
-    if (!image || !parent) {
-        if (image) CGUtil::deleteGpuObject(image);
-        rt::app::trace("rising message not shown: it draws to nothing");
-        step = nextStep;
-        return;
-    }
-    _tweenMesImage = image;
-    _tweenMesLines = lines;
-    image->setTouchable(false);
-    parent->addChild(image);
-    fitTweenMessage(*image);
-    image->setY(SCRSIZE_CY);
-    auto rise = rt::tween::Tween::create(image, TWEEN_MESSAGE_SECONDS, rt::tween::Easing::InOutBack);
-    rise->animate(rt::tween::Property::Y, targetY);
-    rise->onComplete([this, nextStep] { step = nextStep; });
-    _tweenMesTween = rt::tween::Juggler::main().add(rise);
+    _messages.showRising(lines, parent, targetY, {double(SCRSIZE_CX), double(SCRSIZE_CY)}, [this, nextStep] { step = nextStep; });
 }
 
-// The same picture object takes the new drawing, so a rise still running carries on with it.
-void ComMobileSolitaire::relayTweenMessage() {
-    if (!_tweenMesImage) return;
-    rt::draw::TextField field;
-    setUpTweenMessageField(field, _tweenMesLines);
-    auto texture = CGUtil::createTextureFrom(field);
-    if (!texture) return;
-    _tweenMesImage->setTexture(std::move(texture));
-    _tweenMesImage->readjustSize();
-    fitTweenMessage(*_tweenMesImage);
-}
+void ComMobileSolitaire::relayTweenMessage() { _messages.relayRising({double(SCRSIZE_CX), double(SCRSIZE_CY)}); }
 
-void ComMobileSolitaire::deleteTweenMessage() {
-    _tweenMesTween.cancel();
-    CGUtil::deleteGpuObject(_tweenMesImage);
-    _tweenMesImage.reset();
-    _tweenMesLines.clear();
-}
+void ComMobileSolitaire::deleteTweenMessage() { _messages.deleteRising(); }
 
 std::optional<rt::draw::BitmapData> ComMobileSolitaire::createStaticPicture(const std::string&) { return std::nullopt; }
 

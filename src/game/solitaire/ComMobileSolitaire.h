@@ -10,6 +10,8 @@
 #include "game/Command.h"
 #include "game/solitaire/GpuSolitaireCardLocation.h"
 #include "game/solitaire/GpuSolitaireSequence.h"
+#include "game/solitaire/SolitaireEffects.h"
+#include "game/solitaire/SolitaireMessages.h"
 #include "game/solitaire/SolitaireStatusPanel.h"
 #include "rt/codec/Bytes.h"
 #include "rt/draw/BitmapData.h"
@@ -73,6 +75,8 @@ public:
     static const std::shared_ptr<rt::gpu::TextureAtlas>& textureAtlas() { return _textureAtlas; }
     static const std::shared_ptr<rt::gpu::Texture>& textureCardBack() { return _textureCardBack; }
     static const std::shared_ptr<rt::gpu::Texture>& textureSelect() { return _textureSelect; }
+    // Makes the atlas the run's, with its page; null leaves the run without one.
+    static void setTextureAtlas(std::shared_ptr<rt::gpu::TextureAtlas> atlas);
     // Drops the class-wide atlas and its textures (teardown and tests; the game keeps them).
     static void releaseAtlas();
 
@@ -146,11 +150,11 @@ public:
     // --- effects and sound ---
     void playPdParticle(const std::shared_ptr<rt::gpu::ParticleSystem>& system);
     void removePdParticle(const std::shared_ptr<rt::gpu::ParticleSystem>& system);
-    int pdParticleCount() const { return static_cast<int>(_pdparticles.size()); }
+    int pdParticleCount() const { return _effects.particleCount(); }
     // Growing white frames round a rectangle of the card layer, scale times its size at the end,
     // lasting seconds; advanced by update and released when done.
     std::shared_ptr<ParticleBox> playBoxEffect(const rt::gpu::Rectangle& rect, double scale, double seconds);
-    int boxEffectCount() const { return static_cast<int>(_particles.size()); }
+    int boxEffectCount() const { return _effects.boxCount(); }
     void clearBoxEffects();
     void playBGM(int number);
     void stopBGM(int number);
@@ -229,11 +233,11 @@ public:
     void showMessage(const std::string& text, std::optional<rt::gpu::Rectangle> rect = std::nullopt, double seconds = 2);
     // The same, centred in the rectangle that area gives (the whole screen when empty), which is
     // asked again by relayMessage when the table has been laid out anew.
-    using MessageArea = std::function<rt::gpu::Rectangle()>;
+    using MessageArea = SolitaireMessages::Area;
     void showMessage(const std::string& text, MessageArea area, double seconds = 2);
     void relayMessage();
     void deleteMessage();
-    const FadingMessage* message() const { return _message.get(); }
+    const FadingMessage* message() const { return _messages.notice(); }
     // Glowing lines that rise from below the screen to targetY on parent; when they arrive the
     // step becomes nextStep. One at a time: callers delete the last one first.
     void showTweenMessage(const std::vector<std::string>& lines, const std::shared_ptr<rt::gpu::DisplayObjectContainer>& parent,
@@ -241,7 +245,7 @@ public:
     // The lines drawn again, where they stand, at the text size and width of the screen as it is now.
     void relayTweenMessage();
     void deleteTweenMessage();
-    const std::shared_ptr<rt::gpu::Image>& tweenMesImage() const { return _tweenMesImage; }
+    const std::shared_ptr<rt::gpu::Image>& tweenMesImage() const { return _messages.risingImage(); }
     // A new picture the application holds under that name, or none.
     virtual std::optional<rt::draw::BitmapData> createStaticPicture(const std::string& url);
     // Finds the picture for _pictureBitmap and goes on to nextStep, with or without it.
@@ -345,12 +349,6 @@ private:
         const char* iconTexture;
     };
     static const std::vector<CounterSpec>& counterSpecs();
-    struct PdParticle {
-        std::shared_ptr<rt::gpu::ParticleSystem> system;
-        // Handles stop what they hold when dropped, so each return to the clock keeps its own
-        // until the system is removed; a pause only takes the system off the juggler.
-        std::vector<rt::tween::Handle> clocks;
-    };
     struct TrackedTween {
         std::shared_ptr<rt::tween::Animatable> tween;
         rt::tween::Handle handle;
@@ -373,13 +371,8 @@ private:
     std::vector<rt::tween::Animatable*> _tweens;          // the listed ones, which hold the step machine
     std::map<rt::tween::Animatable*, CardPtr> _tweenCards;
     SolitaireStatusPanel _statusPanel{_baseUI};
-    std::vector<PdParticle> _pdparticles;
-    std::vector<std::shared_ptr<ParticleBox>> _particles;   // running box effects, oldest first
-    std::unique_ptr<FadingMessage> _message;
-    MessageArea _messageArea;
-    std::shared_ptr<rt::gpu::Image> _tweenMesImage;
-    std::vector<std::string> _tweenMesLines;   // what _tweenMesImage shows, to draw it again
-    rt::tween::Handle _tweenMesTween;
+    SolitaireEffects _effects;
+    SolitaireMessages _messages;
     rt::gpu::EventDispatcher _dispatcher;
     int _dragTouchId = -1;                                // the finger that holds _dragCards
 

@@ -8,11 +8,9 @@
 #include "game/GameScreen.h"
 #include "game/GameSound.h"
 #include "general/AdManager.h"
-#include "game/QuorvaneButton.h"
-#include "game/QuorvaneButtonDisplayState.h"
 #include "game/ScrBase.h"
-#include "game/TextureRegionList.h"
 #include "game/solitaire/GpuSolitaireCard.h"
+#include "game/solitaire/SpiderResources.h"
 #include "game/solitaire/SpiderTableLayout.h"
 #include "game/solitaire/spider/ClearDemo.h"
 #include "game/solitaire/spider/SettingManager.h"
@@ -21,28 +19,9 @@
 #include "game/solitaire/spider/StatisticsView.h"
 #include "rt/app/Application.h"
 #include "rt/gpu/Sprite.h"
-#include "rt/audio/Sound.h"
-#include "rt/fs/AssetFolder.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
 #include "rt/xml/Document.h"
-
-namespace {
-
-std::string twoDigits(int n) { return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n); }
-
-// A sound that is missing from the assets is traced and stays silent; the game plays on.
-std::shared_ptr<rt::audio::Sound> loadSound(const std::string& file) {
-    try {
-        return std::make_shared<rt::audio::Sound>(rt::fs::AssetFolder::file("sound") / file);
-    } catch (const std::exception& e) {
-        rt::app::trace("sound " + file + " not loaded: " + e.what());
-        return nullptr;
-    }
-}
-
-
-}
 
 ComSpiderSolitaire::ComSpiderSolitaire(CommandList* owner) : ComMobileSolitaire(owner) {
     // Held back until the table background stands, so a resize cannot catch it half built.
@@ -55,31 +34,11 @@ ComSpiderSolitaire::ComSpiderSolitaire(CommandList* owner) : ComMobileSolitaire(
 ComSpiderSolitaire::~ComSpiderSolitaire() = default;
 
 bool ComSpiderSolitaire::isLargeScreen(int width, int height) {
-    return std::min(width, height) >= LARGE_SHORT_SIDE && std::max(width, height) >= LARGE_LONG_SIDE;
+    return SpiderResources::isLargeScreen(width, height, LARGE_SHORT_SIDE, LARGE_LONG_SIDE);
 }
 
-// Chosen once by the screen the game starts on; turning the phone later keeps it.
 void ComSpiderSolitaire::prepareAtlas() {
-    const rt::app::Application* stage = GameScreen::nativeStage();
-    SCRSIZE_CX = stage ? stage->stageWidth() : 0;
-    SCRSIZE_CY = stage ? stage->stageHeight() : 0;
-    _largeScreen = isLargeScreen(SCRSIZE_CX, SCRSIZE_CY);
-    QuorvaneButtonDisplayState::bigSize = _largeScreen;
-    _textureAtlas = loadAtlas(_largeScreen ? TEXTURE_M : TEXTURE_S);
-    if (_textureAtlas) _texture = _textureAtlas->texture();
-    if (!GameScreen::textureRegions) GameScreen::textureRegions = std::make_shared<TextureRegionList>();
-    GameScreen::textureRegions->textureAtlas = _textureAtlas;
-    QuorvaneButton::setTextureRegions(GameScreen::textureRegions);
-}
-
-// A missing or damaged atlas is traced, and the game goes on with the painted looks.
-std::shared_ptr<rt::gpu::TextureAtlas> ComSpiderSolitaire::loadAtlas(const std::string& name) {
-    try {
-        return rt::gpu::TextureAtlas::fromFiles(rt::fs::AssetFolder::file(name + ".png"), rt::fs::AssetFolder::file(name + ".xml"));
-    } catch (const std::exception& e) {
-        rt::app::trace("texture atlas " + name + " not loaded: " + e.what());
-        return nullptr;
-    }
+    _largeScreen = SpiderResources::prepareAtlas({TEXTURE_S, TEXTURE_M, LARGE_SHORT_SIDE, LARGE_LONG_SIDE});
 }
 
 void ComSpiderSolitaire::initializeResource() {
@@ -94,23 +53,22 @@ void ComSpiderSolitaire::initializeResource() {
     GameScreen::setDirectBGMVolume(SettingManager::statusBgmVolume);
     GameScreen::setVolume(SettingManager::statusSeVolume);
     _screens.buildMenu();
-    if (auto* stage = GameScreen::nativeStage(); stage && !_keyDown.active())
-        _keyDown = stage->onKeyDown([this](rt::app::KeyEvent& event) { onKeyDown(event); });
+    _backKey.listen({[this] { return _screens.radioDialog() != nullptr; },
+                     [this](rt::app::KeyEvent& event) { return _win.backKeyOnScoreScreen(event); },
+                     [this] { landDeal(); }, [this] { return backKeyInPlay(); }});
 }
 
 // A stored back number that the atlas lacks shows the first back rather than no card at all.
 void ComSpiderSolitaire::takeTextures() {
     if (!_textureAtlas) return;
-    if (!_textureCardBack) {
-        _textureCardBack = _textureAtlas->getTexture("card_back" + twoDigits(SettingManager::statusCardback));
-        if (!_textureCardBack) _textureCardBack = _textureAtlas->getTexture("card_back" + twoDigits(SettingManager::CARDBACK_MIN));
-    }
+    if (!_textureCardBack)
+        _textureCardBack = SpiderResources::cardBack(*_textureAtlas, SettingManager::statusCardback, SettingManager::CARDBACK_MIN);
     if (!_textureSelect) _textureSelect = _textureAtlas->getTexture("card_select");
     if (!_touch.textureZoomingBaloon()) _touch.setBaloonTexture(_textureAtlas->getTexture("zoombaloon"));
 }
 
 void ComSpiderSolitaire::loadSounds() {
-    for (const char* file : SOUND_FILES) _sounds.push_back(loadSound(file));
+    _sounds = SpiderResources::loadSounds(SOUND_FILES);
     _soundChannels.assign(_sounds.size(), nullptr);
 }
 
@@ -358,16 +316,7 @@ void ComSpiderSolitaire::dealFromStock() {
 // The notice stays clear of the banner above and of the toolbar wherever the layout puts it.
 rt::gpu::Rectangle ComSpiderSolitaire::emptyColumnMessageRect() const {
     const double banner = AdManager::portraitSize ? AdManager::portraitSize->y : 0;
-    const double width = SCRSIZE_CX, height = SCRSIZE_CY;
-    const double barWidth = _toolbar.width(), barHeight = _toolbar.height();
-    switch (layoutType()) {
-    case LAYOUTTYPE_SMALL_PORTRAIT: return {0, banner, width, height - banner};
-    case LAYOUTTYPE_LARGE_PORTRAIT: return {0, banner, width, height - banner - barHeight};
-    case LAYOUTTYPE_LARGE_LANDSCAPE:
-        if (SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT) return {barWidth, 0, width - barWidth, height};
-        return {0, 0, width - barWidth, height};
-    default: return {0, 0, width, height};
-    }
+    return _toolbar.clearArea(layoutType(), SCRSIZE_CX, SCRSIZE_CY, banner);
 }
 
 void ComSpiderSolitaire::clearStage(bool forRestart) {
@@ -483,7 +432,7 @@ double ComSpiderSolitaire::seVolume() const { return SettingManager::statusSeVol
 
 void ComSpiderSolitaire::prepareBGM(int number) {
     if (number != BGM_GAME || !GameScreen::BGM_ON || _BGMs.count(number)) return;
-    if (auto music = loadSound(BGM_GAME_FILE)) _BGMs[number] = music;
+    if (auto music = SpiderResources::loadSound(BGM_GAME_FILE)) _BGMs[number] = music;
 }
 
 void ComSpiderSolitaire::onAppActive(rt::gpu::Event& event) {
@@ -681,25 +630,10 @@ void ComSpiderSolitaire::applySettings(const SettingsView::Changes& changes) {
 
 void ComSpiderSolitaire::changeCardBack() {
     if (!_textureAtlas) return;
-    auto back = _textureAtlas->getTexture("card_back" + twoDigits(SettingManager::statusCardback));
+    auto back = SpiderResources::cardBack(*_textureAtlas, SettingManager::statusCardback);
     if (!back) return;
     _textureCardBack = back;
     for (const auto& card : _cards) card->setTextureBack(back);
-}
-
-// A consumed key does not reach the platform (which would send the game away) nor later listeners.
-void ComSpiderSolitaire::consumeKey(rt::app::KeyEvent& event) {
-    event.preventDefault();
-    event.stopImmediatePropagation();
-}
-
-// Registered on the first frame, so it runs before the menus, dialogs and screens opened later;
-// under them the step is parked or play is paused, and they answer Back themselves.
-void ComSpiderSolitaire::onKeyDown(rt::app::KeyEvent& event) {
-    if (event.keyCode() != rt::app::KeyEvent::KEY_BACK || _screens.radioDialog()) return;
-    if (_win.backKeyOnScoreScreen(event)) return;
-    landDeal();
-    if (backKeyInPlay()) consumeKey(event);
 }
 
 // --- flights: moves, deals, clearing and turn-up ---

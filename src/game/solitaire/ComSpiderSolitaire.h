@@ -7,6 +7,7 @@
 
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "game/solitaire/GpuSolitaireCardTarget.h"
+#include "game/solitaire/SpiderBackKey.h"
 #include "game/solitaire/SpiderFlights.h"
 #include "game/solitaire/SpiderJokerSelection.h"
 #include "game/solitaire/SpiderScreens.h"
@@ -247,7 +248,6 @@ protected:
 private:
     // --- set-up and the step machine ---
     void prepareAtlas();
-    static std::shared_ptr<rt::gpu::TextureAtlas> loadAtlas(const std::string& name);
     void initializeResource();
     void takeTextures();
     void loadSounds();
@@ -298,8 +298,6 @@ private:
     void resumePlay() override;
     void applySettings(const SettingsView::Changes& changes) override;
     void changeCardBack();
-    void onKeyDown(rt::app::KeyEvent& event);
-    static void consumeKey(rt::app::KeyEvent& event);
 
     // --- Jokers, undo and hints ---
     bool tableTouchInJokerSelection();
@@ -319,7 +317,7 @@ private:
     static inline bool _largeScreen = false;
     int _playing = PLAYING_NONE;
     int _savePlaying = PLAYING_NONE;
-    rt::app::Subscription _keyDown;
+    SpiderBackKey _backKey;
     SpiderWallpaper _wallpaper;
     static inline SpiderShuffle::Source _randomSource;
     SpiderGame _game{_randomSource};

@@ -99,6 +99,19 @@ double SpiderToolbar::width() const { return _toolbar ? _toolbar->width() : 0; }
 
 double SpiderToolbar::height() const { return _toolbar ? _toolbar->height() : 0; }
 
+rt::gpu::Rectangle SpiderToolbar::clearArea(int layoutType, double screenWidth, double screenHeight, double banner) const {
+    const double barWidth = width(), barHeight = height();
+    switch (layoutType) {
+    case ComMobileSolitaire::LAYOUTTYPE_SMALL_PORTRAIT: return {0, banner, screenWidth, screenHeight - banner};
+    case ComMobileSolitaire::LAYOUTTYPE_LARGE_PORTRAIT: return {0, banner, screenWidth, screenHeight - banner - barHeight};
+    case ComMobileSolitaire::LAYOUTTYPE_LARGE_LANDSCAPE:
+        if (SettingManager::statusLayout == SettingManager::LAYOUTTYPE_RIGHT)
+            return {barWidth, 0, screenWidth - barWidth, screenHeight};
+        return {0, 0, screenWidth - barWidth, screenHeight};
+    default: return {0, 0, screenWidth, screenHeight};
+    }
+}
+
 void SpiderToolbar::resetLayout() {
     if (!_toolbar || !_toolbarActBtn) return;
     const double ui = _table.uiScale();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "rt/gpu/Rectangle.h"
+
 class ComMobileSolitaire;
 class GpuToolbar;
 namespace rt::gpu {
@@ -56,6 +58,9 @@ public:
     void setTouchable(bool touchable);
     double width() const;
     double height() const;
+    // The part of a screen of that size and layout that a notice may cover: clear of the banner
+    // above and of the bar wherever the layout puts it.
+    rt::gpu::Rectangle clearArea(int layoutType, double screenWidth, double screenHeight, double banner) const;
 
     const std::shared_ptr<GpuToolbar>& bar() const { return _toolbar; }
     const std::shared_ptr<rt::gpu::Button>& toggle() const { return _toolbarActBtn; }
