@@ -427,4 +427,21 @@ TEST(GtkWebViewWithoutDisplay, ReportsAnErrorInsteadOfShowing)
         testing::ExitedWithCode(0), "");
 }
 
+
+int programsDisplayLossHandler(Display*)
+{
+    return 0;
+}
+
+// The game's handler for a broken X connection saves the game; GDK's, which GTK puts in as it opens
+// its display, would end the process without saving.
+TEST(GtkHostTest, StartingGtkKeepsTheProgramsHandlerForALostDisplay)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    XSetIOErrorHandler(&programsDisplayLossHandler);
+    ASSERT_TRUE(GtkHost::instance().available()) << GtkHost::instance().failure();
+    EXPECT_EQ(XSetIOErrorHandler(nullptr), &programsDisplayLossHandler);
+}
+
 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <webkit2/webkit2.h>
 
@@ -38,7 +39,12 @@ void GtkHost::start()
     gtk_disable_setlocale();
     // Views are placed by screen position, which only X11 offers; SDL's window is there too.
     gdk_set_allowed_backends("x11");
-    if (!gtk_init_check(nullptr, nullptr)) {
+    // GDK puts in its own handler for a broken X connection, which ends the process at once; the
+    // program's handler saves the game first, so it goes back in before anything else can break.
+    const XIOErrorHandler programs = XSetIOErrorHandler(nullptr);
+    const bool opened = gtk_init_check(nullptr, nullptr);
+    XSetIOErrorHandler(programs);
+    if (!opened) {
         _failure = "GTK could not open the display";
         return;
     }
