@@ -128,12 +128,17 @@ void MapCharSprite::pressGlyphs(double scale) {
     reapplyChar();
 }
 
+// One sheet for the whole map: the glyphs of a changing counter take turns on one texture.
 void MapCharSprite::pressCells() {
     pressedChars.clear();
     if (_pressScale <= 0) return;
+    PressedPictures::Textures cells;
+    for (const auto& row : bitmapChars) cells.insert(cells.end(), row.begin(), row.end());
+    const auto pressed = PressedPictures::sheet(cells, _pressScale);
+    auto next = pressed.begin();
     for (const auto& row : bitmapChars) {
-        auto& pressed = pressedChars.emplace_back();
-        for (const auto& cell : row) pressed.push_back(cell ? PressedPictures::picture(cell, _pressScale) : nullptr);
+        pressedChars.emplace_back(next, next + std::ptrdiff_t(row.size()));
+        next += std::ptrdiff_t(row.size());
     }
 }
 
