@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/PressedPictures.h"
 #include "game/TextureRegionList.h"
 #include "general/CGUtil.h"
 #include "rt/gpu/Image.h"
@@ -117,6 +118,28 @@ void MapCharSprite::setCells(const std::string& map, int cellWidth, int cellHeig
         auto& row = bitmapChars.emplace_back();
         for (size_t c = 0; c < columns; ++c) row.push_back(texture(Cell{int(r), int(c)}));
     }
+    pressCells();
+}
+
+void MapCharSprite::pressGlyphs(double scale) {
+    if (scale <= 0 || scale == _pressScale) return;
+    _pressScale = scale;
+    pressCells();
+    reapplyChar();
+}
+
+// One sheet for the whole map: the glyphs of a changing counter take turns on one texture.
+void MapCharSprite::pressCells() {
+    pressedChars.clear();
+    if (_pressScale <= 0) return;
+    PressedPictures::Textures cells;
+    for (const auto& row : bitmapChars) cells.insert(cells.end(), row.begin(), row.end());
+    const auto pressed = PressedPictures::sheet(cells, _pressScale);
+    auto next = pressed.begin();
+    for (const auto& row : bitmapChars) {
+        pressedChars.emplace_back(next, next + std::ptrdiff_t(row.size()));
+        next += std::ptrdiff_t(row.size());
+    }
 }
 
 void MapCharSprite::initialize(const rt::draw::BitmapData& bitmap, const std::string& map, int cellWidth, int cellHeight) {
@@ -158,19 +181,31 @@ void MapCharSprite::setChar(const std::string& s) {
 // rather than being made again, so a change allocates nothing.
 void MapCharSprite::applyChar(const std::string& character) {
     std::shared_ptr<rt::gpu::Texture> texture;
-    if (auto found = _index.find(character); !character.empty() && found != _index.end())
-        texture = bitmapChars[size_t(found->second.row)][size_t(found->second.column)];
+    if (auto found = _index.find(character); !character.empty() && found != _index.end()) {
+        const auto& cells = pressedChars.empty() ? bitmapChars : pressedChars;
+        texture = cells[size_t(found->second.row)][size_t(found->second.column)];
+    }
     if (texture && reuseGlyphImage(texture)) return;
     removeImages();
-    if (texture) addChild(std::make_shared<rt::gpu::Image>(texture));   // a region the atlas lacks shows nothing
+    if (!texture) return;   // a region the atlas lacks shows nothing
+    auto image = std::make_shared<rt::gpu::Image>(texture);
+    showGlyph(*image, texture);
+    addChild(image);
+}
+
+void MapCharSprite::showGlyph(rt::gpu::Image& image, const std::shared_ptr<rt::gpu::Texture>& texture) const {
+    image.setTexture(texture);
+    image.readjustSize();
+    const double scale = _pressScale > 0 ? 1 / _pressScale : 1;
+    image.setScaleX(scale);
+    image.setScaleY(scale);
 }
 
 bool MapCharSprite::reuseGlyphImage(const std::shared_ptr<rt::gpu::Texture>& texture) {
     if (numChildren() != 1) return false;
     auto image = std::dynamic_pointer_cast<rt::gpu::Image>(getChildAt(0));
     if (!image || (_blankTexture && image->texture() == _blankTexture)) return false;
-    image->setTexture(texture);
-    image->readjustSize();
+    showGlyph(*image, texture);
     return true;
 }
 
@@ -187,6 +222,7 @@ void MapCharSprite::removeImages() {
 
 void MapCharSprite::freeOwnedTextures() {
     bitmapChars.clear();
+    pressedChars.clear();
 }
 
 void MapCharSprite::finalize() {

@@ -10,6 +10,7 @@
 #include "rt/gpu/Sprite.h"
 
 namespace rt::gpu {
+class Image;
 class Texture;
 class TextureAtlas;
 }
@@ -55,6 +56,10 @@ public:
     void initializeAtlas(const std::shared_ptr<rt::gpu::TextureAtlas>& atlas, const std::string& prefix,
                          const std::string& map, int cellWidth, int cellHeight);
     void setChars(const std::string& map);
+    // Shows each glyph as its cell pressed to `scale` and drawn at 1 / scale: in a parent drawn
+    // at that scale the glyph's pixels are copied, not stretched. Every cell of the map is pressed
+    // here, so a counter changing its digits makes no pictures.
+    void pressGlyphs(double scale);
 
     const std::string& getChar() const { return _char; }
     // Only the first character counts; "" shows nothing.
@@ -67,6 +72,7 @@ public:
     int charHeight = 10;
     std::vector<std::string> chars;                                            // the map's rows
     std::vector<std::vector<std::shared_ptr<rt::gpu::Texture>>> bitmapChars;   // per row, per column
+    std::vector<std::vector<std::shared_ptr<rt::gpu::Texture>>> pressedChars;  // the same pressed; empty unpressed
 
 private:
     // Stores the map and the cell size and makes each cell's texture, freeing the cells it owned.
@@ -77,10 +83,13 @@ private:
     bool reuseGlyphImage(const std::shared_ptr<rt::gpu::Texture>& texture);
     void freeOwnedTextures();
     void reapplyChar();
+    void pressCells();
+    void showGlyph(rt::gpu::Image& image, const std::shared_ptr<rt::gpu::Texture>& texture) const;
 
     std::string _char;
     std::string _textureName;
     std::shared_ptr<rt::gpu::TextureAtlas> _textureAtlas;
     CharIndex _index;
     std::shared_ptr<rt::gpu::Texture> _blankTexture;     // the cell-sized blank of bitmap mode
+    double _pressScale = 0;                              // 0: the cells are shown as they are
 };

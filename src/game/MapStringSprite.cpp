@@ -38,6 +38,7 @@ void MapStringSprite::setText(const std::string& t) {
             sprite->setX(x);
         } else if (_index.contains(character)) {
             sprite = createGlyph(x, character);
+            sprite->pressGlyphs(_textScale);
             sprite->setTouchable(false);
             addChild(sprite);
         }
@@ -46,6 +47,14 @@ void MapStringSprite::setText(const std::string& t) {
         if (auto& last = _sprites.back()) last->finalize();
         _sprites.pop_back();
     }
+}
+
+void MapStringSprite::setTextScale(double scale) {
+    setScaleX(scale);
+    setScaleY(scale);
+    _textScale = scale;
+    for (const auto& sprite : _sprites)
+        if (sprite) sprite->pressGlyphs(scale);
 }
 
 std::shared_ptr<MapCharSprite> MapStringSprite::createGlyph(double x, const std::string& character) const {

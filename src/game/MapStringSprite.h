@@ -30,6 +30,10 @@ public:
 
     rt::gpu::Point charSize() const { return _charSize; }
 
+    // Scales the text and shows its glyphs pressed to that scale, so drawing them copies pixels
+    // instead of stretching them; the glyphs keep their places and sizes within half a pixel.
+    void setTextScale(double scale);
+
     const std::shared_ptr<const rt::draw::BitmapData>& bitmap() const { return _bitmap; }
     // Only stored: glyphs made from now on cut their cells from it.
     void setBitmap(std::shared_ptr<const rt::draw::BitmapData> value) { _bitmap = std::move(value); }
@@ -50,4 +54,5 @@ private:
     std::string _textureName;
     std::vector<std::shared_ptr<MapCharSprite>> _sprites;   // per character; null where it is not in the map
     MapCharSprite::CharIndex _index;
+    double _textScale = 0;   // 0: the glyphs are drawn as they are
 };

@@ -81,3 +81,41 @@ TEST(MapStringSprite, BitmapModeCutsGlyphsFromTheBitmapSetWhenTheyAreMade) {
     text->finalize();
     EXPECT_EQ(text->numChildren(), 0);
 }
+
+// Scaled, each glyph shows its cell pressed to the scale and drawn at that picture's size, every
+// glyph cut from one picture, so a counter's new text costs the renderer no texture; near scale 1
+// the atlas cells are shown as they are.
+TEST(MapStringSprite, AScaledTextShowsItsGlyphsPressedFromOnePicture) {
+    auto holder = std::make_shared<rt::gpu::Sprite>();
+    auto text = std::make_shared<MapStringSprite>();
+    holder->addChild(text);
+    text->initializeAtlas(glyphs::atlas(), "numchar", glyphs::MAP, 10, 12);
+    text->setText("1:2");
+    text->setTextScale(1.25);
+    const rt::gpu::Texture* sheet = nullptr;
+    for (const std::string value : {"1:2", "9/-0"}) {
+        SCOPED_TRACE(value);
+        text->setText(value);
+        EXPECT_EQ(text->scaleX(), 1.25);
+        EXPECT_EQ(layout(*text).front().first, colour(int(glyphs::MAP.find(value[0]))));
+        for (int i = 0; i < text->numChildren(); ++i) {
+            const auto& glyph = dynamic_cast<const rt::gpu::DisplayObjectContainer&>(*text->getChildAt(i));
+            const auto texture = glyphs::shown(glyph);
+            ASSERT_TRUE(texture);
+            EXPECT_EQ(texture->width(), 13);    // 12.5 rounded
+            EXPECT_EQ(texture->height(), 15);
+            const auto box = glyph.getChildAt(0)->bounds(holder.get());
+            EXPECT_DOUBLE_EQ(box.x, i * 12.5);
+            EXPECT_DOUBLE_EQ(box.width, 13);
+            EXPECT_DOUBLE_EQ(box.height, 15);
+            if (!sheet) sheet = &texture->root();
+            EXPECT_EQ(&texture->root(), sheet);
+        }
+    }
+    text->setTextScale(1.02);
+    const auto& glyph = dynamic_cast<const rt::gpu::DisplayObjectContainer&>(*text->getChildAt(0));
+    EXPECT_NE(&glyphs::shown(glyph)->root(), sheet);
+    EXPECT_EQ(glyphs::shown(glyph)->width(), 10);
+    EXPECT_NEAR(glyph.getChildAt(0)->bounds(holder.get()).width, 10, 1e-9);
+    EXPECT_EQ(layout(*text).front().first, colour(9));
+}

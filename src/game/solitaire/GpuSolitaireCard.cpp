@@ -1,13 +1,11 @@
 #include "game/solitaire/GpuSolitaireCard.h"
 
-#include <algorithm>
-#include <cmath>
 #include <numbers>
 #include <stdexcept>
 #include <string>
 
+#include "game/PressedPictures.h"
 #include "rt/gpu/ColorMatrixFilter.h"
-#include "rt/gpu/Matrix.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
 #include "rt/tween/Juggler.h"
@@ -21,14 +19,6 @@ std::shared_ptr<rt::gpu::Texture> atlasTexture(rt::gpu::TextureAtlas& atlas, con
     auto texture = atlas.getTexture(name);
     if (!texture) throw std::runtime_error("texture " + name + " is not in the atlas");
     return texture;
-}
-
-// Draws the pixels of `texture` into `picture` through `m` (the texture's own space to the picture's).
-void drawTexture(rt::draw::BitmapData& picture, const rt::gpu::Texture& texture, const rt::gpu::Matrix& m) {
-    rt::draw::BitmapData pixels(int(texture.width()), int(texture.height()));
-    const rt::gpu::Rectangle& r = texture.region();
-    pixels.copyPixels(texture.bitmapData(), {r.x, r.y, r.width, r.height}, 0, 0);
-    picture.draw(pixels, rt::draw::Matrix{m.a, m.b, m.c, m.d, m.tx, m.ty}, true);
 }
 
 // A 4 x 4 checker of half-transparent red: the top-right and bottom-left quarters are set.
@@ -195,21 +185,8 @@ std::shared_ptr<rt::gpu::Texture> GpuSolitaireCard::pressedBack() {
 
 std::shared_ptr<rt::gpu::Texture> GpuSolitaireCard::pressedPicture(const std::shared_ptr<rt::gpu::Texture>& source, int face,
                                                                    const std::vector<std::shared_ptr<rt::gpu::Image>>& parts) {
-    const int width = std::max(1, int(std::lround(source->width() * _pressScale)));
-    const int height = std::max(1, int(std::lround(source->height() * _pressScale)));
-    const PressedKey key{source.get(), face, width, height};
-    if (const auto found = _pressed.find(key); found != _pressed.end()) return found->second.picture;
-    // Pictures no card shows any more (another size, another atlas) go before a new one is made.
-    std::erase_if(_pressed, [](const auto& entry) { return entry.second.picture.use_count() == 1; });
-    rt::draw::BitmapData picture(width, height, true, 0);
-    // From the card's own space, its centre at (0, 0), to the picture's pixels.
-    const double kx = width / source->width(), ky = height / source->height();
-    const rt::gpu::Matrix toPicture{kx, 0, 0, ky, width / 2.0, height / 2.0};
-    drawTexture(picture, *source, rt::gpu::Matrix{1, 0, 0, 1, -source->width() / 2, -source->height() / 2}.then(toPicture));
-    for (const auto& part : parts) drawTexture(picture, *part->texture(), part->transformationMatrix().then(toPicture));
-    auto texture = rt::gpu::Texture::fromBitmapData(std::move(picture));
-    _pressed[key] = {source, texture};
-    return texture;
+    // The parts stand in the card's own space, its centre at (0, 0).
+    return PressedPictures::picture(source, _pressScale, face, parts, {-source->width() / 2, -source->height() / 2});
 }
 
 void GpuSolitaireCard::setTextureBack(std::shared_ptr<rt::gpu::Texture> value) {

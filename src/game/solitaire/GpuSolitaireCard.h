@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <compare>
 #include <vector>
 
 #include "rt/app/Application.h"
@@ -111,16 +109,6 @@ private:
     void removeParts();
     void removeVeil(std::shared_ptr<rt::gpu::Quad>& veil);
 
-    struct PressedKey {
-        const rt::gpu::Texture* source;
-        int face, width, height;
-        auto operator<=>(const PressedKey&) const = default;
-    };
-    struct Pressed {
-        std::shared_ptr<rt::gpu::Texture> source;   // held so that its address names no other texture
-        std::shared_ptr<rt::gpu::Texture> picture;
-    };
-    static inline std::map<PressedKey, Pressed> _pressed;
     static inline std::vector<rt::draw::BitmapData> _imageSelectBitmaps;
     static inline std::vector<std::shared_ptr<rt::gpu::Texture>> _imageSelectTextures;
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "game/GpuStatusUI.h"
+#include "game/PressedPictures.h"
 #include "rt/gpu/Image.h"
 #include "rt/gpu/Sprite.h"
 #include "rt/gpu/Texture.h"
@@ -13,8 +14,7 @@ std::shared_ptr<GpuStatusUI> SolitaireStatusPanel::addStatusUI(const std::string
                                                                const std::string& prefix, const std::string& map,
                                                                rt::gpu::Point charSize, double scale) {
     auto counter = std::make_shared<GpuStatusUI>(format, position, align, atlas, prefix, map, charSize);
-    counter->setScaleX(scale);
-    counter->setScaleY(scale);
+    counter->setTextScale(scale);
     if (_layer) _layer->addChild(counter);
     _statusUIs[name] = counter;
     return counter;
@@ -35,8 +35,7 @@ void SolitaireStatusPanel::clearStatusUIs() {
 
 void SolitaireStatusPanel::resetStatusUIPos(double scale, const Place& place) {
     for (const auto& [name, counter] : _statusUIs) {
-        counter->setScaleX(scale);
-        counter->setScaleY(scale);
+        counter->setTextScale(scale);
         if (auto position = place(name + "Pos")) counter->setPosition(*position);
     }
 }
@@ -51,22 +50,27 @@ std::shared_ptr<rt::gpu::Image> SolitaireStatusPanel::addImageUI(const std::stri
                                                                  std::optional<rt::gpu::Point> position, double scale) {
     auto texture = atlas ? atlas->getTexture(textureName) : nullptr;
     if (!texture) throw std::runtime_error("texture " + textureName + " is not in the atlas");
-    auto image = std::make_shared<rt::gpu::Image>(texture);
+    const Picture picture{std::make_shared<rt::gpu::Image>(texture), texture};
     if (position) {
-        image->setX(position->x);
-        image->setY(position->y);
+        picture.image->setX(position->x);
+        picture.image->setY(position->y);
     }
-    image->setScaleX(scale);
-    image->setScaleY(scale);
-    if (_layer) _layer->addChild(image);
-    _imageUIs[name] = image;
-    return image;
+    scalePicture(picture, scale);
+    if (_layer) _layer->addChild(picture.image);
+    _imageUIs[name] = picture;
+    return picture.image;
+}
+
+// The image shows the art pressed to the scale at its own size: the art's size times the scale.
+void SolitaireStatusPanel::scalePicture(const Picture& picture, double scale) {
+    picture.image->setTexture(PressedPictures::picture(picture.art, scale));
+    picture.image->readjustSize();
 }
 
 void SolitaireStatusPanel::removeImageUI(const std::string& name) {
     auto it = _imageUIs.find(name);
     if (it == _imageUIs.end()) return;
-    auto image = it->second;
+    auto image = it->second.image;
     _imageUIs.erase(it);
     image->removeFromParent(true);
 }
@@ -76,17 +80,16 @@ void SolitaireStatusPanel::clearImageUIs() {
 }
 
 void SolitaireStatusPanel::resetImageUIPos(double scale, const Place& place) {
-    for (const auto& [name, image] : _imageUIs) {
+    for (const auto& [name, picture] : _imageUIs) {
         if (auto position = place(name + "Pos")) {
-            image->setX(position->x);
-            image->setY(position->y);
+            picture.image->setX(position->x);
+            picture.image->setY(position->y);
         }
-        image->setScaleX(scale);
-        image->setScaleY(scale);
+        scalePicture(picture, scale);
     }
 }
 
 std::shared_ptr<rt::gpu::Image> SolitaireStatusPanel::imageUI(const std::string& name) const {
     auto it = _imageUIs.find(name);
-    return it == _imageUIs.end() ? nullptr : it->second;
+    return it == _imageUIs.end() ? nullptr : it->second.image;
 }

@@ -11,12 +11,14 @@ class GpuStatusUI;
 namespace rt::gpu {
 class Image;
 class Sprite;
+class Texture;
 class TextureAtlas;
 }
 
 // The named counters and pictures a solitaire table keeps on its UI layer: adding one puts it on
 // the layer under its name, removing it takes it off, and a new layout places and scales them all
-// again. It owns the name maps; the layer is its owner's.
+// again. It owns the name maps; the layer is its owner's. Pictures and digits are drawn as
+// pictures pressed to the scale, so the screen copies their pixels instead of stretching them.
 class SolitaireStatusPanel {
 public:
     // Where the layout puts a name, or nowhere.
@@ -43,7 +45,13 @@ public:
     std::shared_ptr<rt::gpu::Image> imageUI(const std::string& name) const;
 
 private:
+    struct Picture {
+        std::shared_ptr<rt::gpu::Image> image;
+        std::shared_ptr<rt::gpu::Texture> art;   // the atlas art the image shows pressed
+    };
+    static void scalePicture(const Picture& picture, double scale);
+
     const std::shared_ptr<rt::gpu::Sprite>& _layer;
     std::map<std::string, std::shared_ptr<GpuStatusUI>> _statusUIs;
-    std::map<std::string, std::shared_ptr<rt::gpu::Image>> _imageUIs;
+    std::map<std::string, Picture> _imageUIs;
 };

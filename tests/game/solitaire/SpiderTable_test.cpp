@@ -9,6 +9,7 @@
 #include "game/CommandList.h"
 #include "game/GameScreen.h"
 #include "game/GpuStatusUI.h"
+#include "game/MapCharSprite.h"
 #include "game/solitaire/ComSpiderSolitaire.h"
 #include "game/solitaire/FadingMessage.h"
 #include "game/solitaire/GpuSolitaireCard.h"
@@ -22,6 +23,7 @@
 #include "rt/gpu/Quad.h"
 #include "rt/gpu/Sprite.h"
 #include "rt/gpu/Texture.h"
+#include "rt/gpu/TextureAtlas.h"
 #include "rt/fs/Directories.h"
 #include "support/Harness.h"
 #include "RealGameRun.h"
@@ -36,6 +38,19 @@ using Spider = ComSpiderSolitaire;
 constexpr const char* COUNTERS[] = {"time", "moves", "usedJoker", "undoCount", "hints", "coins"};
 constexpr const char* PLATES[] = {"baseTime", "baseMoves", "baseJoker", "baseUndo", "baseHints", "baseCoins"};
 constexpr const char* ICONS[] = {"iconTime", "iconMoves", "iconJoker", "iconUndo", "iconHints", "iconCoins"};
+constexpr const char* GLYPHS = "0123456789:/-";   // the counters' atlas glyphs "numchar0_<column>"
+constexpr const char* PLATE_ART[] = {"stbase_time", "stbase_moves", "stbase_joker", "stbase_undo", "stbase_hint", "stbase_point"};
+constexpr const char* ICON_ART[] = {"icon_time", "icon_moves", "icon_joker", "icon_undo", "icon_hint", "icon_point"};
+
+// Drawn on screen at its picture's size, a picture within half a pixel of the laid-out size:
+// copied, not stretched.
+void expectCopiedAtSize(const rt::gpu::Image& image, Point laidOut) {
+    const auto screen = image.bounds(nullptr);
+    EXPECT_NEAR(screen.width, image.texture()->width(), 1e-6);
+    EXPECT_NEAR(screen.height, image.texture()->height(), 1e-6);
+    EXPECT_NEAR(image.texture()->width(), laidOut.x, 0.5);
+    EXPECT_NEAR(image.texture()->height(), laidOut.y, 0.5);
+}
 
 // The real application on an empty table, with the settings the test chose.
 class SpiderTableTest : public ::testing::Test {
@@ -100,12 +115,16 @@ protected:
             EXPECT_EQ(counter->position().x, layout(std::string(COUNTERS[i]) + "Pos").x);
             EXPECT_EQ(counter->position().y, layout(std::string(COUNTERS[i]) + "Pos").y);
             EXPECT_EQ(counter->scaleX(), spider->uiScale());
-            for (const char* name : {PLATES[i], ICONS[i]}) {
+            expectDigitsLaidOut(*counter);
+            for (const auto& [name, art] : {std::pair{PLATES[i], PLATE_ART[i]}, std::pair{ICONS[i], ICON_ART[i]}}) {
+                SCOPED_TRACE(name);
                 const auto image = spider->imageUI(name);
-                ASSERT_TRUE(image) << name;
-                EXPECT_EQ(image->x(), layout(std::string(name) + "Pos").x) << name;
-                EXPECT_EQ(image->y(), layout(std::string(name) + "Pos").y) << name;
-                EXPECT_EQ(image->scaleX(), spider->uiScale()) << name;
+                ASSERT_TRUE(image);
+                EXPECT_EQ(image->x(), layout(std::string(name) + "Pos").x);
+                EXPECT_EQ(image->y(), layout(std::string(name) + "Pos").y);
+                const auto original = spider->textureAtlas()->getTexture(art);
+                ASSERT_TRUE(original);
+                expectCopiedAtSize(*image, {original->width() * spider->uiScale(), original->height() * spider->uiScale()});
             }
         }
         for (int c = 0; c < Spider::TABLEAU_COUNT; ++c) {
@@ -146,6 +165,28 @@ protected:
         EXPECT_EQ(toolbar.scaleX(), spider->uiScale());
         EXPECT_NEAR(toolbar.screenSize().x * spider->uiScale(), Spider::SCRSIZE_CX, 1e-9);
         EXPECT_NEAR(toolbar.screenSize().y * spider->uiScale(), Spider::SCRSIZE_CY, 1e-9);
+    }
+
+    // Each digit stands in its cell from the counter's place, copied at its atlas glyph's scaled size.
+    void expectDigitsLaidOut(const GpuStatusUI& counter) {
+        const double scale = spider->uiScale();
+        int shown = 0;
+        for (int i = 0; i < counter.numChildren(); ++i) {
+            const auto glyph = std::dynamic_pointer_cast<MapCharSprite>(counter.getChildAt(i));
+            if (!glyph || glyph->numChildren() == 0) continue;
+            SCOPED_TRACE("glyph " + glyph->getChar());
+            const auto image = std::dynamic_pointer_cast<rt::gpu::Image>(glyph->getChildAt(0));
+            ASSERT_TRUE(image);
+            const auto screen = image->bounds(nullptr);
+            EXPECT_NEAR(screen.x, counter.x() + glyph->x() * scale, 1e-6);
+            EXPECT_NEAR(screen.y, counter.y(), 1e-6);
+            const auto column = std::string(GLYPHS).find(glyph->getChar());
+            const auto original = spider->textureAtlas()->getTexture("numchar0_" + std::to_string(column));
+            ASSERT_TRUE(original);
+            expectCopiedAtSize(*image, {original->width() * scale, original->height() * scale});
+            ++shown;
+        }
+        EXPECT_GT(shown, 0) << "the counter shows its digits";
     }
 
     std::unique_ptr<testsupport::Harness> harness;
