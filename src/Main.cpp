@@ -81,6 +81,8 @@ void Main::initApp() {
     trace("stageWidth:" + std::to_string(_app.stageWidth()) + " stageHeight:" + std::to_string(_app.stageHeight()));
     GameScreen::isPortrait = _app.stageWidth() < _app.stageHeight();
     GameScreen::setNativeStage(&_app);
+    // The card atlas decodes on a worker while the scene graph and the first frame are made.
+    ComSpiderSolitaire::prefetchAtlas();
     if (_app.language() != "ja") GameScreen::lang = "en";
     if (GameScreen::lang != "en") {
         GameScreen::captionEmbedFonts = true;
