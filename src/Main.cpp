@@ -306,6 +306,9 @@ void Main::onTimer() {
     if (!GameScreen::scrBase->paused()) {
         _commandList->update(time);
         GameScreen::curTime = time;
+        // Until the stored game stands on the table the list and the game walk their loading
+        // steps one a frame; frames that show nothing of it need not wait for the display.
+        if (!_commandList->playStatus.empty() && !_commandList->stoppedByError()) _app.hurryFrame();
     } else {
         GameScreen::curTime = 0;
     }
