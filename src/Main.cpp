@@ -81,6 +81,8 @@ void Main::initApp() {
     trace("stageWidth:" + std::to_string(_app.stageWidth()) + " stageHeight:" + std::to_string(_app.stageHeight()));
     GameScreen::isPortrait = _app.stageWidth() < _app.stageHeight();
     GameScreen::setNativeStage(&_app);
+    // The card atlas decodes on a worker while the scene graph and the first frame are made.
+    ComSpiderSolitaire::prefetchAtlas();
     if (_app.language() != "ja") GameScreen::lang = "en";
     if (GameScreen::lang != "en") {
         GameScreen::captionEmbedFonts = true;
@@ -304,6 +306,9 @@ void Main::onTimer() {
     if (!GameScreen::scrBase->paused()) {
         _commandList->update(time);
         GameScreen::curTime = time;
+        // Until the stored game stands on the table the list and the game walk their loading
+        // steps one a frame; frames that show nothing of it need not wait for the display.
+        if (!_commandList->playStatus.empty() && !_commandList->stoppedByError()) _app.hurryFrame();
     } else {
         GameScreen::curTime = 0;
     }

@@ -37,9 +37,16 @@ bool ComSpiderSolitaire::isLargeScreen(int width, int height) {
     return SpiderResources::isLargeScreen(width, height, LARGE_SHORT_SIDE, LARGE_LONG_SIDE);
 }
 
-void ComSpiderSolitaire::prepareAtlas() {
-    _largeScreen = SpiderResources::prepareAtlas({TEXTURE_S, TEXTURE_M, LARGE_SHORT_SIDE, LARGE_LONG_SIDE});
+namespace {
+SpiderResources::AtlasChoice atlasChoice() {
+    return {ComSpiderSolitaire::TEXTURE_S, ComSpiderSolitaire::TEXTURE_M, ComSpiderSolitaire::LARGE_SHORT_SIDE,
+            ComSpiderSolitaire::LARGE_LONG_SIDE};
 }
+}
+
+void ComSpiderSolitaire::prepareAtlas() { _largeScreen = SpiderResources::prepareAtlas(atlasChoice()); }
+
+void ComSpiderSolitaire::prefetchAtlas() { SpiderResources::prefetchAtlas(atlasChoice()); }
 
 void ComSpiderSolitaire::initializeResource() {
     takeTextures();

@@ -94,6 +94,9 @@ public:
 
     // Whether a screen of that size counts as large, in either orientation.
     static bool isLargeScreen(int width, int height);
+    // Starts decoding the card atlas the table will pick for the native stage, ahead of the
+    // command that takes it.
+    static void prefetchAtlas();
 
     void update() override;
     std::string playStatus() const override;

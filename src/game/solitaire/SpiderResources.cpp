@@ -10,6 +10,7 @@
 #include "game/solitaire/ComMobileSolitaire.h"
 #include "rt/app/Application.h"
 #include "rt/audio/Sound.h"
+#include "rt/draw/Prefetch.h"
 #include "rt/fs/AssetFolder.h"
 #include "rt/gpu/Texture.h"
 #include "rt/gpu/TextureAtlas.h"
@@ -29,11 +30,19 @@ bool SpiderResources::prepareAtlas(const AtlasChoice& choice) {
     const rt::app::Application* stage = GameScreen::nativeStage();
     ComMobileSolitaire::SCRSIZE_CX = stage ? stage->stageWidth() : 0;
     ComMobileSolitaire::SCRSIZE_CY = stage ? stage->stageHeight() : 0;
-    const bool large = isLargeScreen(ComMobileSolitaire::SCRSIZE_CX, ComMobileSolitaire::SCRSIZE_CY,
-                                     choice.largeShortSide, choice.largeLongSide);
+    const bool large = largeStage(choice);
     QuorvaneButtonDisplayState::bigSize = large;
     adoptAtlas(large ? choice.large : choice.small);
     return large;
+}
+
+void SpiderResources::prefetchAtlas(const AtlasChoice& choice) {
+    rt::draw::Prefetch::image(rt::fs::AssetFolder::file((largeStage(choice) ? choice.large : choice.small) + ".png"));
+}
+
+bool SpiderResources::largeStage(const AtlasChoice& choice) {
+    const rt::app::Application* stage = GameScreen::nativeStage();
+    return stage && isLargeScreen(stage->stageWidth(), stage->stageHeight(), choice.largeShortSide, choice.largeLongSide);
 }
 
 std::shared_ptr<rt::gpu::TextureAtlas> SpiderResources::adoptAtlas(const std::string& name) {

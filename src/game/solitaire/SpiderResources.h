@@ -27,6 +27,8 @@ public:
     // Picks the atlas by the native stage's size, which becomes the run's viewport size, and
     // adopts it; true when the screen counts as large.
     static bool prepareAtlas(const AtlasChoice& choice);
+    // Starts decoding the picture of the atlas prepareAtlas will pick, so that it is ready by then.
+    static void prefetchAtlas(const AtlasChoice& choice);
     // Loads the named atlas and makes it the run's: the base's class-wide atlas and page, the
     // texture regions and the buttons' looks. Null (and nothing changed) when it cannot be read.
     static std::shared_ptr<rt::gpu::TextureAtlas> adoptAtlas(const std::string& name);
@@ -42,5 +44,6 @@ public:
     }
 
 private:
+    static bool largeStage(const AtlasChoice& choice);
     static std::shared_ptr<rt::gpu::TextureAtlas> loadAtlas(const std::string& name);
 };

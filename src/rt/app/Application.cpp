@@ -229,6 +229,7 @@ struct Application::Impl {
     int64_t renderResets = 0;
     int sleepAllowedMs = 0;   // this frame's allowance, 0: none
     bool frameWanted = false;
+    bool hurried = false;     // this frame asked for the next at once
 
     bool keepAwake = false;
     bool launched = false;
@@ -485,6 +486,7 @@ struct Application::Impl {
     void runFrame(int elapsedMs) {
         sleepAllowedMs = 0;
         frameWanted = false;
+        hurried = false;
         if (!launched) {
             launched = true;
             notify(activate);
@@ -615,6 +617,7 @@ int64_t Application::framesPresented() const { return _impl->presented; }
 int64_t Application::renderResets() const { return _impl->renderResets; }
 void Application::allowSleep(int maxMs) { _impl->sleepAllowedMs = std::max(0, maxMs); }
 void Application::requestFrame() { _impl->frameWanted = true; }
+void Application::hurryFrame() { _impl->hurried = true; }
 
 void Application::setUncaughtErrorHandler(std::function<void(const std::exception&)> fn) {
     _impl->errorHandler = std::move(fn);
@@ -631,7 +634,7 @@ int Application::run() {
         previous = now;
         if (d.exiting) break;
         if (const int sleep = d.sleepMs(); sleep > 0) d.pacer.sleep(sleep, take);
-        else d.pacer.wait(d.presentedLastFrame, take);
+        else if (!d.hurried) d.pacer.wait(d.presentedLastFrame, take);
     }
     d.finishExit();
     return d.exitCode;

@@ -184,6 +184,11 @@ public:
     void allowSleep(int maxMs);
     // Something runs on frames (tweens, say): the next frame comes at the display's rate.
     void requestFrame();
+    // A load stepping through its frames, one step a frame, whose passing pictures nobody needs
+    // to see for a whole period: the next frame starts as soon as this one ends instead of at the
+    // display's next period. A frame that allows sleep still sleeps. Each frame that may hurry
+    // says so again.
+    void hurryFrame();
 
     // --- lifecycle ---
     void setKeepAwake(bool on);

@@ -1,4 +1,5 @@
 #include "rt/draw/ImageCodec.h"
+#include "rt/draw/Prefetch.h"
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
@@ -175,6 +176,11 @@ BitmapData ImageCodec::decodeImage(const uint8_t* bytes, size_t size) {
 BitmapData ImageCodec::decodeImage(const std::vector<uint8_t>& bytes) { return decodeImage(bytes.data(), bytes.size()); }
 
 BitmapData ImageCodec::loadImage(const std::filesystem::path& path) {
+    if (auto prefetched = Prefetch::takeImage(path)) return std::move(*prefetched);
+    return decodeFile(path);
+}
+
+BitmapData ImageCodec::decodeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open image: " + path.string());
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

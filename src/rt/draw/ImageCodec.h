@@ -17,8 +17,11 @@ public:
     // picture or declares a side over MAX_SIDE. The pixels are decoded straight into the bitmap.
     static BitmapData decodeImage(const std::vector<uint8_t>& bytes);
     static BitmapData decodeImage(const uint8_t* bytes, size_t size);
-    // Throws std::runtime_error when the file cannot be read or decoded.
+    // Throws std::runtime_error when the file cannot be read or decoded. A picture prefetched
+    // for the path (see Prefetch) is taken instead of reading the file again.
     static BitmapData loadImage(const std::filesystem::path& path);
+    // Reads and decodes the file itself, whatever was prefetched.
+    static BitmapData decodeFile(const std::filesystem::path& path);
     // Lossless, straight alpha; throws std::runtime_error on an empty bitmap or a write failure.
     static void savePng(const BitmapData& bitmap, const std::filesystem::path& path);
 };
