@@ -348,6 +348,8 @@ TEST_F(GtkWebViewTest, ViewHiddenWhileEmptyShowsOnlyAPageThatShowsSomething)
          true},
     };
     const std::filesystem::path folder = testpaths::scratchDir("gtk_web_view_empty");
+    // Outlives the loop: the last case's view reloads after it and reports its load here.
+    int completed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         view.reset();
@@ -355,7 +357,7 @@ TEST_F(GtkWebViewTest, ViewHiddenWhileEmptyShowsOnlyAPageThatShowsSomething)
         view = std::make_shared<GtkWebView>();
         view->setViewport({0, 0, 320, 50});
         view->setHiddenWhileEmpty(true);
-        int completed = 0;
+        completed = 0;
         view->onComplete([&] { ++completed; });
         const std::filesystem::path page = folder / "ad.html";
         std::ofstream(page) << "<!DOCTYPE html><html><body style=\"margin:0;background-color:#000\">" << c.body
