@@ -16,6 +16,7 @@
 #include "rt/tween/Juggler.h"
 #include "rt/tween/Tween.h"
 #include "support/Harness.h"
+#include "support/StaleFrame.h"
 
 using namespace rt::gpu;
 
@@ -169,6 +170,25 @@ TEST(Redraw, UnchangedValuesAndUnseenChangesDrawNothing) {
         change.apply(s);
         s.harness.step();   // what the change itself drew, if any (the hidden parent)
         EXPECT_EQ(s.drawnIn(3), 0);
+    }
+}
+
+// Things laid straight on the stage over the scene's root (a web page's header, say): taking one
+// off or putting it under the root leaves nothing of it in the kept picture.
+TEST(Redraw, ChangesToTheStagesOwnChildrenLeaveNothingStale) {
+    const std::vector<Change> changes = {
+        {"removed", [](StillScene& s) { s.scene.stage()->getChildAt(1)->removeFromParent(); }},
+        {"put under the root", [](StillScene& s) { s.scene.stage()->setChildIndex(s.scene.stage()->getChildAt(1), 0); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        StillScene s;
+        auto bar = std::make_shared<Quad>(120, 12, 0x404040);
+        s.scene.stage()->addChild(bar);
+        s.harness.step(16, 3);
+        change.apply(s);
+        EXPECT_EQ(s.drawnIn(1), 1);
+        testsupport::expectNothingStale(s.harness, change.name);
     }
 }
 

@@ -89,6 +89,12 @@ void StillLayer::survey(Painter& painter, Stage& stage, const Matrix& base) {
     painter.setObserver(this);
     drawStage(painter, stage, base, Painter::ALL, Painter::ALL, nullptr);
     painter.setObserver(nullptr);
+    // The stage is drawn but never visited: a change to its own list of children (one taken off
+    // or put elsewhere) is known only by its stamp, and may touch anything in the picture.
+    if (stage.changedIn() == _round) {
+        _firstChanged = 0;
+        _wholeChanged = true;
+    }
 }
 
 void StillLayer::drawStill(Painter& painter, Stage& stage, const Matrix& base, int from, int to, const SDL_Rect* area) {
